@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything and runs all three test levels:
+#   portable core (native g++, plain and under ASan/UBSan), Win32 layer and end to end (under Wine
+#   and a virtual display started here).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/env.sh
+
+bash scripts/setup.sh
+
+echo "== build: portable core"
+cmake --preset core >/dev/null
+cmake --build --preset core
+echo "== build: portable core with sanitizers"
+cmake --preset core-sanitize >/dev/null
+cmake --build --preset core-sanitize
+echo "== build: Windows cross build"
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw
+
+echo "== test: portable core"
+ctest --preset core
+echo "== test: portable core under ASan and UBSan"
+ctest --preset core-sanitize
+
+# A virtual display for the Windows tests, stopped by its PID whatever happens.
+display_number=$(bash scripts/free-display.sh)
+Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=":$display_number"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# One persistent Wine server for the whole run keeps each test program's start short.
+wineserver -p 60
+
+echo "== test: Win32 layer and end to end, under Wine"
+ctest --preset mingw
+echo "== all tests passed"

@@ -1,0 +1,22 @@
+#pragma once
+// The light-hearted remarks the navigator line shows when nothing happens.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "settings/CaptureSettings.h"
+
+namespace orb {
+
+class IdleChatter {
+public:
+    // A remark, or nullopt when the drawn entry's check box is not checked.
+    std::optional<std::string> Pick(const CaptureSettings& settings);
+    // The next draw in [0, 1); every run starts from the same state.
+    double NextUniform();
+
+private:
+    std::uint64_t m_state = 0x2545F4914F6CDD1Dull;
+};
+
+}  // namespace orb

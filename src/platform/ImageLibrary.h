@@ -1,0 +1,26 @@
+#pragma once
+// The image library (imgctl.dll): a drawing into a bitmap, a bitmap into a PNG or JPEG file.
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace orb {
+
+// A bitmap handle of the library; 0 is no bitmap.
+using DibHandle = std::int32_t;
+
+class IImageLibrary {
+public:
+    virtual ~IImageLibrary() = default;
+    // A bitmap holding a copy of the rectangle of the surface; 0 when it fails.
+    virtual DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) = 0;
+    // Nonzero when a PNG of the whole bitmap was written to `fileName` (UTF-8); 0 on failure.
+    virtual std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) = 0;
+    // Nonzero when a JPEG at `quality` (1 to 100) was written to `fileName` (UTF-8); 0 on failure.
+    virtual std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
+                                  std::int32_t reserved) = 0;
+    virtual void DeleteDIB(DibHandle dib) = 0;
+};
+
+}  // namespace orb

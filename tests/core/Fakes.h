@@ -1,0 +1,196 @@
+#pragma once
+// Fakes of the platform interfaces for the portable core tests: a desktop with a pixel image,
+// a key state, a clock, a navigator line, a settings source, a file system and surfaces.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/CaptureTick.h"
+#include "platform/FileSystem.h"
+#include "platform/Platform.h"
+#include "settings/CaptureSettings.h"
+
+namespace orb::fakes {
+
+inline constexpr WindowId kMainWindow = 0x100;
+inline constexpr WindowId kGameWindow = 0x200;
+inline constexpr WindowId kOtherWindow = 0x300;
+
+// The game window's client area as a pixel image; counts pixel reads.
+struct FakeScreen {
+    Image pixels{640, 480};
+    int pixelReads = 0;
+    std::vector<std::pair<int, int>> readPositions;
+    int dcsTaken = 0;
+    int dcsReleased = 0;
+};
+
+class FakeDc : public IWindowDc {
+public:
+    explicit FakeDc(FakeScreen& screen) : m_screen(screen) { ++m_screen.dcsTaken; }
+    ~FakeDc() override { ++m_screen.dcsReleased; }
+    std::uint32_t GetPixel(int x, int y) override {
+        ++m_screen.pixelReads;
+        m_screen.readPositions.emplace_back(x, y);
+        if (x < 0 || y < 0 || x >= m_screen.pixels.Width() || y >= m_screen.pixels.Height()) return kInvalidColor;
+        const Bgra p = m_screen.pixels.At(x, y);
+        return static_cast<std::uint32_t>(p.r) | (static_cast<std::uint32_t>(p.g) << 8) |
+               (static_cast<std::uint32_t>(p.b) << 16);
+    }
+    bool CopyClient(int width, int height, Image& target) override {
+        if (width <= 0 || height <= 0) return false;
+        target.Resize(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (x < m_screen.pixels.Width() && y < m_screen.pixels.Height()) target.At(x, y) = m_screen.pixels.At(x, y);
+        return true;
+    }
+
+private:
+    FakeScreen& m_screen;
+};
+
+class FakeDesktop : public IDesktop {
+public:
+    WindowId foreground = kOtherWindow;
+    bool gameRunning = true;
+    bool dcAvailable = true;
+    ClientRect client{0, 0, 640, 480};
+    FakeScreen screen;
+    std::string lastTitle;
+
+    WindowId ForegroundWindow() override { return foreground; }
+    WindowId FindWindowByTitle(const char* title) override {
+        lastTitle = title;
+        return gameRunning ? kGameWindow : 0;
+    }
+    ClientRect GetClientRect(WindowId window) override { return window == kGameWindow ? client : ClientRect{}; }
+    std::unique_ptr<IWindowDc> GetDC(WindowId window) override {
+        if (window != kGameWindow || !dcAvailable) return nullptr;
+        return std::make_unique<FakeDc>(screen);
+    }
+};
+
+class FakeKeyboard : public IKeyboard {
+public:
+    std::map<int, std::uint16_t> state;  // virtual key -> state
+    std::vector<int> queries;
+    std::uint16_t GetAsyncKeyState(int virtualKey) override {
+        queries.push_back(virtualKey);
+        auto it = state.find(virtualKey);
+        return it == state.end() ? 0 : it->second;
+    }
+};
+
+class FakeClock : public IClock {
+public:
+    std::uint32_t ms = 0;
+    LocalTime now{2007, 3, 23, 14, 39, 5};
+    std::uint32_t TimeGetTime() override { return ms; }
+    LocalTime Now() override { return now; }
+};
+
+class FakeNavi : public INaviLine {
+public:
+    std::string text = "メテオスあげろウララララー";
+    bool isError = false;
+    int sets = 0;
+    std::string Text() const override { return text; }
+    void Set(const std::string& t, bool error) override {
+        text = t;
+        isError = error;
+        ++sets;
+    }
+};
+
+class FakeSettings : public ISettingsSource {
+public:
+    CaptureSettings settings;
+    mutable int reads = 0;
+    CaptureSettings ReadSettings() const override {
+        ++reads;
+        return settings;
+    }
+};
+
+class FakeFileSystem : public IFileSystem {
+public:
+    std::map<std::string, FileAttributes> entries;  // path -> attributes (a final "\" is dropped)
+    std::map<std::string, std::string> files;       // path -> content
+    bool failWrites = false;
+
+    static std::string Key(std::string path) {
+        while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+        return path;
+    }
+    void AddDirectory(const std::string& path) { entries[Key(path)] = FileAttributes{true}; }
+    void AddFile(const std::string& path, const std::string& content = {}, FileAttributes attributes = {}) {
+        entries[Key(path)] = attributes;
+        files[Key(path)] = content;
+    }
+
+    std::optional<FileAttributes> GetAttributes(const std::string& path) override {
+        auto it = entries.find(Key(path));
+        if (it == entries.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::uint64_t> FileLength(const std::string& path) override {
+        auto it = files.find(Key(path));
+        if (it == files.end()) return std::nullopt;
+        return it->second.size();
+    }
+    std::optional<std::string> ReadWholeFile(const std::string& path) override {
+        auto it = files.find(Key(path));
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+    bool ReplaceFileContents(const std::string& path, std::string_view bytes) override {
+        if (failWrites) return false;
+        AddFile(path, std::string(bytes));
+        return true;
+    }
+    std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) override;
+};
+
+// Matches a wildcard pattern ("*" and "?") against a name, ignoring ASCII case, as Windows does.
+inline bool WildcardMatch(const char* pattern, const char* name) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (*pattern == '\0') return *name == '\0';
+    if (*pattern == '*') return WildcardMatch(pattern + 1, name) || (*name && WildcardMatch(pattern, name + 1));
+    if (*name == '\0') return false;
+    if (*pattern == '?' || lower(*pattern) == lower(*name)) return WildcardMatch(pattern + 1, name + 1);
+    return false;
+}
+
+inline std::vector<std::string> FakeFileSystem::ListFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    std::string prefix = Key(folder) + "\\";
+    for (const auto& [path, attributes] : entries) {
+        if (path.rfind(prefix, 0) != 0) continue;
+        std::string name = path.substr(prefix.size());
+        if (name.find('\\') != std::string::npos) continue;
+        if (!IsOrdinaryFile(attributes)) continue;
+        if (WildcardMatch(pattern.c_str(), name.c_str())) names.push_back(name);
+    }
+    return names;
+}
+
+class FakeSurface : public ISurface {
+public:
+    Image image;
+    bool failResize = false;
+    int resizes = 0;
+    explicit FakeSurface(int width = 0, int height = 0) : image(width, height) {}
+    bool Resize(int width, int height) override {
+        ++resizes;
+        if (failResize) return false;
+        image.Resize(width, height);
+        return true;
+    }
+    ImageView Pixels() override { return image.View(); }
+};
+
+}  // namespace orb::fakes
