@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Sets up, builds, and runs Orbelshutter beside the bundled game simulator.
+# With a display both windows appear and run until you close them (Ctrl+C here ends both).
+# Without one (or with --headless) they run on a virtual display; each shot's path is printed as it
+# is written, a screenshot of the screen is saved, and the demo ends after one cycle of end screens.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/env.sh
+
+headless=0
+[ -z "${DISPLAY:-}" ] && headless=1
+[ "${1:-}" = "--headless" ] && headless=1
+
+bash scripts/setup.sh
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target Orbelshutter imgctl gamesim
+
+# The tool saves into its own folder by default and looks for imgctl.dll in the working directory.
+demo="$ORB_WORK/demo"
+mkdir -p "$demo"
+cp build/mingw/bin/Orbelshutter.exe build/mingw/bin/imgctl.dll build/mingw/bin/gamesim.exe "$demo/"
+
+pids=()
+xvfb_pid=""
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+
+if [ $headless -eq 1 ]; then
+  n=$(bash scripts/free-display.sh)
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+# Each scene shows for 3 s: play, TimeUp, play, GameSet, play, survival.
+cycle_ms=3000
+cd "$demo"
+marker="$demo/.started"; touch "$marker"
+wine Orbelshutter.exe >/dev/null 2>&1 &
+pids+=($!)
+sleep 2
+wine gamesim.exe --cycle "$cycle_ms" >/dev/null 2>&1 &
+pids+=($!)
+echo "demo: Orbelshutter and the game simulator are running; shots go to $demo"
+
+seen=""
+report_new_shots() {
+  while IFS= read -r f; do
+    case "$seen" in *"|$f|"*) continue ;; esac
+    seen="$seen|$f|"
+    echo "shot: $demo/$f"
+  done < <(find . -maxdepth 1 -type f \( -name '*.jpg' -o -name '*.png' \) -newer "$marker" -printf '%f\n' | sort)
+}
+
+if [ $headless -eq 1 ]; then
+  # One cycle of the three end screens, plus time for the last shot and a look at the line.
+  end=$((SECONDS + 6 * cycle_ms / 1000 + 4))
+  while [ $SECONDS -lt $end ]; do report_new_shots; sleep 0.5; done
+  report_new_shots
+  import -window root "$demo/screenshot.png"
+  echo "demo: screenshot saved to $demo/screenshot.png"
+else
+  echo "demo: close the windows or press Ctrl+C to stop"
+  while kill -0 "${pids[0]}" 2>/dev/null; do report_new_shots; sleep 1; done
+fi
