@@ -25,7 +25,7 @@ ctest --preset core-sanitize
 
 # A virtual display for the Windows tests, stopped by its PID whatever happens.
 display_number=$(bash scripts/free-display.sh)
-Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display_number" -screen 0 2048x1536x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -35,7 +35,7 @@ trap cleanup EXIT
 export DISPLAY=":$display_number"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # One persistent Wine server for the whole run keeps each test program's start short.
-wineserver -p 60
+wineserver -p 60 >/dev/null 2>&1 </dev/null
 
 echo "== test: Win32 layer and end to end, under Wine"
 ctest --preset mingw

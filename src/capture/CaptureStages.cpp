@@ -10,7 +10,7 @@ CaptureStages::CaptureStages(const StageServices& services)
       m_files(services.files),
       m_triggers(services.keyboard),
       m_composer(services.picBuf, services.picMosaic),
-      m_writer(services.picBuf, services.imageLibrary, services.files) {}
+      m_writer(services.picBuf, services.imageLibrary, services.files, &m_composer) {}
 
 OutputSize CaptureStages::ComputeOutputSize(const CaptureSettings& settings, int clientWidth, int clientHeight) {
     return orb::ComputeOutputSize(settings, clientWidth, clientHeight);

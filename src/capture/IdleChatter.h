@@ -14,8 +14,13 @@ public:
     std::optional<std::string> Pick(const CaptureSettings& settings);
     // The next draw in [0, 1); every run starts from the same state.
     double NextUniform();
+    // The entry a draw picks: the integer part of draw x 16, 0 to 15.
+    static int EntryOf(double draw);
 
 private:
+    std::uint64_t NextBits();
+
+    // xorshift64* state; never 0. Fixed, so every run draws the same sequence.
     std::uint64_t m_state = 0x2545F4914F6CDD1Dull;
 };
 

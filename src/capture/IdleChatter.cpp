@@ -1,0 +1,45 @@
+#include "capture/IdleChatter.h"
+
+#include "capture/IdleRemarks.h"
+
+namespace orb {
+namespace {
+
+bool ConditionHolds(RemarkCondition condition, const CaptureSettings& settings) {
+    switch (condition) {
+        case RemarkCondition::None: return true;
+        case RemarkCondition::TimeUp: return IsChecked(settings.chkTimeUp);
+        case RemarkCondition::GameSet: return IsChecked(settings.chkGameSet);
+        case RemarkCondition::Survival: return IsChecked(settings.chkSurvival);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::uint64_t IdleChatter::NextBits() {
+    // xorshift64* (Marsaglia's xorshift with a multiplicative output scramble).
+    m_state ^= m_state >> 12;
+    m_state ^= m_state << 25;
+    m_state ^= m_state >> 27;
+    return m_state * 0x2545F4914F6CDD1Dull;
+}
+
+double IdleChatter::NextUniform() {
+    // The top 53 bits of a draw, scaled by 2^-53: every multiple of 2^-53 in [0, 1) equally likely.
+    constexpr double kScale = 1.0 / 9007199254740992.0;
+    return static_cast<double>(NextBits() >> 11) * kScale;
+}
+
+int IdleChatter::EntryOf(double draw) {
+    const int n = static_cast<int>(draw * kIdleRemarkCount);
+    return n < 0 ? 0 : (n >= kIdleRemarkCount ? kIdleRemarkCount - 1 : n);
+}
+
+std::optional<std::string> IdleChatter::Pick(const CaptureSettings& settings) {
+    const IdleRemark& remark = kIdleRemarks[static_cast<std::size_t>(EntryOf(NextUniform()))];
+    if (!ConditionHolds(remark.condition, settings)) return std::nullopt;
+    return std::string(remark.text);
+}
+
+}  // namespace orb

@@ -1,0 +1,83 @@
+#include "imaging/Compose.h"
+
+#include <algorithm>
+
+#include "imaging/Resample.h"
+#include "recognition/Signatures.h"
+#include "settings/TextValue.h"
+
+namespace orb {
+
+MosaicGrid MosaicGridFor(const CaptureSettings& settings) {
+    return IsChecked(settings.chkMosaic2) ? kCoarseGrid : kFineGrid;
+}
+
+PixelRect SlotArea(int bufWidth, int bufHeight, double xFraction, double yFraction) {
+    // Multiplication first, then division, in double precision.
+    const double width = static_cast<double>(bufWidth);
+    const double height = static_cast<double>(bufHeight);
+    return PixelRect{WholeNumber(width * xFraction), WholeNumber(height * yFraction),
+                     WholeNumber(width * kSlotWidth / ReferenceFrame::kWidth),
+                     WholeNumber(height * kSlotHeight / ReferenceFrame::kHeight)};
+}
+
+void FrameComposer::ComposeFrame(GameWindow& game, OutputSize size, const CaptureSettings& settings) {
+    m_frameReady = false;
+    m_frameReady = Compose(game, size, settings);
+}
+
+bool FrameComposer::Compose(GameWindow& game, OutputSize size, const CaptureSettings& settings) {
+    const int width = WholeNumber(size.W);
+    const int height = WholeNumber(size.H);
+    if (width <= 0 || height <= 0) return false;
+    // A new bitmap only when the size changes: the average below writes every pixel anyway,
+    // and making a bitmap of a whole screen costs more than composing it.
+    const ImageView current = m_picBuf.Pixels();
+    if (current.Empty() || current.width != width || current.height != height) {
+        if (!m_picBuf.Resize(width, height)) return false;
+    }
+
+    const int clientWidth = game.clientRect.Width();
+    const int clientHeight = game.clientRect.Height();
+    if (clientWidth <= 0 || clientHeight <= 0 || !game.hDC) return false;
+    if (!game.hDC->CopyClient(clientWidth, clientHeight, m_source)) return false;
+    if (m_source.Width() != clientWidth || m_source.Height() != clientHeight) return false;
+
+    const ImageView buffer = m_picBuf.Pixels();
+    if (buffer.Empty() || buffer.width != width || buffer.height != height) return false;
+    AreaAverage(m_source.View(), PixelRect{0, 0, clientWidth, clientHeight}, buffer,
+                PixelRect{0, 0, WholeNumber(buffer.width), WholeNumber(buffer.height)});
+
+    const MosaicGrid grid = MosaicGridFor(settings);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!IsChecked(settings.chkMosaic[slot])) continue;
+        ApplyMosaic(ReferenceFrame::XFraction(kSlotCorners[slot].x), ReferenceFrame::YFraction(kSlotCorners[slot].y),
+                    grid.width, grid.height);
+    }
+    return true;
+}
+
+void FrameComposer::ApplyMosaic(double xFraction, double yFraction, int gridWidth, int gridHeight) {
+    if (gridWidth <= 0 || gridHeight <= 0) return;
+    const ImageView buffer = m_picBuf.Pixels();
+    if (buffer.Empty()) return;
+    const PixelRect area = ClipRect(SlotArea(buffer.width, buffer.height, xFraction, yFraction), buffer.width,
+                                    buffer.height);
+    if (area.width <= 0 || area.height <= 0) return;
+
+    ImageView mosaic = m_picMosaic.Pixels();
+    if (mosaic.width < gridWidth || mosaic.height < gridHeight) {
+        // The grid surface is made 20 x 18 with the window; grow it if it ever is not.
+        m_picMosaic.Resize(std::max(mosaic.width, std::max(kFineGrid.width, gridWidth)),
+                           std::max(mosaic.height, std::max(kFineGrid.height, gridHeight)));
+        mosaic = m_picMosaic.Pixels();
+    }
+    const PixelRect cells = ClipRect(PixelRect{0, 0, gridWidth, gridHeight}, mosaic.width, mosaic.height);
+    if (cells.width <= 0 || cells.height <= 0) return;
+
+    // Each cell becomes the average of its part of the area, then is repeated into a solid block.
+    AreaAverage(buffer, area, mosaic, cells);
+    BlockRepeat(mosaic, cells, buffer, area);
+}
+
+}  // namespace orb

@@ -1,0 +1,135 @@
+// imgctl.dll: the exported operations and the table of bitmaps behind the handles.
+#include "Imgctl.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "ImgctlInternal.h"
+#include "platform/win32/Handles.h"
+
+namespace orb::imgctl {
+namespace {
+
+using orb::win32::SelectObjectGuard;
+using orb::win32::UniqueBitmap;
+using orb::win32::UniqueDc;
+
+// Handles are small positive numbers handed out in turn; 0 never names a bitmap. A bitmap is
+// shared with the encoder that uses it, so DeleteDIB during a write cannot pull it away.
+class BitmapTable {
+public:
+    int Add(std::shared_ptr<const Bitmap> bitmap) {
+        std::lock_guard lock(m_mutex);
+        do {
+            m_last = m_last == INT_MAX ? 1 : m_last + 1;
+        } while (m_bitmaps.count(m_last) != 0);
+        m_bitmaps.emplace(m_last, std::move(bitmap));
+        return m_last;
+    }
+    std::shared_ptr<const Bitmap> Find(int handle) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_bitmaps.find(handle);
+        return it == m_bitmaps.end() ? nullptr : it->second;
+    }
+    void Remove(int handle) {
+        std::lock_guard lock(m_mutex);
+        m_bitmaps.erase(handle);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<int, std::shared_ptr<const Bitmap>> m_bitmaps;
+    int m_last = 0;
+};
+
+BitmapTable& Bitmaps() {
+    static BitmapTable table;
+    return table;
+}
+
+// Copies through GDI: BitBlt into a top-down 32-bit DIB section of our own. (Reading the bits
+// of a DC's own DIB section directly would save little, and GetObject does not tell whether
+// such a section runs top-down or bottom-up.)
+bool CopyThroughGdi(HDC dc, int x, int y, Bitmap& bitmap) {
+    UniqueDc memoryDc(::CreateCompatibleDC(dc));
+    if (!memoryDc) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bitmap.width;
+    info.bmiHeader.biHeight = -bitmap.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap dib(::CreateDIBSection(memoryDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib || bits == nullptr) return false;
+    {
+        SelectObjectGuard select(memoryDc.Get(), dib.Get());
+        if (!select.Selected()) return false;
+        if (!::BitBlt(memoryDc.Get(), 0, 0, bitmap.width, bitmap.height, dc, x, y, SRCCOPY)) return false;
+        ::GdiFlush();
+    }
+    std::memcpy(bitmap.pixels.data(), bits, bitmap.pixels.size() * sizeof(std::uint32_t));
+    return true;
+}
+
+int CopyRectangle(HDC dc, int x, int y, int width, int height) {
+    if (dc == nullptr || width <= 0 || height <= 0) return 0;
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels) return 0;
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (!CopyThroughGdi(dc, x, y, *bitmap)) return 0;
+    return Bitmaps().Add(std::move(bitmap));
+}
+
+int Write(const wchar_t* fileName, int dib, bool png, int quality) {
+    if (fileName == nullptr || fileName[0] == L'\0') return 0;
+    const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
+    if (!bitmap) return 0;
+    std::vector<std::uint8_t> bytes;
+    const bool encoded = png ? EncodePng(*bitmap, bytes) : EncodeJpeg(*bitmap, std::clamp(quality, 1, 100), bytes);
+    if (!encoded || bytes.empty()) return 0;
+    return ReplaceFile(fileName, bytes) ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace orb::imgctl
+
+// No exception leaves the library: a failure of any kind is the result 0.
+
+extern "C" int WINAPI DCtoDIB(HDC dc, int x, int y, int width, int height) {
+    try {
+        return orb::imgctl::CopyRectangle(dc, x, y, width, height);
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" int WINAPI DIBtoPNG(const wchar_t* fileName, int dib, int /*reserved*/) {
+    try {
+        return orb::imgctl::Write(fileName, dib, true, 0);
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" int WINAPI DIBtoJPG(const wchar_t* fileName, int dib, int quality, int /*reserved*/) {
+    try {
+        return orb::imgctl::Write(fileName, dib, false, quality);
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" void WINAPI DeleteDIB(int dib) {
+    try {
+        orb::imgctl::Bitmaps().Remove(dib);
+    } catch (...) {
+    }
+}

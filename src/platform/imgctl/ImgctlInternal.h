@@ -1,0 +1,36 @@
+#pragma once
+// The inside of imgctl.dll: the bitmaps it holds, its encoders and its file writer.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace orb::imgctl {
+
+// A copied rectangle: top-down rows of 32-bit pixels, blue, green, red and an unused byte.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // width * height, no padding
+    const std::uint8_t* Row(int y) const {
+        return reinterpret_cast<const std::uint8_t*>(pixels.data() + static_cast<std::size_t>(y) * width);
+    }
+    std::uint8_t* Row(int y) {
+        return reinterpret_cast<std::uint8_t*>(pixels.data() + static_cast<std::size_t>(y) * width);
+    }
+};
+
+// The largest bitmap the library copies: 2^28 pixels (1 GiB).
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+// Encoders: false on any failure, `bytes` then unspecified.
+bool EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<std::uint8_t>& bytes);
+bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes);
+
+// Writes `bytes` to a new file beside `fileName` and then moves it over `fileName`, so the
+// target is replaced only by complete content. On failure nothing is left and the target is as
+// it was.
+bool ReplaceFile(const wchar_t* fileName, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace orb::imgctl

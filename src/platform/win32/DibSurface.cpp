@@ -1,0 +1,58 @@
+#include "platform/win32/DibSurface.h"
+
+#include <cstring>
+
+namespace orb::win32 {
+
+HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits) {
+    *bits = nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // negative: rows run top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    if (bitmap == nullptr || *bits == nullptr) {
+        if (bitmap != nullptr) ::DeleteObject(bitmap);
+        *bits = nullptr;
+        return nullptr;
+    }
+    return bitmap;
+}
+
+DibSurface::DibSurface(int width, int height) : m_dc(::CreateCompatibleDC(nullptr)) {
+    if (width > 0 && height > 0) Resize(width, height);
+}
+
+DibSurface::~DibSurface() {
+    // The bitmap may only be deleted once it is no longer selected into the DC.
+    if (m_dc && m_originalBitmap != nullptr) ::SelectObject(m_dc.Get(), m_originalBitmap);
+}
+
+bool DibSurface::Resize(int width, int height) {
+    if (!m_dc || width <= 0 || height <= 0) return false;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateTopDownDib(m_dc.Get(), width, height, &bits));
+    if (!bitmap) return false;
+    std::memset(bits, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+
+    HGDIOBJ previous = ::SelectObject(m_dc.Get(), bitmap.Get());
+    if (previous == nullptr || previous == HGDI_ERROR) return false;
+    if (m_originalBitmap == nullptr) m_originalBitmap = previous;
+    m_bitmap = std::move(bitmap);  // deletes the old bitmap, now deselected
+    m_bits = bits;
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+ImageView DibSurface::Pixels() {
+    if (m_bits == nullptr) return {};
+    ::GdiFlush();  // GDI drawing into the DC must be complete before the bits are touched
+    return ImageView{static_cast<std::uint8_t*>(m_bits), m_width, m_height, static_cast<std::ptrdiff_t>(m_width) * 4};
+}
+
+}  // namespace orb::win32

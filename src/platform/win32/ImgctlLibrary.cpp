@@ -1,0 +1,110 @@
+#include "platform/win32/ImgctlLibrary.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/imgctl/Imgctl.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+
+namespace orb::win32 {
+namespace {
+
+constexpr wchar_t kLibraryName[] = L"imgctl.dll";
+
+// The full path of imgctl.dll in the current working directory; empty when it cannot be built.
+std::wstring LibraryPath() {
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length == 0) return {};
+        if (length < folder.size()) {
+            folder.resize(length);
+            break;
+        }
+        folder.resize(length);  // too small: length is the size needed, with the terminator
+    }
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    return folder + kLibraryName;
+}
+
+template <typename Function>
+Function Resolve(HMODULE module, const char* name) {
+    // Through the generic function pointer type, which converts to any other without a warning.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+struct ImgctlLibrary::Impl {
+    UniqueHmodule module;
+    imgctl::DCtoDIBFunction dcToDib = nullptr;
+    imgctl::DIBtoPNGFunction dibToPng = nullptr;
+    imgctl::DIBtoJPGFunction dibToJpg = nullptr;
+    imgctl::DeleteDIBFunction deleteDib = nullptr;
+
+    // Loads the library on first use. A missing file, a file that is no library, or a library
+    // without the four operations leaves nothing loaded, and the next call tries again (the
+    // player may copy the file in while the program runs).
+    bool Load() {
+        if (module) return true;
+        const std::wstring path = LibraryPath();
+        if (path.empty()) return false;
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+
+        // Loaded by its full path only, never through the search path; a broken file must fail
+        // quietly, without the system's error box.
+        DWORD oldMode = 0;
+        const BOOL modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
+        UniqueHmodule candidate(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+        if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+        if (!candidate) return false;
+
+        auto toDib = Resolve<imgctl::DCtoDIBFunction>(candidate.Get(), "DCtoDIB");
+        auto toPng = Resolve<imgctl::DIBtoPNGFunction>(candidate.Get(), "DIBtoPNG");
+        auto toJpg = Resolve<imgctl::DIBtoJPGFunction>(candidate.Get(), "DIBtoJPG");
+        auto remove = Resolve<imgctl::DeleteDIBFunction>(candidate.Get(), "DeleteDIB");
+        if (toDib == nullptr || toPng == nullptr || toJpg == nullptr || remove == nullptr) return false;
+
+        module = std::move(candidate);
+        dcToDib = toDib;
+        dibToPng = toPng;
+        dibToJpg = toJpg;
+        deleteDib = remove;
+        return true;
+    }
+};
+
+ImgctlLibrary::ImgctlLibrary() : m_impl(new Impl) {}
+
+ImgctlLibrary::~ImgctlLibrary() { delete m_impl; }
+
+DibHandle ImgctlLibrary::DCtoDIB(ISurface& surface, int x, int y, int width, int height) {
+    HDC dc = reinterpret_cast<HDC>(surface.DeviceContext());
+    if (dc == nullptr || !m_impl->Load()) return 0;
+    return m_impl->dcToDib(dc, x, y, width, height);
+}
+
+// Bitmaps come only from a loaded library: without one, the other operations have nothing to do.
+
+std::int32_t ImgctlLibrary::DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) {
+    if (!m_impl->module) return 0;
+    const std::wstring wide = Widen(fileName);
+    return m_impl->dibToPng(wide.c_str(), dib, reserved);
+}
+
+std::int32_t ImgctlLibrary::DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
+                                     std::int32_t reserved) {
+    if (!m_impl->module) return 0;
+    const std::wstring wide = Widen(fileName);
+    return m_impl->dibToJpg(wide.c_str(), dib, quality, reserved);
+}
+
+void ImgctlLibrary::DeleteDIB(DibHandle dib) {
+    if (!m_impl->module) return;
+    m_impl->deleteDib(dib);
+}
+
+}  // namespace orb::win32

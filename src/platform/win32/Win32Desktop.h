@@ -1,0 +1,36 @@
+#pragma once
+// The Win32 desktop, keyboard and clock behind the capture tick.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace orb::win32 {
+
+inline HWND ToHwnd(WindowId window) { return reinterpret_cast<HWND>(window); }
+inline WindowId ToWindowId(HWND window) { return reinterpret_cast<WindowId>(window); }
+
+class Win32Desktop : public IDesktop {
+public:
+    WindowId ForegroundWindow() override;
+    // FindWindowA with no class: the title is in the system's ANSI code page.
+    WindowId FindWindowByTitle(const char* title) override;
+    ClientRect GetClientRect(WindowId window) override;
+    // The client DC of the window (never the screen's: window 0 gives nullptr).
+    std::unique_ptr<IWindowDc> GetDC(WindowId window) override;
+};
+
+class Win32Keyboard : public IKeyboard {
+public:
+    std::uint16_t GetAsyncKeyState(int virtualKey) override;
+};
+
+class Win32Clock : public IClock {
+public:
+    std::uint32_t TimeGetTime() override;
+    LocalTime Now() override;
+};
+
+}  // namespace orb::win32

@@ -1,0 +1,177 @@
+#include "platform/win32/Win32FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+
+namespace orb::win32 {
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Drops final separators, but keeps a root ("\" or "C:\") whole.
+std::wstring WithoutFinalSeparators(std::wstring path) {
+    while (path.size() > 1 && IsSeparator(path.back())) {
+        if (path.size() == 3 && path[1] == L':') break;  // "C:\"
+        path.pop_back();
+    }
+    return path;
+}
+
+// The folder part of a path ("" when the path has none: the current directory).
+std::wstring FolderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) {
+        if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);  // "C:name"
+        return {};
+    }
+    return path.substr(0, slash + 1);
+}
+
+std::wstring JoinFolder(const std::wstring& folder, const std::wstring& name) {
+    if (folder.empty()) return name;
+    if (IsSeparator(folder.back()) || folder.back() == L':') return folder + name;
+    return folder + L'\\' + name;
+}
+
+// Windows wildcard matching ("*" and "?"), case-insensitive as the file system is. The system
+// also matches patterns against short 8.3 names; this check keeps only long names that match.
+bool NameMatches(const wchar_t* pattern, const wchar_t* name) {
+    if (*pattern == L'\0') return *name == L'\0';
+    if (*pattern == L'*') return NameMatches(pattern + 1, name) || (*name != L'\0' && NameMatches(pattern, name + 1));
+    if (*name == L'\0') return false;
+    if (*pattern == L'?' || ::CompareStringOrdinal(pattern, 1, name, 1, TRUE) == CSTR_EQUAL)
+        return NameMatches(pattern + 1, name + 1);
+    return false;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+std::optional<FileAttributes> Win32FileSystem::GetAttributes(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    const std::wstring wide = Widen(path);
+    const bool finalSeparator = IsSeparator(wide.back());
+    const DWORD attributes = ::GetFileAttributesW(WithoutFinalSeparators(wide).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    FileAttributes result;
+    result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    result.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    result.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    result.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (finalSeparator && !result.directory) return std::nullopt;  // "name\" never names a file
+    return result;
+}
+
+std::optional<std::uint64_t> Win32FileSystem::FileLength(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    UniqueHandle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
+    std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        DWORD got = 0;
+        if (!::ReadFile(file.Get(), content.data() + done, static_cast<DWORD>(content.size() - done), &got, nullptr))
+            return std::nullopt;
+        if (got == 0) break;  // the file shrank meanwhile
+        done += got;
+    }
+    content.resize(done);
+    return content;
+}
+
+bool Win32FileSystem::ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    const std::wstring target = Widen(path);
+    if (IsSeparator(target.back())) return false;
+    // A read-only file or a folder is never replaced (MoveFileExW under Wine would replace a
+    // read-only file; Windows refuses, and so do we, everywhere).
+    const DWORD existing = ::GetFileAttributesW(target.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
+    const std::wstring folder = FolderOf(target);
+
+    // A new file of a unique name in the same folder, so that the final move is a rename.
+    std::wstring temp;
+    UniqueHandle file;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        wchar_t name[64];
+        wsprintfW(name, L"~orb%lx-%x.tmp", ::GetCurrentProcessId(), g_tempCounter.fetch_add(1));
+        temp = JoinFolder(folder, name);
+        file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    if (!file) return false;
+
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        ok = ::WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+        done += written;
+    }
+    ok = ok && ::FlushFileBuffers(file.Get());
+    file.Reset();
+    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) ::DeleteFileW(temp.c_str());
+    return ok;
+}
+
+std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    const std::wstring widePattern = Widen(pattern);
+    WIN32_FIND_DATAW data{};
+    UniqueFindHandle find(::FindFirstFileExW(JoinFolder(Widen(folder), widePattern).c_str(), FindExInfoBasic, &data,
+                                             FindExSearchNameMatch, nullptr, 0));
+    if (!find) return names;
+    do {
+        constexpr DWORD kExcluded = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        if (data.dwFileAttributes & kExcluded) continue;
+        if (!NameMatches(widePattern.c_str(), data.cFileName)) continue;
+        names.push_back(Narrow(data.cFileName));
+    } while (::FindNextFileW(find.Get(), &data));
+    return names;
+}
+
+std::string ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::wstring folder = FolderOf(path);
+    return Narrow(WithoutFinalSeparators(folder));
+}
+
+std::string CurrentDirectory() {
+    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return {};
+    std::wstring path(length, L'\0');
+    const DWORD written = ::GetCurrentDirectoryW(length, path.data());
+    path.resize(written < length ? written : 0);
+    return Narrow(path);
+}
+
+}  // namespace orb::win32

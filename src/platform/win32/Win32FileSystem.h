@@ -1,0 +1,23 @@
+#pragma once
+// The file system through the wide Win32 API: UTF-8 paths in, Japanese names on any locale.
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace orb::win32 {
+
+class Win32FileSystem : public IFileSystem {
+public:
+    std::optional<FileAttributes> GetAttributes(const std::string& path) override;
+    std::optional<std::uint64_t> FileLength(const std::string& path) override;
+    std::optional<std::string> ReadWholeFile(const std::string& path) override;
+    bool ReplaceFileContents(const std::string& path, std::string_view bytes) override;
+    std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) override;
+};
+
+// The folder of the running executable, without a final "\" (except for a drive root, "C:\").
+std::string ProgramFolder();
+// The current working directory, as the system gives it.
+std::string CurrentDirectory();
+
+}  // namespace orb::win32

@@ -1,0 +1,82 @@
+#include "recognition/Triggers.h"
+
+#include <cstdlib>
+
+#include "settings/TextValue.h"
+
+namespace orb {
+namespace {
+
+bool IsEndScreen(GameWindow& game, CheckState checkBox, const Signature& signature) {
+    if (!IsChecked(checkBox)) return false;
+    return MatchesSignature(game, signature);
+}
+
+bool Near(int expected, int actual) { return std::abs(expected - actual) <= kColorTolerance; }
+
+}  // namespace
+
+RgbColor SplitColor(std::uint32_t color) {
+    // The colour is taken as the system's signed 32-bit colour value and divided with truncation
+    // toward zero. A real colour 0x00BBGGRR is positive and splits into its bytes; the invalid
+    // colour (-1) splits into red 255, green 0, blue 0, which is close to no sample point.
+    const std::int32_t c = static_cast<std::int32_t>(color);
+    return RgbColor{static_cast<int>(c & 255), static_cast<int>((c / 256) & 255),
+                    static_cast<int>((c / 65536) & 255)};
+}
+
+bool MatchPixel(GameWindow& game, double xFraction, double yFraction, int r, int g, int b) {
+    const int x = WholeNumber(static_cast<double>(game.clientRect.Width()) * xFraction);
+    const int y = WholeNumber(static_cast<double>(game.clientRect.Height()) * yFraction);
+    // Without a device context the pixel reads as the invalid colour, which matches no sample point.
+    const std::uint32_t color = game.hDC ? game.hDC->GetPixel(x, y) : kInvalidColor;
+    const RgbColor c = SplitColor(color);
+    return Near(r, c.r) && Near(g, c.g) && Near(b, c.b);
+}
+
+bool MatchesSignature(GameWindow& game, const Signature& signature) {
+    for (const SamplePoint& p : signature) {
+        if (!MatchPixel(game, ReferenceFrame::XFraction(p.x), ReferenceFrame::YFraction(p.y), p.r, p.g, p.b))
+            return false;
+    }
+    return true;
+}
+
+bool IsTimeUp(GameWindow& game, const CaptureSettings& settings) {
+    return IsEndScreen(game, settings.chkTimeUp, kTimeUpSignature);
+}
+
+bool IsGameSet(GameWindow& game, const CaptureSettings& settings) {
+    return IsEndScreen(game, settings.chkGameSet, kGameSetSignature);
+}
+
+bool IsSurvival(GameWindow& game, const CaptureSettings& settings) {
+    return IsEndScreen(game, settings.chkSurvival, kSurvivalSignature);
+}
+
+bool TriggerDetector::IsHotKeyPressed(const CaptureSettings& settings) {
+    if (!IsChecked(settings.chkKey)) return false;
+    // The letter keys' virtual-key codes are their capital letters' codes, 65 (A) to 90 (Z).
+    // Anything else in the key box is no hotkey: nothing is queried and the key state is kept.
+    if (settings.cmbKey.empty()) return false;
+    const char letter = settings.cmbKey.front();
+    if (letter < 'A' || letter > 'Z') return false;
+
+    if (m_keyboard.GetAsyncKeyState(letter) == 0) {
+        m_keyWasDown = false;
+        return false;
+    }
+    if (m_keyWasDown) return false;
+    m_keyWasDown = true;
+    return true;
+}
+
+std::optional<std::string> TriggerDetector::FindTrigger(GameWindow& game, const CaptureSettings& settings) {
+    if (IsHotKeyPressed(settings)) return std::string(kManualReason);
+    if (IsTimeUp(game, settings)) return std::string(kTimeUpReason);
+    if (IsGameSet(game, settings)) return std::string(kGameSetReason);
+    if (IsSurvival(game, settings)) return std::string(kSurvivalReason);
+    return std::nullopt;
+}
+
+}  // namespace orb

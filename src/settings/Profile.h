@@ -1,0 +1,120 @@
+#pragma once
+// Settings profiles: small text files holding every setting in a fixed order after a magic line.
+//
+// The file: 21 lines, each ended by CR LF. Line 1 is the magic "Orbelshutter104" in double quotes,
+// then chkTimeUp, chkGameSet, chkSurvival, chkKey, cmbKey, optSize, txtWidth, txtHeight, txtRate,
+// optFile, txtQuality, txtFileSize, chkMosaic 0 to 5, chkMosaic2, txtDir. Texts are written between
+// double quotes exactly as held, nothing escaped; numbers as bare decimal digits ("-" when negative).
+// The bytes are in the system's ANSI code page, so files of earlier versions load; a profile whose
+// texts have no form in that code page is written as UTF-8 after a byte-order mark instead.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "settings/CaptureSettings.h"
+
+namespace orb {
+
+inline constexpr char kProfileMagic[] = "Orbelshutter104";
+inline constexpr char kProfileExtension[] = ".orb";
+inline constexpr int kProfileLineCount = 21;
+inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// The profile's file name: the name followed by ".orb", a bare name opened in the current
+// working directory.
+std::string ProfileFileName(std::string_view name);
+
+// True when every text can be written as a quoted item: no double quote, CR or LF in any of them.
+bool CanWriteProfile(const CaptureSettings& settings);
+
+// The 21 lines as UTF-8 text, each ended by CR LF.
+std::string FormatProfile(const CaptureSettings& settings);
+
+// The file's bytes: FormatProfile in the ANSI code page, or a UTF-8 byte-order mark followed by
+// FormatProfile when some character has no form in the code page.
+std::string EncodeProfile(const CaptureSettings& settings, ICodePage& codePage);
+
+// One item of a line: after leading blanks (spaces, tabs), an item that starts with a double quote
+// is the text up to the next double quote, and only blanks may follow it; any other item runs to
+// the line end with trailing blanks dropped and may hold no double quote and no comma (a comma
+// would start a second item on the line). nullopt for a line that is not one clean item.
+std::optional<std::string> ReadProfileItem(std::string_view line);
+
+// A number item as a 16-bit integer: an optional sign and decimal digits, nothing else.
+std::optional<std::int16_t> ReadProfileNumber(std::string_view item);
+
+enum class ProfileStatus {
+    Valid,        // all 21 items read and in range
+    NotAProfile,  // the first line is not the magic: ignored without a word
+    Broken,       // the magic, but an item is missing, malformed or out of range
+};
+
+struct ParsedProfile {
+    ProfileStatus status = ProfileStatus::NotAProfile;
+    CaptureSettings settings;  // every field from the file; meaningful only when Valid
+    int brokenLine = 0;        // the first faulty line (1-based) when Broken
+};
+
+// Reads profile text (UTF-8, without byte-order mark). Lines may end in CR LF, LF or CR; lines
+// after the 21st are not read. Every item is checked before anything is returned as Valid:
+// check states 0 to 2, optSize 0 to 3, optFile 0 to 2, cmbKey one of "A" to "Z".
+ParsedProfile ParseProfile(std::string_view utf8Text);
+
+// Reads the file's bytes: UTF-8 after a byte-order mark (invalid UTF-8 makes it Broken), else the
+// ANSI code page.
+ParsedProfile DecodeProfile(std::string_view bytes, ICodePage& codePage);
+
+// What a click on the save button came to.
+enum class SaveOutcome {
+    NoName,          // the name box is empty: nothing happens
+    Declined,        // the file exists and the overwrite question was not answered with OK
+    UnwritableText,  // a text holds a double quote or a line break: nothing written
+    WriteFailed,     // the file could not be written; an existing file is left as it was
+    Saved,
+};
+
+// Saves the current settings under `name`. An existing ordinary file (hidden and system files do
+// not count) is replaced only when `confirmOverwrite` returns true, and only once the new content
+// is complete.
+SaveOutcome SaveProfileFile(std::string_view name, const CaptureSettings& settings, IFileSystem& files,
+                            ICodePage& codePage, const std::function<bool()>& confirmOverwrite);
+
+// What a click on the load button came to.
+enum class LoadOutcome {
+    NoName,       // the name box is empty: nothing happens
+    NoFile,       // no ordinary file of that name (a folder of that name counts as none)
+    Unreadable,   // the file exists but cannot be read (no permission, locked)
+    NotAProfile,  // the first line is not the magic: nothing applied, nothing said
+    Broken,       // nothing applied
+    Loaded,
+};
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::NoName;
+    CaptureSettings settings;  // to apply, only when Loaded
+};
+
+LoadResult LoadProfileFile(std::string_view name, IFileSystem& files, ICodePage& codePage);
+
+// The red navigator message for an outcome, or nullopt for the outcomes that stay silent.
+std::optional<std::string> ProfileMessage(SaveOutcome outcome);
+std::optional<std::string> ProfileMessage(LoadOutcome outcome);
+
+}  // namespace orb
+
+namespace orb::msg {
+
+// The overwrite question of the save button, asked in a message box under the program's name.
+inline constexpr const char kOverwriteQuestion[] = "上書きオーケイ？";
+inline constexpr const char kProgramName[] = "Orbelshutter";
+
+inline constexpr const char kProfileSaveFailed[] = "設定の保存に失敗しちゃいましたー";
+inline constexpr const char kProfileUnwritableText[] = "「\"」の入った設定は保存できませんよー";
+inline constexpr const char kProfileBroken[] = "設定ファイルが壊れてるみたいですー";
+inline constexpr const char kProfileUnreadable[] = "設定ファイルが読めませんでしたー";
+
+}  // namespace orb::msg

@@ -1,0 +1,21 @@
+#pragma once
+// The names offered in the profile box's drop-down list: the "*.orb" files of the program folder.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace orb {
+
+inline constexpr char kProfilePattern[] = "*.orb";
+
+// A file name with every ".orb" removed, matched without regard to case and scanning left to
+// right once (x.orb.orb gives x, A.ORB gives A).
+std::string ProfileNameFromFileName(std::string_view fileName);
+
+// The profile names of the ordinary "*.orb" files in `programFolder`, in the order the system
+// lists them; hidden and system files are left out.
+std::vector<std::string> ListProfileNames(IFileSystem& files, const std::string& programFolder);
+
+}  // namespace orb

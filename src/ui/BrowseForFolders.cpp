@@ -1,0 +1,97 @@
+#include "ui/BrowseForFolders.h"
+
+#include <ole2.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "capture/CaptureParameters.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+
+namespace orb::ui::BrowseForFolders {
+namespace {
+
+using win32::Narrow;
+using win32::Widen;
+
+// The item list SHBrowseForFolderW gives, freed with CoTaskMemFree.
+using UniqueItemList = win32::UniqueAny<win32::NullInvalidTraits<PIDLIST_ABSOLUTE, ::CoTaskMemFree>>;
+
+// OLE (an apartment-threaded COM) for the lifetime of the guard, as the newer dialog style needs.
+class OleScope {
+public:
+    OleScope() noexcept : m_result(::OleInitialize(nullptr)) {}
+    ~OleScope() {
+        if (SUCCEEDED(m_result)) ::OleUninitialize();
+    }
+    OleScope(const OleScope&) = delete;
+    OleScope& operator=(const OleScope&) = delete;
+    // False on a thread already in the multithreaded apartment, where the newer style fails.
+    bool Apartment() const noexcept { return m_result != RPC_E_CHANGED_MODE; }
+
+private:
+    HRESULT m_result;
+};
+
+// Longer than MAX_PATH: the dialog's edit box and long-path systems can give such paths.
+constexpr DWORD kPathBufferLength = 32768;
+
+std::string WindowText(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return Narrow(text);
+}
+
+}  // namespace
+
+std::string InitialFolder;
+
+int CALLBACK BrowseCallback(HWND dialogWindow, UINT message, LPARAM /*parameter*/, LPARAM /*data*/) {
+    if (message == BFFM_INITIALIZED) {
+        const std::wstring folder = Widen(InitialFolder);
+        ::SendMessageW(dialogWindow, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+    }
+    return 0;
+}
+
+std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& initialFolder, UINT flags) {
+    InitialFolder = initialFolder;
+    const OleScope ole;
+    if (!ole.Apartment()) flags &= ~static_cast<UINT>(BIF_NEWDIALOGSTYLE);
+
+    const std::wstring wideTitle = Widen(title);
+    BROWSEINFOW info{};
+    info.hwndOwner = owner;
+    info.pidlRoot = nullptr;
+    info.pszDisplayName = nullptr;
+    info.lpszTitle = wideTitle.c_str();
+    info.ulFlags = flags;
+    info.lpfn = &BrowseCallback;
+    info.lParam = 0;
+    info.iImage = 0;
+
+    const UniqueItemList items(::SHBrowseForFolderW(&info));
+    if (!items) return {};
+    std::vector<wchar_t> path(kPathBufferLength, L'\0');
+    if (!::SHGetPathFromIDListEx(items.Get(), path.data(), kPathBufferLength, GPFIDL_DEFAULT)) return {};
+    return Narrow(path.data());
+}
+
+void BrowseSaveFolder(HWND owner, HWND txtDir, const std::string& programFolder) {
+    const std::string chosen =
+        BrowseForFolder(owner, kSaveFolderTitle, GetSavePath(WindowText(txtDir), programFolder), kSaveFolderFlags);
+    if (!chosen.empty()) ::SetWindowTextW(txtDir, Widen(chosen).c_str());
+}
+
+INT_PTR ShowSaveFolder(HWND txtDir, const std::string& programFolder) {
+    const std::wstring folder = Widen(GetSavePath(WindowText(txtDir), programFolder));
+    return reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"explore", folder.c_str(), L"", L"", SW_SHOWNORMAL));
+}
+
+}  // namespace orb::ui::BrowseForFolders

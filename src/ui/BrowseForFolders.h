@@ -1,0 +1,34 @@
+#pragma once
+// The folder dialog of the save-folder frame, and the two buttons beside txtDir: "参照" picks the
+// save folder in the system's folder dialog, "表示" opens it in the file explorer.
+#include <windows.h>
+
+#include <string>
+
+namespace orb::ui::BrowseForFolders {
+
+// BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE: file-system folders only, an edit box
+// for typing a path, the resizable newer dialog.
+inline constexpr UINT kSaveFolderFlags = 81;
+inline constexpr char kSaveFolderTitle[] = "保存場所";
+
+// The folder the dialog opens on: set by each BrowseForFolder call, read by BrowseCallback.
+extern std::string InitialFolder;
+
+// Shows the modal folder dialog (titled `title`, opening on `initialFolder`) and returns the
+// chosen folder's file-system path (UTF-8), or "" when the user cancels or the chosen item has no
+// file-system path. COM is initialised apartment-threaded for the call when it is not yet.
+std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& initialFolder, UINT flags);
+
+// The dialog's callback: when it is initialised, selects InitialFolder. Returns 0.
+int CALLBACK BrowseCallback(HWND dialogWindow, UINT message, LPARAM parameter, LPARAM data);
+
+// cmdDir: the dialog on GetSavePath(txtDir, programFolder); a chosen folder becomes txtDir's
+// text, a cancel leaves it as it was.
+void BrowseSaveFolder(HWND owner, HWND txtDir, const std::string& programFolder);
+
+// cmdDirView: an explorer window on GetSavePath(txtDir, programFolder), unchecked. Returns what
+// ShellExecuteW gave (above 32 when it started something); the window ignores it.
+INT_PTR ShowSaveFolder(HWND txtDir, const std::string& programFolder);
+
+}  // namespace orb::ui::BrowseForFolders

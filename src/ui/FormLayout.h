@@ -1,0 +1,205 @@
+#pragma once
+// The main window's controls: ids, names, kinds, places at 96 DPI, captions and initial states.
+// Header only and free of Windows types, so that tests driving the window from outside can find
+// every control with GetDlgItem(window, id).
+#include <cstddef>
+#include <string_view>
+
+namespace orb::ui {
+
+// The client area at 96 DPI; the navigator line ends 7 pixels above its bottom.
+inline constexpr int kClientWidth = 369;
+inline constexpr int kClientHeight = 297;
+inline constexpr int kDesignDpi = 96;
+
+inline constexpr char kWindowTitle[] = "Orbelshutter";
+
+enum ControlId : int {
+    kIdNone = 0,
+    kIdFrame1 = 1001,
+    kIdChkTimeUp,
+    kIdChkGameSet,
+    kIdChkSurvival,
+    kIdChkKey,
+    kIdCmbKey,
+    kIdFrame2 = 1010,
+    kIdCmbSetting,
+    kIdCmdSave,
+    kIdCmdLoad,
+    kIdFrame3 = 1020,
+    kIdOptSize0,  // optSize 0 to 3: 1021 to 1024
+    kIdOptSize1,
+    kIdOptSize2,
+    kIdOptSize3,
+    kIdTxtWidth,
+    kIdTxtHeight,
+    kIdTxtRate,
+    kIdFrame5 = 1030,
+    kIdOptFile0,  // optFile 0 to 2: 1031 to 1033
+    kIdOptFile1,
+    kIdOptFile2,
+    kIdLabel5,
+    kIdTxtQuality,
+    kIdTxtFileSize,
+    kIdLabel6,
+    kIdFrame4 = 1040,
+    kIdChkMosaicP1,  // chkMosaic 0 to 5, the slots 1P to 6P: 1041 to 1046
+    kIdChkMosaicP2,
+    kIdChkMosaicP3,
+    kIdChkMosaicP4,
+    kIdChkMosaicP5,
+    kIdChkMosaicP6,
+    kIdChkMosaic2,  // chkMosaic2: the thorough mosaic
+    kIdFrame6 = 1050,
+    kIdTxtDir,
+    kIdCmdDir,
+    kIdCmdDirView,
+    kIdTxtNavi = 1060,
+};
+
+inline constexpr int kSizeModeCount = 4;
+inline constexpr int kFileFormatCount = 3;
+inline constexpr int kMosaicSlotCount = 6;
+
+constexpr int OptSizeId(int index) { return kIdOptSize0 + index; }
+constexpr int OptFileId(int index) { return kIdOptFile0 + index; }
+constexpr int ChkMosaicId(int index) { return kIdChkMosaicP1 + index; }
+
+enum class ControlKind {
+    Frame,         // a titled group box
+    CheckBox,
+    Option,        // an option (radio) button; a group runs from a `groupStart` option to the next
+    Edit,          // a one-line text box
+    DropDownList,  // a combo box without typing
+    ComboBox,      // a combo box with typing
+    Button,
+    Label,         // transparent static text
+    Navi,          // the navigator line: a read-only, centred text box
+};
+
+struct ControlSpec {
+    int id;
+    const char* name;      // the control's name, with the index for arrays ("optSize(0)")
+    ControlKind kind;
+    int parentId;          // the frame it sits in, or kIdNone for the client area
+    int x, y;              // at 96 DPI, relative to the frame or the client area
+    int width, height;
+    const char* caption;   // caption or initial text, UTF-8
+    bool checked;          // initial check state of a check box or option button
+    bool enabled;
+    bool groupStart;       // first option button of a group
+};
+
+// In creation order, which is also the tab order. A frame comes before its children.
+inline constexpr ControlSpec kFormLayout[] = {
+    {kIdFrame1, "Frame1", ControlKind::Frame, kIdNone, 8, 8, 89, 113, "保存する状況", false, true, false},
+    {kIdChkTimeUp, "chkTimeUp", ControlKind::CheckBox, kIdFrame1, 8, 16, 73, 17, "TimeUp", true, true, false},
+    {kIdChkGameSet, "chkGameSet", ControlKind::CheckBox, kIdFrame1, 8, 32, 73, 17, "GameSet", true, true, false},
+    {kIdChkSurvival, "chkSurvival", ControlKind::CheckBox, kIdFrame1, 8, 48, 73, 17, "生存", true, true, false},
+    {kIdChkKey, "chkKey", ControlKind::CheckBox, kIdFrame1, 8, 64, 73, 17, "キー操作", false, true, false},
+    {kIdCmbKey, "cmbKey", ControlKind::DropDownList, kIdFrame1, 24, 88, 57, 20, "C", false, true, false},
+
+    {kIdFrame2, "Frame2", ControlKind::Frame, kIdNone, 104, 8, 257, 41, "設定を保存", false, true, false},
+    {kIdCmbSetting, "cmbSetting", ControlKind::ComboBox, kIdFrame2, 8, 16, 145, 20, "", false, true, false},
+    {kIdCmdSave, "cmdSave", ControlKind::Button, kIdFrame2, 160, 16, 41, 17, "保存", false, true, false},
+    {kIdCmdLoad, "cmdLoad", ControlKind::Button, kIdFrame2, 208, 16, 41, 17, "読込", false, true, false},
+
+    {kIdFrame3, "Frame3", ControlKind::Frame, kIdNone, 104, 56, 257, 65, "大きさ", false, true, false},
+    {kIdOptSize0, "optSize(0)", ControlKind::Option, kIdFrame3, 8, 16, 73, 15, "幅指定", true, true, true},
+    {kIdOptSize1, "optSize(1)", ControlKind::Option, kIdFrame3, 8, 40, 73, 15, "高さ指定", false, true, false},
+    {kIdOptSize2, "optSize(2)", ControlKind::Option, kIdFrame3, 136, 16, 73, 15, "両方指定", false, true, false},
+    {kIdOptSize3, "optSize(3)", ControlKind::Option, kIdFrame3, 136, 40, 73, 15, "倍率指定", false, true, false},
+    {kIdTxtWidth, "txtWidth", ControlKind::Edit, kIdFrame3, 88, 16, 33, 18, "500", false, true, false},
+    {kIdTxtHeight, "txtHeight", ControlKind::Edit, kIdFrame3, 88, 40, 33, 18, "375", false, false, false},
+    {kIdTxtRate, "txtRate", ControlKind::Edit, kIdFrame3, 216, 40, 33, 18, "100", false, false, false},
+
+    {kIdFrame5, "Frame5", ControlKind::Frame, kIdNone, 8, 128, 257, 89, "ファイル形式", false, true, false},
+    {kIdOptFile0, "optFile(0)", ControlKind::Option, kIdFrame5, 8, 16, 105, 17, "PNG(最高画質)", false, true, true},
+    {kIdOptFile1, "optFile(1)", ControlKind::Option, kIdFrame5, 8, 40, 105, 17, "JPEG(画質指定)", false, true, false},
+    {kIdOptFile2, "optFile(2)", ControlKind::Option, kIdFrame5, 8, 64, 161, 17, "JPEG(ファイルサイズ指定)", true, true, false},
+    {kIdLabel5, "Label5", ControlKind::Label, kIdFrame5, 176, 42, 78, 12, "画質：", false, true, false},
+    {kIdTxtQuality, "txtQuality", ControlKind::Edit, kIdFrame5, 216, 40, 33, 18, "75", false, true, false},
+    {kIdTxtFileSize, "txtFileSize", ControlKind::Edit, kIdFrame5, 176, 64, 33, 18, "100", false, true, false},
+    {kIdLabel6, "Label6", ControlKind::Label, kIdFrame5, 216, 66, 39, 12, "KB", false, true, false},
+
+    {kIdFrame4, "Frame4", ControlKind::Frame, kIdNone, 272, 128, 89, 89, "モザイク", false, true, false},
+    {kIdChkMosaicP1, "chkMosaic(0)", ControlKind::CheckBox, kIdFrame4, 8, 16, 33, 17, "1P", false, true, false},
+    {kIdChkMosaicP2, "chkMosaic(1)", ControlKind::CheckBox, kIdFrame4, 48, 16, 33, 17, "2P", false, true, false},
+    {kIdChkMosaicP3, "chkMosaic(2)", ControlKind::CheckBox, kIdFrame4, 8, 32, 33, 17, "3P", false, true, false},
+    {kIdChkMosaicP4, "chkMosaic(3)", ControlKind::CheckBox, kIdFrame4, 48, 32, 33, 17, "4P", false, true, false},
+    {kIdChkMosaicP5, "chkMosaic(4)", ControlKind::CheckBox, kIdFrame4, 8, 48, 33, 17, "5P", false, true, false},
+    {kIdChkMosaicP6, "chkMosaic(5)", ControlKind::CheckBox, kIdFrame4, 48, 48, 33, 17, "6P", false, true, false},
+    {kIdChkMosaic2, "chkMosaic2", ControlKind::CheckBox, kIdFrame4, 8, 72, 73, 12, "念入りに", false, true, false},
+
+    {kIdFrame6, "Frame6", ControlKind::Frame, kIdNone, 8, 224, 353, 41, "保存場所", false, true, false},
+    {kIdTxtDir, "txtDir", ControlKind::Edit, kIdFrame6, 8, 16, 241, 18, "", false, true, false},
+    {kIdCmdDir, "cmdDir", ControlKind::Button, kIdFrame6, 256, 16, 41, 17, "参照", false, true, false},
+    {kIdCmdDirView, "cmdDirView", ControlKind::Button, kIdFrame6, 304, 16, 41, 17, "表示", false, true, false},
+
+    {kIdTxtNavi, "txtNavi", ControlKind::Navi, kIdNone, 8, 272, 353, 18, "メテオスあげろウララララー", false, true, false},
+};
+
+inline constexpr std::size_t kControlCount = sizeof(kFormLayout) / sizeof(kFormLayout[0]);
+
+// The letters of the hotkey list, in order, and the one selected at start.
+inline constexpr char kHotKeyLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr int kHotKeyLetterCount = 26;
+inline constexpr int kInitialHotKeyIndex = 2;  // "C"
+
+constexpr const ControlSpec* FindControl(int id) {
+    for (const ControlSpec& control : kFormLayout)
+        if (control.id == id) return &control;
+    return nullptr;
+}
+
+constexpr const ControlSpec* FindControl(std::string_view name) {
+    for (const ControlSpec& control : kFormLayout)
+        if (name == control.name) return &control;
+    return nullptr;
+}
+
+// A control's rectangle in the client area at 96 DPI: its frame's origin plus its own offset.
+struct LayoutRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const LayoutRect&) const = default;
+};
+
+constexpr LayoutRect ClientPlacement(const ControlSpec& control) {
+    LayoutRect rect{control.x, control.y, control.width, control.height};
+    if (const ControlSpec* frame = control.parentId != kIdNone ? FindControl(control.parentId) : nullptr) {
+        rect.x += frame->x;
+        rect.y += frame->y;
+    }
+    return rect;
+}
+
+// A length at 96 DPI scaled to `dpi`, rounded to the nearest pixel (as MulDiv does).
+constexpr int ScaleToDpi(int value, int dpi) {
+    const long long product = static_cast<long long>(value) * dpi;
+    const long long half = kDesignDpi / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / kDesignDpi : -((-product + half) / kDesignDpi));
+}
+
+constexpr LayoutRect ScaleToDpi(const LayoutRect& rect, int dpi) {
+    // Edges are scaled, not sizes, so that neighbours stay neighbours at every scale.
+    const int left = ScaleToDpi(rect.x, dpi), top = ScaleToDpi(rect.y, dpi);
+    return LayoutRect{left, top, ScaleToDpi(rect.x + rect.width, dpi) - left, ScaleToDpi(rect.y + rect.height, dpi) - top};
+}
+
+// The size-mode rule: which of txtWidth, txtHeight, txtRate are enabled for an optSize index.
+struct SizeModeEnables {
+    bool width = false, height = false, rate = false;
+    constexpr bool operator==(const SizeModeEnables&) const = default;
+};
+
+constexpr SizeModeEnables SizeModeRule(int optSize) {
+    switch (optSize) {
+    case 0: return {true, false, false};
+    case 1: return {false, true, false};
+    case 2: return {true, true, false};
+    case 3: return {false, false, true};
+    default: return {};
+    }
+}
+
+}  // namespace orb::ui

@@ -1,0 +1,477 @@
+#include "ui/FormMain.h"
+
+#include "ui/BrowseForFolders.h"
+
+#include "capture/Messages.h"
+#include "platform/win32/Text.h"
+#include "ui/resources/Resource.h"
+
+namespace orb::ui {
+namespace {
+
+using win32::Narrow;
+using win32::Widen;
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = 0;
+constexpr wchar_t kUiFontFace[] = L"MS UI Gothic";
+constexpr COLORREF kErrorColor = RGB(255, 0, 0);
+constexpr COLORREF kNormalColor = RGB(0, 0, 0);
+// Room for the drop-down part of a combo box below its edit field, at 96 DPI.
+constexpr int kComboListHeight = 200;
+
+struct ControlClass {
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ControlClass ClassFor(const ControlSpec& spec) {
+    switch (spec.kind) {
+    case ControlKind::Frame: return {L"BUTTON", BS_GROUPBOX | WS_GROUP, 0};
+    case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0};
+    case ControlKind::Option:
+        return {L"BUTTON", static_cast<DWORD>(BS_AUTORADIOBUTTON | (spec.groupStart ? WS_GROUP | WS_TABSTOP : 0)), 0};
+    case ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
+    case ControlKind::DropDownList:
+        return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
+    case ControlKind::ComboBox:
+        return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
+    case ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0};
+    case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP, 0};
+    case ControlKind::Navi:
+        return {L"EDIT", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL | WS_GROUP, WS_EX_CLIENTEDGE};
+    }
+    return {L"STATIC", 0, 0};
+}
+
+bool IsCombo(const ControlSpec& spec) {
+    return spec.kind == ControlKind::DropDownList || spec.kind == ControlKind::ComboBox;
+}
+
+// Where a control goes at `dpi`; a combo box's window also holds its drop-down list.
+LayoutRect PlacementAt(const ControlSpec& spec, int dpi) {
+    LayoutRect rect = ScaleToDpi(ClientPlacement(spec), dpi);
+    if (IsCombo(spec)) rect.height += ScaleToDpi(kComboListHeight, dpi);
+    return rect;
+}
+
+LOGFONTW UiFontDescription(int height, bool bold) {
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    ::lstrcpynW(font.lfFaceName, kUiFontFace, LF_FACESIZE);
+    return font;
+}
+
+int LineHeightOf(HFONT font) {
+    win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+    if (!dc) return 0;
+    win32::SelectObjectGuard select(dc.Get(), font);
+    TEXTMETRICW metrics{};
+    return ::GetTextMetricsW(dc.Get(), &metrics) ? static_cast<int>(metrics.tmHeight) : 0;
+}
+
+// Makes the closed combo box (its text field) `height` pixels tall. The field is its item height
+// plus a frame that depends on the system's look (and Wine adds to the height it is given), so
+// measure and correct.
+void FitComboField(HWND combo, int height) {
+    LRESULT request = ::SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (request == CB_ERR) return;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT rect{};
+        if (!::GetWindowRect(combo, &rect)) return;
+        const int error = height - (rect.bottom - rect.top);
+        if (error == 0 || request + error <= 0) return;
+        request += error;
+        ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), request);
+    }
+}
+
+}  // namespace
+
+int FormMain::FontHeightFor(int dpi) {
+    // 9 point type. A face whose lines are taller than the layout's text boxes allow (a stand-in
+    // with wide ascent and descent, as under Wine) is sized by its line height instead. Bold and
+    // regular share the height.
+    const int emHeight = -::MulDiv(kFontPoints, dpi, 72);
+    const int maxLineHeight = ScaleToDpi(kMaxLineHeight, dpi);
+    const LOGFONTW description = UiFontDescription(emHeight, false);
+    win32::UniqueFont font(::CreateFontIndirectW(&description));
+    if (!font || LineHeightOf(font.Get()) <= maxLineHeight) return emHeight;
+    return maxLineHeight;  // a positive height is the line height
+}
+
+namespace {
+
+win32::UniqueFont MakeUiFont(int dpi, bool bold) {
+    const LOGFONTW description = UiFontDescription(FormMain::FontHeightFor(dpi), bold);
+    return win32::UniqueFont(::CreateFontIndirectW(&description));
+}
+
+}  // namespace
+
+FormMain::FormMain()
+    : m_stages(std::make_unique<CaptureStages>(
+          StageServices{win32::ProgramFolder(), m_files, m_keyboard, picBuf, picMosaic, m_imageLibrary})) {}
+
+FormMain::~FormMain() {
+    if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
+}
+
+bool FormMain::RegisterWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (::GetClassInfoExW(instance, kClassName, &existing)) return true;
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &FormMain::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = kClassName;
+    wc.hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON, 0, 0,
+                                               LR_DEFAULTSIZE | LR_SHARED));
+    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON,
+                                                 ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                                 LR_SHARED));
+    if (wc.hIcon == nullptr) wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    return ::RegisterClassExW(&wc) != 0;
+}
+
+std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand) {
+    if (!RegisterWindowClass(instance)) return nullptr;
+    std::unique_ptr<FormMain> form(new FormMain());
+    RECT initial{0, 0, kClientWidth, kClientHeight};
+    ::AdjustWindowRectEx(&initial, kWindowStyle, FALSE, kWindowExStyle);
+    const HWND hwnd = ::CreateWindowExW(kWindowExStyle, kClassName, Widen(kWindowTitle).c_str(), kWindowStyle,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, initial.right - initial.left,
+                                        initial.bottom - initial.top, nullptr, nullptr, instance, form.get());
+    if (hwnd == nullptr) return nullptr;
+    ::ShowWindow(hwnd, showCommand);
+    ::UpdateWindow(hwnd);
+    return form;
+}
+
+LRESULT CALLBACK FormMain::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    FormMain* self = nullptr;
+    if (message == WM_NCCREATE) {
+        self = static_cast<FormMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_hwnd = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<FormMain*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    }
+    if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    // Nothing may unwind through the system's code: a failure ends this message only.
+    try {
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        if (message == WM_NCCREATE) return FALSE;
+        if (message == WM_CREATE) return -1;
+        return 0;
+    }
+}
+
+LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate() ? 0 : -1;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_NCDESTROY: {
+        const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+        m_hwnd = nullptr;
+        for (const ControlSpec& spec : kFormLayout) *ControlSlot(spec.id) = nullptr;
+        return result;
+    }
+    default:
+        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+    }
+}
+
+HWND* FormMain::ControlSlot(int id) {
+    switch (id) {
+    case kIdFrame1: return &Frame1;
+    case kIdChkTimeUp: return &chkTimeUp;
+    case kIdChkGameSet: return &chkGameSet;
+    case kIdChkSurvival: return &chkSurvival;
+    case kIdChkKey: return &chkKey;
+    case kIdCmbKey: return &cmbKey;
+    case kIdFrame2: return &Frame2;
+    case kIdCmbSetting: return &cmbSetting;
+    case kIdCmdSave: return &cmdSave;
+    case kIdCmdLoad: return &cmdLoad;
+    case kIdFrame3: return &Frame3;
+    case kIdOptSize0: case kIdOptSize1: case kIdOptSize2: case kIdOptSize3: return &optSize[id - kIdOptSize0];
+    case kIdTxtWidth: return &txtWidth;
+    case kIdTxtHeight: return &txtHeight;
+    case kIdTxtRate: return &txtRate;
+    case kIdFrame5: return &Frame5;
+    case kIdOptFile0: case kIdOptFile1: case kIdOptFile2: return &optFile[id - kIdOptFile0];
+    case kIdLabel5: return &Label5;
+    case kIdTxtQuality: return &txtQuality;
+    case kIdTxtFileSize: return &txtFileSize;
+    case kIdLabel6: return &Label6;
+    case kIdFrame4: return &Frame4;
+    case kIdChkMosaicP1: case kIdChkMosaicP2: case kIdChkMosaicP3:
+    case kIdChkMosaicP4: case kIdChkMosaicP5: case kIdChkMosaicP6: return &chkMosaic[id - kIdChkMosaicP1];
+    case kIdChkMosaic2: return &chkMosaic2;
+    case kIdFrame6: return &Frame6;
+    case kIdTxtDir: return &txtDir;
+    case kIdCmdDir: return &cmdDir;
+    case kIdCmdDirView: return &cmdDirView;
+    case kIdTxtNavi: return &txtNavi;
+    default: return nullptr;
+    }
+}
+
+bool FormMain::OnCreate() {
+    m_dpi = static_cast<int>(::GetDpiForWindow(m_hwnd));
+    if (m_dpi <= 0) m_dpi = kDesignDpi;
+    MakeFonts(m_dpi);
+
+    for (const ControlSpec& spec : kFormLayout) {
+        HWND* slot = ControlSlot(spec.id);
+        if (slot == nullptr) return false;
+        *slot = CreateControl(spec);
+        if (*slot == nullptr) return false;
+    }
+    FillHotKeyList();
+    ApplyFonts();
+    ApplyDpi(m_dpi);
+
+    m_tick = std::make_unique<CaptureTick>(win32::ToWindowId(m_hwnd), m_desktop, m_clock, *this, *this, *m_stages);
+
+    // The profile list of the program folder.
+    m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
+        m_hwnd, *this, m_files, win32::ProgramFolder(), [this](int index) { ApplySizeMode(index); },
+        [this](const std::string& text, bool isError) { m_tick->ShowNavi(text, isError); }});
+    m_profiles->RefreshSettingList();
+    return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
+}
+
+HWND FormMain::CreateControl(const ControlSpec& spec) {
+    const ControlClass cls = ClassFor(spec);
+    const LayoutRect rect = PlacementAt(spec, m_dpi);
+    DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
+    if (!spec.enabled) style |= WS_DISABLED;
+    const HWND control = ::CreateWindowExW(
+        cls.exStyle, cls.className, IsCombo(spec) ? L"" : Widen(spec.caption).c_str(), style, rect.x, rect.y,
+        rect.width, rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE)), nullptr);
+    if (control != nullptr && spec.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+    return control;
+}
+
+void FormMain::FillHotKeyList() {
+    for (int i = 0; i < kHotKeyLetterCount; ++i) {
+        const wchar_t letter[2] = {static_cast<wchar_t>(kHotKeyLetters[i]), L'\0'};
+        ::SendMessageW(cmbKey, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
+    }
+    ::SendMessageW(cmbKey, CB_SETCURSEL, kInitialHotKeyIndex, 0);
+}
+
+void FormMain::MakeFonts(int dpi) {
+    win32::UniqueFont font = MakeUiFont(dpi, false);
+    win32::UniqueFont bold = MakeUiFont(dpi, true);
+    if (!font || !bold) return;  // keep the fonts we have
+    m_font = std::move(font);
+    m_boldFont = std::move(bold);
+}
+
+void FormMain::ApplyFonts() {
+    for (const ControlSpec& spec : kFormLayout) {
+        const HWND control = *ControlSlot(spec.id);
+        if (control == nullptr) continue;
+        const HFONT font = (control == txtNavi && m_naviError) ? m_boldFont.Get() : m_font.Get();
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+}
+
+void FormMain::ApplyDpi(int dpi, const RECT* suggestedWindowRect) {
+    if (dpi <= 0) return;
+    const bool fontsChange = dpi != m_dpi || !m_font;
+    m_dpi = dpi;
+    if (fontsChange) {
+        MakeFonts(dpi);
+        ApplyFonts();
+    }
+    for (const ControlSpec& spec : kFormLayout) {
+        const HWND control = *ControlSlot(spec.id);
+        if (control == nullptr) continue;
+        const LayoutRect rect = PlacementAt(spec, dpi);
+        ::MoveWindow(control, rect.x, rect.y, rect.width, rect.height, TRUE);
+        if (IsCombo(spec)) FitComboField(control, ScaleToDpi(ClientPlacement(spec), dpi).height);
+    }
+
+    // The client area is the fixed size; the frame around it is whatever the system draws.
+    const int clientWidth = ScaleToDpi(kClientWidth, dpi);
+    const int clientHeight = ScaleToDpi(kClientHeight, dpi);
+    RECT outer{0, 0, clientWidth, clientHeight};
+    if (!::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExStyle, static_cast<UINT>(dpi)))
+        ::AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    int x = 0, y = 0;
+    if (suggestedWindowRect != nullptr) {
+        x = suggestedWindowRect->left;
+        y = suggestedWindowRect->top;
+    } else {
+        flags |= SWP_NOMOVE;
+    }
+    ::SetWindowPos(m_hwnd, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, flags);
+    // Correct by what the system really gave, should its frame differ from the computed one.
+    RECT client{};
+    if (::GetClientRect(m_hwnd, &client) && (client.right != clientWidth || client.bottom != clientHeight)) {
+        RECT window{};
+        ::GetWindowRect(m_hwnd, &window);
+        ::SetWindowPos(m_hwnd, nullptr, 0, 0, (window.right - window.left) + clientWidth - client.right,
+                       (window.bottom - window.top) + clientHeight - client.bottom,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+    ::InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+void FormMain::OnDpiChanged(int dpi, const RECT* suggested) { ApplyDpi(dpi, suggested); }
+
+void FormMain::OnCommand(int id, int code, HWND /*control*/) {
+    if (id >= kIdOptSize0 && id < kIdOptSize0 + kSizeModeCount && code == BN_CLICKED) {
+        ApplySizeMode(id - kIdOptSize0);
+        return;
+    }
+    if (!m_profiles) return;
+    if (id == kIdCmbSetting && code == CBN_EDITCHANGE) {
+        m_profiles->WidenSettingName();
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    switch (id) {
+    case kIdCmdSave: m_profiles->SaveProfile(); break;
+    case kIdCmdLoad: m_profiles->LoadProfile(); break;
+    case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, win32::ProgramFolder()); break;
+    case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, win32::ProgramFolder()); break;
+    default: break;
+    }
+}
+
+void FormMain::OnTimer(UINT_PTR timerId) {
+    if (timerId == kTimer1) RunTick();
+}
+
+LRESULT FormMain::OnCtlColorStatic(HDC dc, HWND control) {
+    if (control == txtNavi && control != nullptr) {
+        ::SetTextColor(dc, m_naviColor.value_or(::GetSysColor(COLOR_WINDOWTEXT)));
+        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+    }
+    if (control != nullptr && (control == Label5 || control == Label6)) {
+        // Transparent: the window's background shows through around the text.
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        ::SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+    }
+    return ::DefWindowProcW(m_hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+void FormMain::OnDestroy() {
+    ::KillTimer(m_hwnd, kTimer1);
+    ::PostQuitMessage(0);
+}
+
+void FormMain::ApplySizeMode(int index) {
+    if (index < 0 || index >= kSizeModeCount) return;
+    const SizeModeEnables enables = SizeModeRule(index);
+    ::EnableWindow(txtWidth, enables.width);
+    ::EnableWindow(txtHeight, enables.height);
+    ::EnableWindow(txtRate, enables.rate);
+}
+
+void FormMain::SelectSizeMode(int index) {
+    if (index < 0 || index >= kSizeModeCount) return;
+    for (int i = 0; i < kSizeModeCount; ++i)
+        ::SendMessageW(optSize[i], BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    ApplySizeMode(index);
+}
+
+TickOutcome FormMain::RunTick() { return m_tick->Run(); }
+
+CheckState FormMain::ReadCheck(HWND control) const {
+    return static_cast<CheckState>(::SendMessageW(control, BM_GETCHECK, 0, 0));
+}
+
+Choice FormMain::ReadChoice(const HWND* options, int count) const {
+    for (int i = 0; i < count; ++i)
+        if (::SendMessageW(options[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<Choice>(i);
+    return kNoChoice;
+}
+
+std::string FormMain::ReadText(HWND control) const {
+    const int length = ::GetWindowTextLengthW(control);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return Narrow(text);
+}
+
+CaptureSettings FormMain::ReadSettings() const {
+    CaptureSettings s;
+    s.chkTimeUp = ReadCheck(chkTimeUp);
+    s.chkGameSet = ReadCheck(chkGameSet);
+    s.chkSurvival = ReadCheck(chkSurvival);
+    s.chkKey = ReadCheck(chkKey);
+    s.cmbKey.clear();
+    const LRESULT selected = ::SendMessageW(cmbKey, CB_GETCURSEL, 0, 0);
+    if (selected != CB_ERR) {
+        const LRESULT length = ::SendMessageW(cmbKey, CB_GETLBTEXTLEN, selected, 0);
+        if (length != CB_ERR) {
+            std::wstring letter(static_cast<std::size_t>(length) + 1, L'\0');
+            ::SendMessageW(cmbKey, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(letter.data()));
+            letter.resize(static_cast<std::size_t>(length));
+            s.cmbKey = Narrow(letter);
+        }
+    }
+    s.optSize = ReadChoice(optSize, kSizeModeCount);
+    s.txtWidth = ReadText(txtWidth);
+    s.txtHeight = ReadText(txtHeight);
+    s.txtRate = ReadText(txtRate);
+    s.optFile = ReadChoice(optFile, kFileFormatCount);
+    s.txtQuality = ReadText(txtQuality);
+    s.txtFileSize = ReadText(txtFileSize);
+    for (int i = 0; i < kMosaicSlotCount; ++i) s.chkMosaic[static_cast<std::size_t>(i)] = ReadCheck(chkMosaic[i]);
+    s.chkMosaic2 = ReadCheck(chkMosaic2);
+    s.txtDir = ReadText(txtDir);
+    return s;
+}
+
+std::string FormMain::Text() const { return ReadText(txtNavi); }
+
+void FormMain::Set(const std::string& text, bool isError) {
+    if (txtNavi == nullptr) return;
+    m_naviError = isError;
+    m_naviColor = isError ? kErrorColor : kNormalColor;
+    ::SendMessageW(txtNavi, WM_SETFONT, reinterpret_cast<WPARAM>(isError ? m_boldFont.Get() : m_font.Get()), FALSE);
+    ::SetWindowTextW(txtNavi, Widen(text).c_str());
+    ::InvalidateRect(txtNavi, nullptr, TRUE);
+}
+
+}  // namespace orb::ui

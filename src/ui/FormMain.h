@@ -1,0 +1,125 @@
+#pragma once
+// FormMain: the tool's one window. It holds every setting as a control value, shows the
+// navigator line, and runs the capture tick once a second from Timer1.
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture/CaptureStages.h"
+#include "capture/CaptureTick.h"
+#include "platform/win32/DibSurface.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/ImgctlLibrary.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "settings/CaptureSettings.h"
+#include "ui/FormLayout.h"
+#include "ui/ProfileCommands.h"
+
+namespace orb::ui {
+
+class FormMain : public ISettingsSource, public INaviLine {
+public:
+    static constexpr wchar_t kClassName[] = L"OrbelshutterFormMain";
+    static constexpr UINT_PTR kTimer1 = 1;
+    static constexpr UINT kTimer1IntervalMs = 1000;
+    static constexpr int kPicBufWidth = 640, kPicBufHeight = 480;
+    static constexpr int kPicMosaicWidth = 20, kPicMosaicHeight = 18;
+    static constexpr int kFontPoints = 9;
+    // The tallest line (ascent plus descent) that fits the 18-pixel text boxes, at 96 DPI.
+    static constexpr int kMaxLineHeight = 13;
+
+    // Creates the window with its controls and starts Timer1; shows it with `showCommand`.
+    // Null when the window cannot be created.
+    static std::unique_ptr<FormMain> Create(HINSTANCE instance, int showCommand);
+    ~FormMain() override;
+    FormMain(const FormMain&) = delete;
+    FormMain& operator=(const FormMain&) = delete;
+
+    HWND Hwnd() const { return m_hwnd; }
+    HWND Control(int id) const { return ::GetDlgItem(m_hwnd, id); }
+    int Dpi() const { return m_dpi; }
+
+    // ISettingsSource: every control read afresh.
+    CaptureSettings ReadSettings() const override;
+    // INaviLine: the navigator line txtNavi.
+    std::string Text() const override;
+    void Set(const std::string& text, bool isError) override;
+
+    // The size-mode rule: enables txtWidth, txtHeight, txtRate for the optSize index.
+    void ApplySizeMode(int index);
+    // Selects optSize(index) as a click would, and applies the size-mode rule.
+    void SelectSizeMode(int index);
+
+    // One capture tick, as Timer1 runs it.
+    TickOutcome RunTick();
+    CaptureTick& Tick() { return *m_tick; }
+    ProfileCommands& Profiles() { return *m_profiles; }
+
+    // The LOGFONT height of the window's fonts at `dpi`.
+    static int FontHeightFor(int dpi);
+
+    // Places the window and its controls for `dpi` and makes the fonts for it.
+    void ApplyDpi(int dpi, const RECT* suggestedWindowRect = nullptr);
+
+private:
+    FormMain();
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static bool RegisterWindowClass(HINSTANCE instance);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool OnCreate();
+    void OnCommand(int id, int code, HWND control);
+    void OnTimer(UINT_PTR timerId);
+    LRESULT OnCtlColorStatic(HDC dc, HWND control);
+    void OnDpiChanged(int dpi, const RECT* suggested);
+    void OnDestroy();
+
+    HWND CreateControl(const ControlSpec& spec);
+    HWND* ControlSlot(int id);
+    void MakeFonts(int dpi);
+    void ApplyFonts();
+    void FillHotKeyList();
+    CheckState ReadCheck(HWND control) const;
+    Choice ReadChoice(const HWND* options, int count) const;
+    std::string ReadText(HWND control) const;
+
+    HWND m_hwnd = nullptr;
+    int m_dpi = kDesignDpi;
+
+    // The controls, under the names the settings record uses.
+    HWND Frame1 = nullptr, Frame2 = nullptr, Frame3 = nullptr, Frame4 = nullptr, Frame5 = nullptr, Frame6 = nullptr;
+    HWND chkTimeUp = nullptr, chkGameSet = nullptr, chkSurvival = nullptr, chkKey = nullptr;
+    HWND cmbKey = nullptr;
+    HWND cmbSetting = nullptr, cmdSave = nullptr, cmdLoad = nullptr;
+    HWND optSize[kSizeModeCount] = {};
+    HWND txtWidth = nullptr, txtHeight = nullptr, txtRate = nullptr;
+    HWND optFile[kFileFormatCount] = {};
+    HWND Label5 = nullptr, Label6 = nullptr;
+    HWND txtQuality = nullptr, txtFileSize = nullptr;
+    HWND chkMosaic[kMosaicSlotCount] = {};
+    HWND chkMosaic2 = nullptr;
+    HWND txtDir = nullptr, cmdDir = nullptr, cmdDirView = nullptr;
+    HWND txtNavi = nullptr;
+
+    win32::UniqueFont m_font;
+    win32::UniqueFont m_boldFont;
+    bool m_naviError = false;
+    std::optional<COLORREF> m_naviColor;  // nullopt: the system's window-text colour
+
+    // Services of the capture tick. picBuf and picMosaic are never shown.
+    win32::Win32Desktop m_desktop;
+    win32::Win32Keyboard m_keyboard;
+    win32::Win32Clock m_clock;
+    win32::Win32FileSystem m_files;
+    win32::DibSurface picBuf{kPicBufWidth, kPicBufHeight};
+    win32::DibSurface picMosaic{kPicMosaicWidth, kPicMosaicHeight};
+    win32::ImgctlLibrary m_imageLibrary;
+    std::unique_ptr<CaptureStages> m_stages;
+    std::unique_ptr<CaptureTick> m_tick;
+    std::unique_ptr<ProfileCommands> m_profiles;  // destroyed before the services it uses
+};
+
+}  // namespace orb::ui

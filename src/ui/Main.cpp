@@ -1,0 +1,33 @@
+// Orbelshutter: the program entry. One window, one message loop.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/FormMain.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // The manifest declares per-monitor (v2) DPI awareness; this covers a start without it.
+    if (::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()) == DPI_AWARENESS_UNAWARE)
+        ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    ::InitCommonControlsEx(&controls);
+
+    std::unique_ptr<orb::ui::FormMain> form;
+    try {
+        form = orb::ui::FormMain::Create(instance, showCommand);
+    } catch (...) {
+        form.reset();
+    }
+    if (!form) return 1;
+
+    MSG message{};
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab and arrow keys move between the controls as in a dialog.
+        if (form->Hwnd() != nullptr && ::IsDialogMessageW(form->Hwnd(), &message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

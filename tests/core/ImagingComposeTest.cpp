@@ -1,0 +1,356 @@
+// Frame composition and mosaic: the scaled client area in picBuf, chosen slots pixelated.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "Fakes.h"
+#include "ImagingFakes.h"
+#include "imaging/Compose.h"
+#include "imaging/ImageWriter.h"
+#include "imaging/Resample.h"
+#include "recognition/Signatures.h"
+
+namespace orb {
+namespace {
+
+using fakes::FakeDc;
+using fakes::FakeFileSystem;
+using fakes::FakeImageLibrary;
+using fakes::FakeScreen;
+using fakes::FakeSurface;
+
+// Red follows x, green follows y (both below 256 over the left slots), blue is fixed.
+void FillGradient(Image& image) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            image.At(x, y) = MakeBgra(static_cast<std::uint8_t>(x % 256), static_cast<std::uint8_t>(y % 256), 7);
+}
+
+// Red and green rise slowly across the whole client area.
+void FillWideGradient(Image& image) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            image.At(x, y) = MakeBgra(static_cast<std::uint8_t>(x * 255 / (image.Width() - 1)),
+                                      static_cast<std::uint8_t>(y * 255 / (image.Height() - 1)), 7);
+}
+
+// Every pixel different from its neighbours: detail that any averaging destroys.
+void FillDetail(Image& image) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            image.At(x, y) = MakeBgra(static_cast<std::uint8_t>((x * 37 + y * 11) % 256),
+                                      static_cast<std::uint8_t>((x * 5 + y * 71) % 256),
+                                      static_cast<std::uint8_t>((x * y) % 256));
+}
+
+class FailingDc : public IWindowDc {
+public:
+    std::uint32_t GetPixel(int, int) override { return kInvalidColor; }
+    bool CopyClient(int, int, Image&) override { return false; }
+};
+
+class ComposeTest : public testing::Test {
+protected:
+    // A game window over the screen; the screen keeps its pixels when it already has this size.
+    GameWindow Game(int clientWidth, int clientHeight) {
+        if (screen.pixels.Width() != clientWidth || screen.pixels.Height() != clientHeight)
+            screen.pixels.Resize(clientWidth, clientHeight);
+        GameWindow game;
+        game.hWnd = fakes::kGameWindow;
+        game.hDC = std::make_unique<FakeDc>(screen);
+        game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
+        return game;
+    }
+    // Composes the screen (already filled) at the output size with the settings.
+    void Compose(int clientWidth, int clientHeight, OutputSize size, const CaptureSettings& with) {
+        GameWindow game = Game(clientWidth, clientHeight);
+        composer.ComposeFrame(game, size, with);
+    }
+    // The composition of the same screen without any slot pixelated.
+    Image Plain(int clientWidth, int clientHeight, OutputSize size) {
+        CaptureSettings plain = settings;
+        plain.chkMosaic = {};
+        FakeSurface buffer;
+        FakeSurface grid(20, 18);
+        FrameComposer other(buffer, grid);
+        GameWindow game;
+        game.hDC = std::make_unique<FakeDc>(screen);
+        game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
+        other.ComposeFrame(game, size, plain);
+        return buffer.image;
+    }
+
+    FakeScreen screen;
+    FakeSurface picBuf;
+    FakeSurface picMosaic{20, 18};
+    FrameComposer composer{picBuf, picMosaic};
+    CaptureSettings settings;
+};
+
+TEST_F(ComposeTest, SameSizeWithoutSlotsCopiesTheClientArea) {
+    Game(640, 480);
+    FillDetail(screen.pixels);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) screen.pixels.At(x, y).a = 200;
+    Compose(640, 480, {640, 480}, settings);
+    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(picBuf.image.Width(), 640);
+    ASSERT_EQ(picBuf.image.Height(), 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            Bgra expected = screen.pixels.At(x, y);
+            expected.a = 0;
+            ASSERT_EQ(picBuf.image.At(x, y), expected) << x << "," << y;
+        }
+}
+
+TEST_F(ComposeTest, EnlargingRepeatsEachClientPixelIntoTwoByTwo) {
+    Game(320, 240);
+    FillDetail(screen.pixels);
+    Compose(320, 240, {640, 480}, settings);
+    ASSERT_TRUE(composer.FrameReady());
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(picBuf.image.At(x, y), screen.pixels.At(x / 2, y / 2)) << x << "," << y;
+}
+
+TEST_F(ComposeTest, ANewShotAtTheSameSizeReplacesEveryPixel) {
+    Game(640, 480);
+    FillDetail(screen.pixels);
+    Compose(640, 480, {500, 375}, settings);
+    FillGradient(screen.pixels);
+    Compose(640, 480, {500, 375}, settings);
+    ASSERT_TRUE(composer.FrameReady());
+    const Image expected = Plain(640, 480, {500, 375});
+    for (int y = 0; y < 375; ++y)
+        for (int x = 0; x < 500; ++x) ASSERT_EQ(picBuf.image.At(x, y), expected.At(x, y)) << x << "," << y;
+    Compose(640, 480, {400, 300}, settings);
+    EXPECT_EQ(picBuf.image.Width(), 400);
+    EXPECT_EQ(picBuf.image.Height(), 300);
+}
+
+TEST_F(ComposeTest, OutputSizeIsRoundedToWholePixels) {
+    Game(640, 480);
+    Compose(640, 480, {500.5f, 374.5f}, settings);  // halves to even: 500 x 374
+    EXPECT_EQ(picBuf.image.Width(), 500);
+    EXPECT_EQ(picBuf.image.Height(), 374);
+}
+
+struct MosaicCase {
+    const char* name;
+    CheckState thorough;
+    int block;  // block edge in pixels at 640 x 480
+};
+
+class SlotMosaicAt640 : public ComposeTest, public testing::WithParamInterface<MosaicCase> {};
+
+TEST_P(SlotMosaicAt640, FirstSlotBecomesBlocksOfTheirAverage) {
+    const MosaicCase c = GetParam();
+    Game(640, 480);
+    FillGradient(screen.pixels);
+    settings.chkMosaic[0] = 1;
+    settings.chkMosaic2 = c.thorough;
+    Compose(640, 480, {640, 480}, settings);
+    ASSERT_TRUE(composer.FrameReady());
+    // 1P covers (52, 76, 100, 90). A block's average of a linear ramp from v to v + block - 1 is
+    // v + (block - 1) / 2; for 10 pixels that is a half, rounded up.
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= 52 && x < 152 && y >= 76 && y < 166;
+            Bgra expected = screen.pixels.At(x, y);
+            if (inside) {
+                const int left = 52 + (x - 52) / c.block * c.block;
+                const int top = 76 + (y - 76) / c.block * c.block;
+                expected = MakeBgra(static_cast<std::uint8_t>(left + c.block / 2),
+                                    static_cast<std::uint8_t>(top + c.block / 2), 7);
+            }
+            ASSERT_EQ(picBuf.image.At(x, y), expected) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, SlotMosaicAt640,
+                         testing::Values(MosaicCase{"Fine", 0, 5}, MosaicCase{"Coarse", 1, 10},
+                                         MosaicCase{"GreyedIsNotThorough", 2, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MosaicSlotAreaTest, FollowsTheOutputSize) {
+    struct Case {
+        int width, height, slot;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {640, 480, 0, {52, 76, 100, 90}},
+        {500, 375, 1, {388, 62, 78, 70}},      // 387.5 -> 388, 62.5 -> 62, 78.125, 70.3125
+        {1280, 960, 5, {992, 556, 200, 180}},
+        {320, 240, 2, {24, 90, 50, 45}},       // 89.5 rounds to the even 90
+        {3, 2, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SlotCorner corner = kSlotCorners[c.slot];
+        EXPECT_EQ(SlotArea(c.width, c.height, ReferenceFrame::XFraction(corner.x), ReferenceFrame::YFraction(corner.y)),
+                  c.expected)
+            << c.width << "x" << c.height << " slot " << c.slot;
+    }
+}
+
+TEST(MosaicGridTest, ThoroughGivesTheCoarseGrid) {
+    CaptureSettings settings;
+    EXPECT_EQ(MosaicGridFor(settings), (MosaicGrid{20, 18}));
+    settings.chkMosaic2 = 1;
+    EXPECT_EQ(MosaicGridFor(settings), (MosaicGrid{10, 9}));
+    settings.chkMosaic2 = 2;
+    EXPECT_EQ(MosaicGridFor(settings), (MosaicGrid{20, 18}));
+}
+
+TEST_F(ComposeTest, SlotOfAReducedPictureIsTwentyByEighteenCells) {
+    Game(640, 480);
+    FillWideGradient(screen.pixels);
+    settings.chkMosaic[1] = 1;
+    Compose(640, 480, {500, 375}, settings);
+    ASSERT_TRUE(composer.FrameReady());
+    const Image plain = Plain(640, 480, {500, 375});
+    const PixelRect area{388, 62, 78, 70};
+
+    // The cells: the plain picture's slot averaged into 20 x 18.
+    Image cells(20, 18);
+    Image plainCopy = plain;
+    AreaAverage(plainCopy.View(), area, cells.View(), {0, 0, 20, 18});
+    std::set<std::uint8_t> reds, greens;
+    for (int y = 0; y < 375; ++y)
+        for (int x = 0; x < 500; ++x) {
+            const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+            const Bgra expected = inside ? cells.At((x - area.x) * 20 / area.width, (y - area.y) * 18 / area.height)
+                                         : plain.At(x, y);
+            ASSERT_EQ(picBuf.image.At(x, y), expected) << x << "," << y;
+            if (inside) {
+                reds.insert(picBuf.image.At(x, y).r);
+                greens.insert(picBuf.image.At(x, y).g);
+            }
+        }
+    EXPECT_EQ(reds.size(), 20u);    // one value per column of cells
+    EXPECT_EQ(greens.size(), 18u);  // one per row
+}
+
+TEST_F(ComposeTest, SixSlotsArePixelatedSeparatelyAndAnUncheckedOneKeepsItsDetail) {
+    Game(640, 480);
+    FillDetail(screen.pixels);
+    settings.chkMosaic = {1, 1, 0, 1, 1, 1};  // all but 3P
+    Compose(640, 480, {500, 375}, settings);
+    ASSERT_TRUE(composer.FrameReady());
+    const Image plain = Plain(640, 480, {500, 375});
+
+    std::vector<PixelRect> areas;
+    for (const SlotCorner& corner : kSlotCorners)
+        areas.push_back(SlotArea(500, 375, ReferenceFrame::XFraction(corner.x), ReferenceFrame::YFraction(corner.y)));
+    auto slotOf = [&](int x, int y) {
+        int found = -1;
+        for (int i = 0; i < kSlotCount; ++i) {
+            const PixelRect& a = areas[i];
+            if (x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height) {
+                EXPECT_EQ(found, -1) << "slots overlap at " << x << "," << y;
+                found = i;
+            }
+        }
+        return found;
+    };
+
+    std::vector<std::set<std::uint32_t>> colours(kSlotCount);
+    for (int y = 0; y < 375; ++y)
+        for (int x = 0; x < 500; ++x) {
+            const int slot = slotOf(x, y);
+            const Bgra p = picBuf.image.At(x, y);
+            if (slot < 0 || slot == 2) {
+                ASSERT_EQ(p, plain.At(x, y)) << x << "," << y;
+            } else {
+                colours[slot].insert(p.r | (p.g << 8) | (p.b << 16));
+            }
+        }
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slot == 2) continue;
+        // At most one colour per cell; the detailed screen gives far more than that in the plain picture.
+        EXPECT_LE(colours[slot].size(), 20u * 18u) << "slot " << slot;
+        EXPECT_GT(colours[slot].size(), 1u) << "slot " << slot;
+    }
+    std::set<std::uint32_t> detail;
+    const PixelRect third = areas[2];
+    for (int y = third.y; y < third.y + third.height; ++y)
+        for (int x = third.x; x < third.x + third.width; ++x) {
+            const Bgra p = picBuf.image.At(x, y);
+            detail.insert(p.r | (p.g << 8) | (p.b << 16));
+        }
+    EXPECT_GT(detail.size(), 20u * 18u);
+}
+
+TEST_F(ComposeTest, AMosaicSurfaceWithoutPixelsIsMadeGridSized) {
+    FakeSurface emptyMosaic;
+    FrameComposer other(picBuf, emptyMosaic);
+    Game(640, 480);
+    FillGradient(screen.pixels);
+    settings.chkMosaic[0] = 1;
+    GameWindow game = Game(640, 480);
+    ASSERT_EQ(screen.pixels.At(60, 80).r, 60);
+    other.ComposeFrame(game, {640, 480}, settings);
+    ASSERT_TRUE(other.FrameReady());
+    EXPECT_EQ(emptyMosaic.image.Width(), 20);
+    EXPECT_EQ(emptyMosaic.image.Height(), 18);
+    EXPECT_EQ(picBuf.image.At(52, 76), picBuf.image.At(56, 80));
+    EXPECT_NE(picBuf.image.At(52, 76), picBuf.image.At(57, 76));
+}
+
+// Compositions that cannot produce a picture: no crash, and the write that follows fails.
+enum class Broken { ZeroWidth, ZeroHeight, NegativeSize, EmptyClient, NoDc, CopyFails, ResizeFails };
+
+class BrokenComposition : public ComposeTest, public testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
+    FakeFileSystem files;
+    FakeImageLibrary library(files);
+    ImageWriter writer(picBuf, library, files, &composer);
+
+    // A good shot first, so that picBuf holds an earlier picture that must not be saved again.
+    GameWindow good = Game(640, 480);
+    FillDetail(screen.pixels);
+    composer.ComposeFrame(good, {500, 375}, settings);
+    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_TRUE(writer.WriteImageFile("C:\\a\\first", settings));
+    library.writes.clear();
+    library.dibRects.clear();
+
+    GameWindow game = Game(640, 480);
+    OutputSize size{500, 375};
+    switch (GetParam()) {
+        case Broken::ZeroWidth: size.W = 0.4f; break;
+        case Broken::ZeroHeight: size.H = 0; break;
+        case Broken::NegativeSize: size = {-500, -375}; break;
+        case Broken::EmptyClient: game.clientRect = ClientRect{}; break;
+        case Broken::NoDc: game.hDC.reset(); break;
+        case Broken::CopyFails: game.hDC = std::make_unique<FailingDc>(); break;
+        case Broken::ResizeFails: picBuf.failResize = true; size = {640, 480}; break;
+    }
+    composer.ComposeFrame(game, size, settings);
+    EXPECT_FALSE(composer.FrameReady());
+    EXPECT_FALSE(writer.WriteImageFile("C:\\a\\second", settings));
+    EXPECT_TRUE(library.writes.empty());
+
+    // The next good composition is written again.
+    picBuf.failResize = false;
+    GameWindow again = Game(640, 480);
+    composer.ComposeFrame(again, {500, 375}, settings);
+    EXPECT_TRUE(composer.FrameReady());
+    EXPECT_TRUE(writer.WriteImageFile("C:\\a\\third", settings));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenComposition,
+                         testing::Values(Broken::ZeroWidth, Broken::ZeroHeight, Broken::NegativeSize,
+                                         Broken::EmptyClient, Broken::NoDc, Broken::CopyFails, Broken::ResizeFails));
+
+TEST_F(ComposeTest, MosaicOnAnEmptyBufferDoesNothing) {
+    composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 20, 18);
+    composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 0, 0);
+    EXPECT_EQ(picBuf.image.Width(), 0);
+    EXPECT_EQ(picMosaic.image.At(0, 0), Bgra{});
+}
+
+}  // namespace
+}  // namespace orb

@@ -1,0 +1,410 @@
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+#include "recognition/Signatures.h"
+#include "recognition/Triggers.h"
+#include "settings/TextValue.h"
+
+namespace orb {
+namespace {
+
+using fakes::FakeDesktop;
+using fakes::FakeKeyboard;
+using fakes::kGameWindow;
+using Positions = std::vector<std::pair<int, int>>;
+
+constexpr std::uint16_t kDown = 0x8000;     // held now
+constexpr std::uint16_t kTapped = 0x0001;   // pressed since the last query, already up
+constexpr std::uint16_t kUp = 0;
+
+// The signatures' points, with their positions and colours written out here on purpose.
+const std::vector<SamplePoint> kAllEighteen = {
+    {203, 169, 124, 211, 0},   {313, 172, 146, 207, 4},   {228, 210, 13, 111, 40},
+    {369, 217, 12, 147, 45},   {285, 252, 12, 111, 40},   {346, 242, 146, 174, 4},
+    {266, 164, 169, 0, 118},   {326, 175, 169, 101, 203}, {220, 217, 169, 0, 118},
+    {373, 217, 152, 84, 237},  {320, 242, 118, 33, 135},  {390, 243, 168, 168, 168},
+    {238, 154, 168, 169, 169}, {403, 147, 254, 190, 0},   {390, 258, 254, 190, 1},
+    {289, 208, 167, 253, 245}, {413, 201, 253, 126, 0},   {368, 232, 242, 253, 252},
+};
+
+TEST(SignatureTables, HoldTheGameScreensPoints) {
+    std::vector<SamplePoint> tables;
+    for (const Signature* s : {&kTimeUpSignature, &kGameSetSignature, &kSurvivalSignature})
+        tables.insert(tables.end(), s->begin(), s->end());
+    ASSERT_EQ(tables.size(), kAllEighteen.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const SamplePoint& a = tables[i];
+        const SamplePoint& e = kAllEighteen[i];
+        EXPECT_TRUE(a.x == e.x && a.y == e.y && a.r == e.r && a.g == e.g && a.b == e.b) << "point " << i;
+    }
+    EXPECT_EQ(ReferenceFrame::kWidth, 640);
+    EXPECT_EQ(ReferenceFrame::kHeight, 480);
+}
+
+// A game window over a fake desktop whose client area is a pixel image.
+class TriggerFixture : public ::testing::Test {
+protected:
+    void SetClient(int width, int height) {
+        desktop.client = ClientRect{0, 0, width, height};
+        desktop.screen.pixels = Image(width, height, MakeBgra(20, 30, 90));
+    }
+    GameWindow& Game() {
+        game.hWnd = kGameWindow;
+        game.clientRect = desktop.GetClientRect(kGameWindow);
+        if (!game.hDC) game.hDC = desktop.GetDC(kGameWindow);
+        return game;
+    }
+    // The pixel a point is read from, by the rule the tool follows at any size.
+    std::pair<int, int> ScaledPosition(const SamplePoint& p) const {
+        return {WholeNumber(desktop.client.Width() * (p.x / 640.0)),
+                WholeNumber(desktop.client.Height() * (p.y / 480.0))};
+    }
+    void Paint(const SamplePoint& p, int dr = 0, int dg = 0, int db = 0) {
+        const auto [x, y] = ScaledPosition(p);
+        desktop.screen.pixels.At(x, y) = MakeBgra(static_cast<std::uint8_t>(p.r + dr),
+                                                  static_cast<std::uint8_t>(p.g + dg),
+                                                  static_cast<std::uint8_t>(p.b + db));
+    }
+    void Paint(const Signature& s, int count = kSignaturePoints) {
+        for (int i = 0; i < count; ++i) Paint(s[static_cast<std::size_t>(i)]);
+    }
+    int Reads() const { return desktop.screen.pixelReads; }
+
+    FakeDesktop desktop;
+    FakeKeyboard keyboard;
+    TriggerDetector detector{keyboard};
+    CaptureSettings settings;
+    GameWindow game;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Colour splitting and matching
+
+TEST(SplitColorTest, ColorIsRedGreenBlueFromTheLowByte) {
+    EXPECT_EQ(SplitColor(0x00030201u), (RgbColor{1, 2, 3}));
+    EXPECT_EQ(SplitColor(0x00FF8000u), (RgbColor{0, 128, 255}));
+    EXPECT_EQ(SplitColor(0x00000000u), (RgbColor{0, 0, 0}));
+}
+
+TEST(SplitColorTest, InvalidColorSplitsAsTheSignedValue) {
+    EXPECT_EQ(SplitColor(kInvalidColor), (RgbColor{255, 0, 0}));
+}
+
+TEST_F(TriggerFixture, UnreadablePixelsMatchNoneOfTheEighteenPoints) {
+    desktop.client = ClientRect{0, 0, 640, 480};
+    desktop.screen.pixels = Image();  // every read gives the invalid colour
+    for (const SamplePoint& p : kAllEighteen) {
+        EXPECT_FALSE(MatchPixel(Game(), p.x / 640.0, p.y / 480.0, p.r, p.g, p.b)) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(Reads(), 18);
+}
+
+TEST_F(TriggerFixture, NoDeviceContextMatchesNothing) {
+    SetClient(640, 480);
+    Paint(kTimeUpSignature);
+    game.clientRect = desktop.client;
+    EXPECT_FALSE(MatchesSignature(game, kTimeUpSignature));
+    EXPECT_EQ(Reads(), 0);
+}
+
+struct ToleranceCase {
+    const char* name;
+    int dr, dg, db;
+    bool matches;
+};
+void PrintTo(const ToleranceCase& c, std::ostream* os) { *os << c.name; }
+
+class ToleranceTable : public TriggerFixture, public ::testing::WithParamInterface<ToleranceCase> {};
+
+TEST_P(ToleranceTable, TenPerChannelInclusive) {
+    const ToleranceCase& c = GetParam();
+    SetClient(640, 480);
+    const SamplePoint expected{320, 240, 118, 33, 135};
+    Paint(expected, c.dr, c.dg, c.db);
+    EXPECT_EQ(MatchPixel(Game(), 0.5, 0.5, expected.r, expected.g, expected.b), c.matches);
+    EXPECT_EQ(desktop.screen.readPositions, (Positions{{320, 240}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, ToleranceTable,
+    ::testing::Values(ToleranceCase{"Exact", 0, 0, 0, true}, ToleranceCase{"AllPlusTen", 10, 10, 10, true},
+                      ToleranceCase{"AllMinusTen", -10, -10, -10, true},
+                      ToleranceCase{"MixedTen", 10, -10, 10, true}, ToleranceCase{"RedPlusEleven", 11, 0, 0, false},
+                      ToleranceCase{"RedMinusEleven", -11, 0, 0, false},
+                      ToleranceCase{"GreenPlusEleven", 0, 11, 0, false},
+                      ToleranceCase{"GreenMinusEleven", 0, -11, 0, false},
+                      ToleranceCase{"BluePlusEleven", 0, 0, 11, false},
+                      ToleranceCase{"BlueMinusEleven", 0, 0, -11, false},
+                      ToleranceCase{"TenButOneEleven", 10, 10, -11, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerFixture, ChannelsAreNotSwapped) {
+    SetClient(640, 480);
+    desktop.screen.pixels.At(320, 240) = MakeBgra(50, 100, 150);
+    EXPECT_TRUE(MatchPixel(Game(), 0.5, 0.5, 50, 100, 150));
+    EXPECT_FALSE(MatchPixel(Game(), 0.5, 0.5, 150, 100, 50));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Positions at other client sizes
+
+struct PositionCase {
+    const char* name;
+    int width, height;
+    Positions expected;  // where the six TimeUp points are read
+};
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
+class PositionTable : public TriggerFixture, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionTable, PointsScaleWithTheClientSize) {
+    const PositionCase& c = GetParam();
+    SetClient(c.width, c.height);
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        const SamplePoint& p = kTimeUpSignature[i];
+        desktop.screen.pixels.At(c.expected[i].first, c.expected[i].second) =
+            MakeBgra(static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
+    }
+    settings.chkGameSet = settings.chkSurvival = 0;
+    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(desktop.screen.readPositions, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PositionTable,
+    ::testing::Values(
+        PositionCase{"Reference", 640, 480, {{203, 169}, {313, 172}, {228, 210}, {369, 217}, {285, 252}, {346, 242}}},
+        PositionCase{"Double", 1280, 960, {{406, 338}, {626, 344}, {456, 420}, {738, 434}, {570, 504}, {692, 484}}},
+        // Half size: 101.5 and 84.5 round to the even neighbours 102 and 84.
+        PositionCase{"HalfRoundsHalvesToEven", 320, 240,
+                     {{102, 84}, {156, 86}, {114, 105}, {184, 108}, {142, 126}, {173, 121}}},
+        PositionCase{"Wider", 800, 600, {{254, 211}, {391, 215}, {285, 262}, {461, 271}, {356, 315}, {432, 302}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// End screens
+
+struct ScreenCase {
+    const char* name;
+    const Signature* signature;
+    const char* reason;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class EndScreenTable : public TriggerFixture, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(EndScreenTable, EachScreenGivesItsReasonAtBothSizes) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        SetClient(640 * scale, 480 * scale);
+        for (const SamplePoint& p : *GetParam().signature) {
+            desktop.screen.pixels.At(p.x * scale, p.y * scale) = MakeBgra(
+                static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
+        }
+        game = GameWindow{};
+        EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>(GetParam().reason));
+    }
+}
+
+TEST_P(EndScreenTable, UncheckedOrGreyedBoxReadsNoPixelOfItsTable) {
+    for (const CheckState off : {CheckState{0}, CheckState{2}}) {
+        SetClient(640, 480);
+        Paint(*GetParam().signature);
+        CaptureSettings s;
+        if (GetParam().signature == &kTimeUpSignature) s.chkTimeUp = off;
+        if (GetParam().signature == &kGameSetSignature) s.chkGameSet = off;
+        if (GetParam().signature == &kSurvivalSignature) s.chkSurvival = off;
+        desktop.screen.readPositions.clear();
+        game = GameWindow{};
+        EXPECT_EQ(detector.FindTrigger(Game(), s), std::nullopt);
+        for (const SamplePoint& p : *GetParam().signature) {
+            for (const auto& read : desktop.screen.readPositions) EXPECT_NE(read, (std::pair{p.x, p.y}));
+        }
+        // The two other tests each stop at their first point.
+        EXPECT_EQ(desktop.screen.readPositions.size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EndScreenTable,
+                         ::testing::Values(ScreenCase{"TimeUp", &kTimeUpSignature, "TimeUp"},
+                                           ScreenCase{"GameSet", &kGameSetSignature, "GameSet"},
+                                           ScreenCase{"Survival", &kSurvivalSignature, "生存"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class EarlyExitTable : public TriggerFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EarlyExitTable, StopsAtTheFirstMismatch) {
+    const int matching = GetParam();
+    SetClient(640, 480);
+    Paint(kGameSetSignature, matching);
+    settings.chkTimeUp = settings.chkSurvival = 0;
+    const auto reason = detector.FindTrigger(Game(), settings);
+    EXPECT_EQ(reason.has_value(), matching == kSignaturePoints);
+    EXPECT_EQ(Reads(), matching == kSignaturePoints ? kSignaturePoints : matching + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchingPoints, EarlyExitTable, ::testing::Range(0, kSignaturePoints + 1));
+
+TEST_F(TriggerFixture, PlainScreenReadsOnePixelPerEnabledTest) {
+    SetClient(640, 480);
+    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::nullopt);
+    EXPECT_EQ(desktop.screen.readPositions, (Positions{{203, 169}, {266, 164}, {238, 154}}));
+    EXPECT_TRUE(keyboard.queries.empty());
+}
+
+TEST_F(TriggerFixture, WorstCaseIsOneKeyQueryAndEighteenReads) {
+    SetClient(640, 480);
+    // Five of six points of every table match: every test reads all its points and fails.
+    Paint(kTimeUpSignature, 5);
+    Paint(kGameSetSignature, 5);
+    Paint(kSurvivalSignature, 5);
+    settings.chkKey = 1;
+    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::nullopt);
+    EXPECT_EQ(Reads(), 18);
+    EXPECT_EQ(keyboard.queries.size(), 1u);
+}
+
+TEST_F(TriggerFixture, TimeUpWinsOverGameSetOnTheSameScreen) {
+    SetClient(640, 480);
+    Paint(kTimeUpSignature);
+    Paint(kGameSetSignature);
+    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(Reads(), 6);
+}
+
+TEST_F(TriggerFixture, GameSetWinsOverSurvival) {
+    SetClient(640, 480);
+    Paint(kGameSetSignature);
+    Paint(kSurvivalSignature);
+    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("GameSet"));
+    EXPECT_EQ(Reads(), 1 + 6);
+}
+
+TEST_F(TriggerFixture, HotkeyWinsAndReadsNoPixel) {
+    SetClient(640, 480);
+    Paint(kTimeUpSignature);
+    settings.chkKey = 1;
+    keyboard.state['C'] = kDown;
+    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("手動保存"));
+    EXPECT_EQ(Reads(), 0);
+    // Still held on the next tick: the end screen speaks.
+    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("TimeUp"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hotkey
+
+struct KeyCase {
+    const char* name;
+    std::vector<std::uint16_t> states;  // the key state on successive ticks
+    std::vector<bool> fires;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class HotkeySequence : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(HotkeySequence, FiresOncePerPress) {
+    const KeyCase& c = GetParam();
+    FakeKeyboard keyboard;
+    TriggerDetector detector{keyboard};
+    CaptureSettings s;
+    s.chkKey = 1;
+    s.cmbKey = "Q";
+    std::vector<bool> fires;
+    for (const std::uint16_t state : c.states) {
+        keyboard.state['Q'] = state;
+        fires.push_back(detector.IsHotKeyPressed(s));
+    }
+    EXPECT_EQ(fires, c.fires);
+    EXPECT_EQ(keyboard.queries, std::vector<int>(c.states.size(), 'Q'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, HotkeySequence,
+    ::testing::Values(
+        KeyCase{"HeldFiveTicks", {kDown, kDown, kDown, kDown, kDown}, {true, false, false, false, false}},
+        KeyCase{"ReleasedOneTickThenPressedAgain",
+                {kDown, kDown, kUp, kDown, kDown},
+                {true, false, false, true, false}},
+        KeyCase{"ShortTapsBetweenTicks", {kTapped, kTapped, kUp, kTapped}, {true, false, false, true}},
+        KeyCase{"NeverPressed", {kUp, kUp, kUp}, {false, false, false}},
+        KeyCase{"HeldAndTappedBits", {kDown | kTapped, kUp, kDown | kTapped}, {true, false, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HotkeyCheckBox, UncheckedQueriesNothingAndKeepsTheKeyState) {
+    FakeKeyboard keyboard;
+    TriggerDetector detector{keyboard};
+    CaptureSettings s;
+    s.chkKey = 1;
+    keyboard.state['C'] = kDown;
+    ASSERT_TRUE(detector.IsHotKeyPressed(s));
+
+    // Unchecked (or greyed) while held: no query, the state stays "down".
+    for (const CheckState off : {CheckState{0}, CheckState{2}}) {
+        s.chkKey = off;
+        EXPECT_FALSE(detector.IsHotKeyPressed(s));
+        EXPECT_TRUE(detector.KeyWasDown());
+    }
+    // The key went up unseen; checked again with the key held: it was never seen up, no trigger.
+    s.chkKey = 1;
+    EXPECT_FALSE(detector.IsHotKeyPressed(s));
+    EXPECT_EQ(keyboard.queries.size(), 2u);
+}
+
+TEST(HotkeyCheckBox, CheckingWhileHeldFiresWhenTheKeyWasNotSeenDown) {
+    FakeKeyboard keyboard;
+    TriggerDetector detector{keyboard};
+    CaptureSettings s;
+    keyboard.state['C'] = kDown;
+    EXPECT_FALSE(detector.IsHotKeyPressed(s));
+    EXPECT_TRUE(keyboard.queries.empty());
+    s.chkKey = 1;
+    EXPECT_TRUE(detector.IsHotKeyPressed(s));
+}
+
+struct KeyNameCase {
+    const char* name;
+    const char* cmbKey;
+    std::optional<int> virtualKey;  // nullopt: no key is queried
+};
+void PrintTo(const KeyNameCase& c, std::ostream* os) { *os << c.name; }
+
+class HotkeyName : public ::testing::TestWithParam<KeyNameCase> {};
+
+TEST_P(HotkeyName, FirstCharacterIsTheVirtualKey) {
+    const KeyNameCase& c = GetParam();
+    FakeKeyboard keyboard;
+    TriggerDetector detector{keyboard};
+    CaptureSettings s;
+    s.chkKey = 1;
+    s.cmbKey = c.cmbKey;
+    for (int vk = 0; vk < 256; ++vk) keyboard.state[vk] = kDown;
+    const bool fired = detector.IsHotKeyPressed(s);
+    if (c.virtualKey) {
+        EXPECT_TRUE(fired);
+        EXPECT_EQ(keyboard.queries, std::vector<int>{*c.virtualKey});
+    } else {
+        EXPECT_FALSE(fired);
+        EXPECT_TRUE(keyboard.queries.empty());
+        EXPECT_FALSE(detector.KeyWasDown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HotkeyName,
+    ::testing::Values(KeyNameCase{"A", "A", 65}, KeyNameCase{"C", "C", 67}, KeyNameCase{"Z", "Z", 90},
+                      KeyNameCase{"LongerText", "Cx", 67}, KeyNameCase{"Empty", "", std::nullopt},
+                      KeyNameCase{"Lowercase", "c", std::nullopt}, KeyNameCase{"Digit", "1", std::nullopt},
+                      KeyNameCase{"AtSign", "@", std::nullopt}, KeyNameCase{"Bracket", "[", std::nullopt},
+                      KeyNameCase{"Japanese", "あ", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orb

@@ -1,0 +1,195 @@
+#include "E2eSupport.h"
+
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <thread>
+
+#include "platform/win32/Text.h"
+
+namespace orb::e2e {
+
+using Microsoft::WRL::ComPtr;
+
+Process::Process(const fs::path& exe, const std::wstring& arguments, const fs::path& workDir) {
+    std::wstring commandLine = L"\"" + exe.wstring() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workDir.c_str(), &startup, &m_info)) {
+        m_info = {};
+    }
+}
+
+Process::~Process() { Kill(); }
+
+Process::Process(Process&& other) noexcept : m_info(other.m_info) { other.m_info = {}; }
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        Kill();
+        m_info = other.m_info;
+        other.m_info = {};
+    }
+    return *this;
+}
+
+bool Process::Running() const {
+    return m_info.hProcess && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void Process::Kill() {
+    if (m_info.hProcess) {
+        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_info.hProcess, 0);
+            WaitForSingleObject(m_info.hProcess, 5000);
+        }
+        CloseHandle(m_info.hProcess);
+    }
+    if (m_info.hThread) CloseHandle(m_info.hThread);
+    m_info = {};
+}
+
+fs::path BinFolder() {
+    std::wstring buffer(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    buffer.resize(length);
+    return fs::path(buffer).parent_path();
+}
+
+ScratchFolder::ScratchFolder(const std::string& name) {
+    m_path = BinFolder() / "e2e-scratch" / fs::path(win32::Widen(name));
+    std::error_code error;
+    fs::remove_all(m_path, error);
+    fs::create_directories(m_path);
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (GetEnvironmentVariableW(L"ORB_KEEP_E2E", nullptr, 0) != 0) return;
+    std::error_code error;
+    fs::remove_all(m_path, error);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+namespace {
+struct FindData {
+    DWORD pid;
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindProc(HWND window, LPARAM param) {
+    auto* data = reinterpret_cast<FindData*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != data->pid || !IsWindowVisible(window)) return TRUE;
+    if (WindowText(window) != data->title) return TRUE;
+    data->found = window;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::milliseconds timeout) {
+    FindData data{pid, title, nullptr};
+    WaitUntil([&] {
+        EnumWindows(FindProc, reinterpret_cast<LPARAM>(&data));
+        return data.found != nullptr;
+    }, timeout);
+    return data.found;
+}
+
+std::wstring WindowText(HWND window) {
+    // WM_GETTEXT works across processes (the system marshals the buffer).
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::string WindowTextUtf8(HWND window) { return win32::Narrow(WindowText(window)); }
+
+void SetEditText(HWND window, const std::wstring& text) {
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void ClickButton(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+bool IsButtonChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool BringToFront(HWND window) {
+    return WaitUntil([&] {
+        if (GetForegroundWindow() == window) return true;
+        SetForegroundWindow(window);
+        return GetForegroundWindow() == window;
+    }, std::chrono::seconds(5));
+}
+
+int CountRedPixels(HWND topLevel, RECT area) {
+    HDC dc = GetDC(topLevel);
+    if (!dc) return 0;
+    int red = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (c == CLR_INVALID) continue;
+            if (GetRValue(c) >= 200 && GetGValue(c) <= 80 && GetBValue(c) <= 80) ++red;
+        }
+    }
+    ReleaseDC(topLevel, dc);
+    return red;
+}
+
+DecodedImage DecodeImageFile(const fs::path& file) {
+    DecodedImage result;
+    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        ComPtr<IWICImagingFactory> factory;
+        ComPtr<IWICBitmapDecoder> decoder;
+        ComPtr<IWICBitmapFrameDecode> frame;
+        ComPtr<IWICFormatConverter> converter;
+        if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+            SUCCEEDED(factory->CreateDecoderFromFilename(file.c_str(), nullptr, GENERIC_READ,
+                                                         WICDecodeMetadataCacheOnDemand, &decoder)) &&
+            SUCCEEDED(decoder->GetContainerFormat(&result.container)) &&
+            SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&result.width, &result.height)) &&
+            SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+            SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                            nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
+            result.bgra.resize(static_cast<std::size_t>(result.width) * result.height * 4);
+            result.ok = SUCCEEDED(converter->CopyPixels(nullptr, result.width * 4,
+                                                        static_cast<UINT>(result.bgra.size()), result.bgra.data()));
+        }
+    }
+    if (SUCCEEDED(init)) CoUninitialize();
+    return result;
+}
+
+std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstring& extension) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension().wstring() == extension) files.push_back(entry.path());
+    }
+    return files;
+}
+
+void TapKey(WORD virtualKey) {
+    INPUT inputs[2]{};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = virtualKey;
+    inputs[1].type = INPUT_KEYBOARD;
+    inputs[1].ki.wVk = virtualKey;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+}  // namespace orb::e2e

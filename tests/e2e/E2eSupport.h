@@ -1,0 +1,86 @@
+#pragma once
+// Driving the real Orbelshutter.exe and the game simulator from outside, as a player would:
+// start both, bring windows to the front, set texts, click, read the navigator line, and look at
+// the files written.
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orb::e2e {
+
+namespace fs = std::filesystem;
+
+// A started process, ended (and waited for) when this goes out of scope.
+class Process {
+public:
+    Process() = default;
+    Process(const fs::path& exe, const std::wstring& arguments, const fs::path& workDir);
+    ~Process();
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool Running() const;
+    DWORD Id() const { return m_info.dwProcessId; }
+    void Kill();
+
+private:
+    PROCESS_INFORMATION m_info{};
+};
+
+// The folder of the running test program (where the built executables lie).
+fs::path BinFolder();
+
+// A new empty folder for one test, removed afterwards unless ORB_KEEP_E2E is set.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Polls `condition` every 50 ms until it holds or `timeout` passes; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// The first visible top-level window of process `pid` with exactly this title, or nullptr.
+HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::milliseconds timeout);
+
+std::wstring WindowText(HWND window);
+std::string WindowTextUtf8(HWND window);
+
+// Sets a text box's text and tells its parent, as typing would.
+void SetEditText(HWND window, const std::wstring& text);
+void ClickButton(HWND button);
+bool IsButtonChecked(HWND button);
+
+// Brings a window to the front and waits until the system says it is there.
+bool BringToFront(HWND window);
+
+// Counts the pixels of a window's rectangle (client coordinates of the top-level window) that are
+// clearly red (R >= 200, G and B <= 80): text drawn in RGB(255, 0, 0).
+int CountRedPixels(HWND topLevel, RECT area);
+
+// Decoded picture of an image file (via WIC): size and BGRA pixels, top-down.
+struct DecodedImage {
+    bool ok = false;
+    UINT width = 0, height = 0;
+    GUID container{};          // GUID_ContainerFormatPng or GUID_ContainerFormatJpeg
+    std::vector<BYTE> bgra;    // width * height * 4
+};
+DecodedImage DecodeImageFile(const fs::path& file);
+
+// The files in `folder` whose names end with `extension` (e.g. L".jpg").
+std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstring& extension);
+
+// Presses and releases a letter key through SendInput (seen by GetAsyncKeyState in this prefix).
+void TapKey(WORD virtualKey);
+
+}  // namespace orb::e2e

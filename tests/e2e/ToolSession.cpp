@@ -1,0 +1,64 @@
+#include "ToolSession.h"
+
+#include <string>
+
+#include "platform/win32/Text.h"
+#include "ui/FormLayout.h"
+
+namespace orb::e2e {
+
+ToolSession::ToolSession(const std::string& name, bool withImageLibrary) : m_folder(name) {
+    const fs::path bin = BinFolder();
+    fs::copy_file(bin / "Orbelshutter.exe", Folder() / "Orbelshutter.exe");
+    if (withImageLibrary) fs::copy_file(bin / "imgctl.dll", Folder() / "imgctl.dll");
+    m_toolProcess = Process(Folder() / "Orbelshutter.exe", L"", Folder());
+    m_tool = FindProcessWindow(m_toolProcess.Id(), L"Orbelshutter", 15s);
+    // The tool in the top-left corner and the game beside it: a covered part of a window reads
+    // as black, and the navigator line must stay visible to be read.
+    if (m_tool) SetWindowPos(m_tool, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool ToolSession::StartGame(int width, int height, gamesim::GameScene scene) {
+    static const wchar_t* const kSceneNames[] = {L"play", L"timeup", L"gameset", L"survival"};
+    const std::wstring arguments = L"--size " + std::to_wstring(width) + L"x" + std::to_wstring(height) +
+                                   L" --scene " + kSceneNames[static_cast<int>(scene)] + L" --pos 420,0";
+    m_gameProcess = Process(BinFolder() / "gamesim.exe", arguments, BinFolder());
+    m_game = FindProcessWindow(m_gameProcess.Id(), gamesim::kGameTitleW, 15s);
+    return m_game != nullptr;
+}
+
+void ToolSession::StopGame() {
+    m_gameProcess.Kill();
+    m_game = nullptr;
+}
+
+bool ToolSession::ShowScene(gamesim::GameScene scene) {
+    return SendMessageW(m_game, gamesim::kGameSimSetScene, static_cast<WPARAM>(scene), 0) == 1;
+}
+
+std::string ToolSession::Navi() const { return WindowTextUtf8(Control(ui::kIdTxtNavi)); }
+
+bool ToolSession::WaitForNavi(const std::string& text, std::chrono::milliseconds timeout) const {
+    return WaitUntil([&] { return Navi() == text; }, timeout);
+}
+
+bool ToolSession::NaviIsRed() const {
+    HWND navi = Control(ui::kIdTxtNavi);
+    RECT area{};
+    GetWindowRect(navi, &area);
+    MapWindowPoints(HWND_DESKTOP, m_tool, reinterpret_cast<POINT*>(&area), 2);
+    // Text drawn in RGB(255, 0, 0) leaves at least a few clearly red pixels once it is painted.
+    return WaitUntil([&] { return CountRedPixels(m_tool, area) >= 10; }, 2s);
+}
+
+std::vector<fs::path> ToolSession::WaitForFiles(const std::wstring& extension, size_t count,
+                                                std::chrono::milliseconds timeout) const {
+    std::vector<fs::path> files;
+    WaitUntil([&] {
+        files = FilesWithExtension(Folder(), extension);
+        return files.size() >= count;
+    }, timeout);
+    return files;
+}
+
+}  // namespace orb::e2e

@@ -1,0 +1,64 @@
+#pragma once
+// One run of the real tool beside the game simulator, in a scratch folder of its own: the folder
+// holds Orbelshutter.exe and imgctl.dll, is the tool's working directory and its default save
+// folder.
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "E2eSupport.h"
+#include "GameSimProtocol.h"
+
+namespace orb::e2e {
+
+using namespace std::chrono_literals;
+
+class ToolSession {
+public:
+    explicit ToolSession(const std::string& name, bool withImageLibrary = true);
+
+    // Starts the simulator with a client of width x height showing `scene`.
+    bool StartGame(int width = 640, int height = 480, gamesim::GameScene scene = gamesim::GameScene::Play);
+    void StopGame();
+    bool ShowScene(gamesim::GameScene scene);
+
+    HWND Tool() const { return m_tool; }
+    HWND Game() const { return m_game; }
+    HWND Control(int id) const { return GetDlgItem(m_tool, id); }
+    const fs::path& Folder() const { return m_folder.Path(); }
+
+    std::string Navi() const;
+    // Waits until the navigator line shows exactly `text`.
+    bool WaitForNavi(const std::string& text, std::chrono::milliseconds timeout = 6s) const;
+    // True when the navigator line is drawn in red (waiting briefly for it to be painted).
+    bool NaviIsRed() const;
+
+    // Brings the tool to the front and waits for a tick to see it there: the settings are then
+    // checked before the next shot. `edit` runs while the tool is in front.
+    template <typename Edit>
+    void EditSettings(Edit edit) {
+        BringToFront(m_tool);
+        edit();
+        WaitForTicks(2);
+    }
+    void EditSettings() { EditSettings([] {}); }
+
+    bool BringGameToFront() { return BringToFront(m_game); }
+    static void WaitForTicks(int ticks) { Sleep(static_cast<DWORD>(ticks * 1000 + 300)); }
+
+    // The files of the save folder with this extension, waiting up to `timeout` for `count` of them.
+    std::vector<fs::path> WaitForFiles(const std::wstring& extension, size_t count,
+                                       std::chrono::milliseconds timeout = 6s) const;
+
+    bool ToolRunning() const { return m_toolProcess.Running(); }
+
+private:
+    ScratchFolder m_folder;
+    Process m_toolProcess;
+    Process m_gameProcess;
+    HWND m_tool = nullptr;
+    HWND m_game = nullptr;
+};
+
+}  // namespace orb::e2e

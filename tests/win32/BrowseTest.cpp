@@ -1,0 +1,324 @@
+// The save-folder commands against the real shell: the folder dialog and the explorer window.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "capture/CaptureParameters.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+#include "ui/BrowseForFolders.h"
+
+namespace orb::ui {
+namespace {
+
+using win32::Narrow;
+using win32::Widen;
+
+std::wstring WindowTextOf(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
+}
+
+// A folder of its own under the temporary folder, removed afterwards.
+class TempFolder {
+public:
+    explicit TempFolder(const std::wstring& leaf) {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        wchar_t unique[32];
+        wsprintfW(unique, L"-%lx", ::GetCurrentProcessId());
+        m_path = std::wstring(temp) + leaf + unique;
+        ::CreateDirectoryW(m_path.c_str(), nullptr);
+    }
+    ~TempFolder() { ::RemoveDirectoryW(m_path.c_str()); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::wstring& Path() const { return m_path; }
+    std::wstring Leaf() const { return m_path.substr(m_path.find_last_of(L'\\') + 1); }
+
+private:
+    std::wstring m_path;
+};
+
+// What the folder dialog showed when it was found.
+struct DialogView {
+    std::wstring selected;       // the tree's selected item
+    bool titleShown = false;     // a static text with the title
+};
+
+BOOL CALLBACK FindTitle(HWND child, LPARAM view) {
+    auto* v = reinterpret_cast<std::pair<std::wstring, bool>*>(view);
+    if (WindowTextOf(child) == v->first) v->second = true;
+    return TRUE;
+}
+
+BOOL CALLBACK FindTree(HWND child, LPARAM tree) {
+    wchar_t className[32] = {};
+    ::GetClassNameW(child, className, 32);
+    if (std::wstring(className) == WC_TREEVIEWW) {
+        *reinterpret_cast<HWND*>(tree) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DialogView Inspect(HWND dialog, const std::wstring& title) {
+    DialogView view;
+    std::pair<std::wstring, bool> titleSearch{title, false};
+    ::EnumChildWindows(dialog, &FindTitle, reinterpret_cast<LPARAM>(&titleSearch));
+    view.titleShown = titleSearch.second;
+    HWND tree = nullptr;
+    ::EnumChildWindows(dialog, &FindTree, reinterpret_cast<LPARAM>(&tree));
+    if (tree != nullptr) {
+        const auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW tvItem{};
+        tvItem.mask = TVIF_TEXT;
+        tvItem.hItem = item;
+        tvItem.pszText = text;
+        tvItem.cchTextMax = MAX_PATH;
+        if (item != nullptr && ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvItem))) {
+            view.selected = text;
+        }
+    }
+    return view;
+}
+
+// Finds the dialog of `thread` from another thread, lets it settle, then acts on it.
+class DialogWatcher {
+public:
+    DialogWatcher(DWORD thread, std::function<void(HWND)> act)
+        : m_thread(thread), m_act(std::move(act)), m_worker([this] { Run(); }) {}
+    ~DialogWatcher() {
+        m_stop = true;
+        m_worker.join();
+    }
+    DialogWatcher(const DialogWatcher&) = delete;
+    DialogWatcher& operator=(const DialogWatcher&) = delete;
+    bool Found() const { return m_found; }
+
+private:
+    static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(window, className, 16);
+        if (std::wstring(className) == L"#32770" && ::IsWindowVisible(window)) {
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void Run() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!m_stop && std::chrono::steady_clock::now() < giveUp) {
+            HWND dialog = nullptr;
+            ::EnumThreadWindows(m_thread, &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+            if (dialog != nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                m_act(dialog);
+                m_found = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    DWORD m_thread;
+    std::function<void(HWND)> m_act;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_found{false};
+    std::thread m_worker;
+};
+
+// Escape as the user presses it: a key press in the control that has the keyboard focus.
+void PressEscape(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    HWND target = dialog;
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndFocus != nullptr)
+        target = info.hwndFocus;
+    ::PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+}
+
+class FolderDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    }
+};
+
+TEST_F(FolderDialog, OpensOnTheInitialFolderAndEscapeGivesNothing) {
+    TempFolder start(L"orb-browse-start");
+    DialogView view;
+    DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+        view = Inspect(dialog, L"保存場所");
+        PressEscape(dialog);
+    });
+    const std::string chosen = BrowseForFolders::BrowseForFolder(nullptr, "保存場所", Narrow(start.Path()) + "\\",
+                                                                 BrowseForFolders::kSaveFolderFlags);
+    ASSERT_TRUE(watcher.Found());
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(start.Path()) + "\\");
+    EXPECT_EQ(view.selected, start.Leaf());
+    EXPECT_TRUE(view.titleShown);
+}
+
+TEST_F(FolderDialog, OkGivesTheSelectedFolderPath) {
+    TempFolder start(L"orb-browse-from");
+    TempFolder other(L"orb-browse-ザ保存先");
+    DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(other.Path().c_str()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const std::string chosen = BrowseForFolders::BrowseForFolder(nullptr, "保存場所", Narrow(start.Path()),
+                                                                 BrowseForFolders::kSaveFolderFlags);
+    ASSERT_TRUE(watcher.Found());
+    EXPECT_EQ(chosen, Narrow(other.Path()));
+}
+
+TEST_F(FolderDialog, AVirtualItemWithoutAFolderPathGivesNothing) {
+    TempFolder start(L"orb-browse-virtual");
+    DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+        PIDLIST_ABSOLUTE drives = nullptr;
+        if (SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives))) {
+            ::SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(drives));
+            ::CoTaskMemFree(drives);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const std::string chosen = BrowseForFolders::BrowseForFolder(nullptr, "保存場所", Narrow(start.Path()),
+                                                                 BrowseForFolders::kSaveFolderFlags);
+    ASSERT_TRUE(watcher.Found());
+    EXPECT_EQ(chosen, "");
+}
+
+// The "参照" button: the dialog on the save path; a choice goes into txtDir, a cancel does not.
+class SaveFolderButtons : public FolderDialog {
+protected:
+    void SetUp() override {
+        FolderDialog::SetUp();
+        if (IsSkipped()) return;
+        owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+        txtDir = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 80, 20, owner, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(txtDir, nullptr);
+    }
+    void TearDown() override {
+        if (owner != nullptr) ::DestroyWindow(owner);
+    }
+    HWND owner = nullptr;
+    HWND txtDir = nullptr;
+};
+
+TEST_F(SaveFolderButtons, AnEmptyDirOpensOnTheProgramFolderAndCancelKeepsTheText) {
+    TempFolder program(L"orb-browse-program");
+    DialogView view;
+    DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+        view = Inspect(dialog, L"保存場所");
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    BrowseForFolders::BrowseSaveFolder(owner, txtDir, Narrow(program.Path()));
+    ASSERT_TRUE(watcher.Found());
+    EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(program.Path()) + "\\");
+    EXPECT_EQ(view.selected, program.Leaf());
+    EXPECT_EQ(WindowTextOf(txtDir), L"");
+}
+
+TEST_F(SaveFolderButtons, AChosenFolderBecomesTheDirText) {
+    TempFolder program(L"orb-browse-prog2");
+    TempFolder chosen(L"orb-browse-選んだ");
+    ::SetWindowTextW(txtDir, L"shots");
+    DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(chosen.Path().c_str()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    BrowseForFolders::BrowseSaveFolder(owner, txtDir, Narrow(program.Path()));
+    ASSERT_TRUE(watcher.Found());
+    // The dialog was asked to open on the folder the save path names, missing or not.
+    EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(program.Path()) + "\\shots\\");
+    EXPECT_EQ(WindowTextOf(txtDir), chosen.Path());
+}
+
+// The "表示" button: an explorer window on the save path.
+std::set<DWORD> ExplorerProcesses() {
+    std::set<DWORD> ids;
+    win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return ids;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (::lstrcmpiW(entry.szExeFile, L"explorer.exe") == 0) ids.insert(entry.th32ProcessID);
+    }
+    return ids;
+}
+
+struct WindowsOf {
+    DWORD process;
+    std::vector<std::wstring> titles;
+};
+
+BOOL CALLBACK CollectTitles(HWND window, LPARAM data) {
+    auto* of = reinterpret_cast<WindowsOf*>(data);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process == of->process && ::IsWindowVisible(window)) of->titles.push_back(WindowTextOf(window));
+    return TRUE;
+}
+
+TEST(ShowSaveFolder, StartsAnExplorerOnTheSavePath) {
+    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    TempFolder program(L"orb-explore-program");
+    const HWND txtDir = ::CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPED, 0, 0, 80, 20, nullptr, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(txtDir, nullptr);
+    const std::set<DWORD> before = ExplorerProcesses();
+    const INT_PTR result = BrowseForFolders::ShowSaveFolder(txtDir, Narrow(program.Path()));
+    ::DestroyWindow(txtDir);
+    EXPECT_GT(result, 32);
+
+    // The new explorer process, and its window on the folder.
+    DWORD started = 0;
+    WindowsOf windows{0, {}};
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        for (DWORD id : ExplorerProcesses())
+            if (!before.count(id)) started = id;
+        if (started != 0) {
+            windows = WindowsOf{started, {}};
+            ::EnumWindows(&CollectTitles, reinterpret_cast<LPARAM>(&windows));
+            if (!windows.titles.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(started, 0u) << "no explorer was started";
+    bool namesTheFolder = false;
+    for (const std::wstring& title : windows.titles)
+        if (title.find(program.Leaf()) != std::wstring::npos) namesTheFolder = true;
+    EXPECT_TRUE(namesTheFolder) << "no explorer window shows " << Narrow(program.Leaf());
+
+    win32::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, started));
+    ASSERT_TRUE(process);
+    ::TerminateProcess(process.Get(), 0);
+    ::WaitForSingleObject(process.Get(), 10000);
+}
+
+}  // namespace
+}  // namespace orb::ui

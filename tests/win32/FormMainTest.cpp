@@ -1,0 +1,503 @@
+// The real main window: its controls, initial values, the size-mode rule, the navigator line and
+// the capture tick on its own window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWindow.h"
+#include "capture/Messages.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "ui/FormMain.h"
+
+namespace orb::ui {
+namespace {
+
+using orb::testing::PumpMessages;
+using orb::testing::TestWindow;
+using win32::Narrow;
+using win32::Widen;
+
+std::string WindowText(HWND window) {
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    return Narrow(text);
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+// A control's rectangle in the client area of its parent.
+RECT ClientRectOf(HWND control) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+class FormMainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Hidden: under Wine without a window manager, closing a shown captioned window waits for
+        // the manager for two seconds.
+        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE);
+        ASSERT_NE(form, nullptr);
+        hwnd = form->Hwnd();
+        // Ticks run only when a test asks: Timer1 must have been running, and stops here.
+        timerWasRunning = ::KillTimer(hwnd, FormMain::kTimer1) != 0;
+        PumpMessages();
+    }
+    void TearDown() override {
+        form.reset();
+        PumpMessages();
+    }
+
+    HWND Item(int id) const { return ::GetDlgItem(hwnd, id); }
+    bool Enabled(int id) const { return ::IsWindowEnabled(Item(id)) != FALSE; }
+    LRESULT Check(int id) const { return ::SendMessageW(Item(id), BM_GETCHECK, 0, 0); }
+
+    // What the window procedure tells a static-looking control to draw with.
+    struct StaticColors {
+        COLORREF text;
+        int backgroundMode;
+        HBRUSH brush;
+    };
+    StaticColors ColorsFor(int id) const {
+        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+        ::SetTextColor(dc.Get(), RGB(1, 2, 3));
+        ::SetBkMode(dc.Get(), OPAQUE);
+        const auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(
+            hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(Item(id))));
+        return {::GetTextColor(dc.Get()), ::GetBkMode(dc.Get()), brush};
+    }
+    LOGFONTW FontOf(int id) const {
+        LOGFONTW font{};
+        const auto handle = reinterpret_cast<HFONT>(::SendMessageW(Item(id), WM_GETFONT, 0, 0));
+        EXPECT_NE(handle, nullptr);
+        ::GetObjectW(handle, sizeof(font), &font);
+        return font;
+    }
+    void ExpectNavi(const std::string& text, COLORREF color, bool bold) const {
+        EXPECT_EQ(form->Text(), text);
+        EXPECT_EQ(WindowText(Item(kIdTxtNavi)), text);
+        EXPECT_EQ(ColorsFor(kIdTxtNavi).text, color);
+        const LONG weight = FontOf(kIdTxtNavi).lfWeight;
+        if (bold) {
+            EXPECT_GE(weight, FW_BOLD);
+        } else {
+            EXPECT_LT(weight, FW_SEMIBOLD);
+        }
+    }
+
+    std::unique_ptr<FormMain> form;
+    HWND hwnd = nullptr;
+    bool timerWasRunning = false;
+};
+
+TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
+    const int dpi = form->Dpi();
+    for (const ControlSpec& spec : kFormLayout) {
+        SCOPED_TRACE(spec.name);
+        const HWND control = Item(spec.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(::GetParent(control), hwnd);
+        EXPECT_NE(::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE, 0);
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, spec.enabled);
+
+        const LONG style = ::GetWindowLongW(control, GWL_STYLE);
+        switch (spec.kind) {
+        case ControlKind::Frame:
+            EXPECT_EQ(ClassOf(control), L"Button");
+            EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
+            break;
+        case ControlKind::CheckBox:
+            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+            EXPECT_EQ(Check(spec.id), spec.checked ? BST_CHECKED : BST_UNCHECKED);
+            break;
+        case ControlKind::Option:
+            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+            EXPECT_EQ(Check(spec.id), spec.checked ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ((style & WS_GROUP) != 0, spec.groupStart);
+            break;
+        case ControlKind::Edit:
+            EXPECT_EQ(ClassOf(control), L"Edit");
+            EXPECT_EQ(style & ES_READONLY, 0);
+            break;
+        case ControlKind::DropDownList:
+            EXPECT_EQ(ClassOf(control), L"ComboBox");
+            EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+            break;
+        case ControlKind::ComboBox:
+            EXPECT_EQ(ClassOf(control), L"ComboBox");
+            EXPECT_EQ(style & 3, CBS_DROPDOWN);
+            break;
+        case ControlKind::Button:
+            EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON);
+            break;
+        case ControlKind::Label:
+            EXPECT_EQ(ClassOf(control), L"Static");
+            break;
+        case ControlKind::Navi:
+            EXPECT_EQ(ClassOf(control), L"Edit");
+            EXPECT_NE(style & ES_READONLY, 0);
+            EXPECT_EQ(style & (ES_CENTER | ES_RIGHT), ES_CENTER);
+            break;
+        }
+        if (spec.kind == ControlKind::DropDownList || spec.kind == ControlKind::ComboBox) {
+            // The drop-down list opens below the field and shows several entries.
+            RECT dropped{};
+            ::SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+            EXPECT_GE(dropped.bottom - dropped.top, ScaleToDpi(100, dpi));
+        } else {
+            EXPECT_EQ(WindowText(control), spec.caption);
+        }
+
+        const LayoutRect expected = ScaleToDpi(ClientPlacement(spec), dpi);
+        const RECT actual = ClientRectOf(control);
+        EXPECT_EQ(actual.left, expected.x);
+        EXPECT_EQ(actual.top, expected.y);
+        EXPECT_EQ(actual.right - actual.left, expected.width);
+        EXPECT_EQ(actual.bottom - actual.top, expected.height);
+    }
+}
+
+TEST_F(FormMainTest, HasOnlyTheLayoutsControlsAndEveryIdOnce) {
+    int children = 0;
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ++children;
+        EXPECT_NE(FindControl(::GetDlgCtrlID(child)), nullptr) << ::GetDlgCtrlID(child);
+    }
+    EXPECT_EQ(children, static_cast<int>(kControlCount));
+    for (std::size_t i = 0; i < kControlCount; ++i)
+        for (std::size_t j = i + 1; j < kControlCount; ++j) {
+            EXPECT_NE(kFormLayout[i].id, kFormLayout[j].id) << kFormLayout[i].name;
+            EXPECT_STRNE(kFormLayout[i].name, kFormLayout[j].name);
+        }
+}
+
+TEST_F(FormMainTest, EveryControlLiesInsideItsFrameAndTheClientArea) {
+    for (const ControlSpec& spec : kFormLayout) {
+        SCOPED_TRACE(spec.name);
+        const LayoutRect rect = ClientPlacement(spec);
+        EXPECT_GE(rect.x, 0);
+        EXPECT_GE(rect.y, 0);
+        EXPECT_LE(rect.x + rect.width, kClientWidth);
+        EXPECT_LE(rect.y + rect.height, kClientHeight);
+        if (spec.parentId == kIdNone) continue;
+        const ControlSpec* frame = FindControl(spec.parentId);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->kind, ControlKind::Frame);
+        EXPECT_LE(spec.x + spec.width, frame->width);
+        EXPECT_LE(spec.y + spec.height, frame->height);
+    }
+}
+
+TEST_F(FormMainTest, IsAFixedSizeWindowWithTheToolsCaptionAndClientArea) {
+    EXPECT_EQ(WindowText(hwnd), "Orbelshutter");
+    const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_NE(style & WS_SYSMENU, 0);
+    EXPECT_NE(style & WS_MINIMIZEBOX, 0);
+    EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(hwnd, &client));
+    EXPECT_EQ(client.right, ScaleToDpi(kClientWidth, form->Dpi()));
+    EXPECT_EQ(client.bottom, ScaleToDpi(kClientHeight, form->Dpi()));
+    if (form->Dpi() == kDesignDpi) {
+        EXPECT_EQ(client.right, 369);
+        EXPECT_EQ(client.bottom, 297);
+    }
+}
+
+TEST_F(FormMainTest, TheHotKeyListHoldsTheLettersWithCSelectedAndTheProfileBoxIsEmpty) {
+    const HWND cmbKey = Item(kIdCmbKey);
+    ASSERT_EQ(::SendMessageW(cmbKey, CB_GETCOUNT, 0, 0), 26);
+    for (int i = 0; i < 26; ++i) {
+        wchar_t item[8] = {};
+        ASSERT_EQ(::SendMessageW(cmbKey, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item)), 1);
+        EXPECT_EQ(item[0], static_cast<wchar_t>(L'A' + i));
+    }
+    EXPECT_EQ(::SendMessageW(cmbKey, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(WindowText(cmbKey), "C");
+
+    const HWND cmbSetting = Item(kIdCmbSetting);
+    EXPECT_EQ(::SendMessageW(cmbSetting, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(WindowText(cmbSetting), "");
+}
+
+TEST_F(FormMainTest, StartsWithTheInitialNavigatorLineInTheWindowTextColourAndRegularType) {
+    ExpectNavi(msg::kInitial, ::GetSysColor(COLOR_WINDOWTEXT), false);
+}
+
+TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) { EXPECT_EQ(form->ReadSettings(), CaptureSettings{}); }
+
+struct SettingsEdit {
+    const char* what;
+    void (*edit)(HWND form);
+    void (*expect)(CaptureSettings& settings);
+};
+
+void SetCheck(HWND form, int id, WPARAM state) { ::SendMessageW(::GetDlgItem(form, id), BM_SETCHECK, state, 0); }
+void SetText(HWND form, int id, const char* text) { ::SetWindowTextW(::GetDlgItem(form, id), Widen(text).c_str()); }
+
+const SettingsEdit kSettingsEdits[] = {
+    {"chkTimeUp off", [](HWND f) { SetCheck(f, kIdChkTimeUp, BST_UNCHECKED); },
+     [](CaptureSettings& s) { s.chkTimeUp = 0; }},
+    {"chkGameSet off", [](HWND f) { SetCheck(f, kIdChkGameSet, BST_UNCHECKED); },
+     [](CaptureSettings& s) { s.chkGameSet = 0; }},
+    {"chkSurvival off", [](HWND f) { SetCheck(f, kIdChkSurvival, BST_UNCHECKED); },
+     [](CaptureSettings& s) { s.chkSurvival = 0; }},
+    {"chkKey on", [](HWND f) { SetCheck(f, kIdChkKey, BST_CHECKED); }, [](CaptureSettings& s) { s.chkKey = 1; }},
+    {"cmbKey Z", [](HWND f) { ::SendMessageW(::GetDlgItem(f, kIdCmbKey), CB_SETCURSEL, 25, 0); },
+     [](CaptureSettings& s) { s.cmbKey = "Z"; }},
+    {"cmbKey A", [](HWND f) { ::SendMessageW(::GetDlgItem(f, kIdCmbKey), CB_SETCURSEL, 0, 0); },
+     [](CaptureSettings& s) { s.cmbKey = "A"; }},
+    {"optSize 3", [](HWND f) { ::SendMessageW(::GetDlgItem(f, kIdOptSize3), BM_CLICK, 0, 0); },
+     [](CaptureSettings& s) { s.optSize = 3; }},
+    {"no optSize", [](HWND f) { SetCheck(f, kIdOptSize0, BST_UNCHECKED); },
+     [](CaptureSettings& s) { s.optSize = kNoChoice; }},
+    {"two optSize: the first wins", [](HWND f) { SetCheck(f, kIdOptSize2, BST_CHECKED); },
+     [](CaptureSettings& s) { s.optSize = 0; }},
+    {"txtWidth", [](HWND f) { SetText(f, kIdTxtWidth, "3 75"); }, [](CaptureSettings& s) { s.txtWidth = "3 75"; }},
+    {"txtHeight", [](HWND f) { SetText(f, kIdTxtHeight, "12.5px"); },
+     [](CaptureSettings& s) { s.txtHeight = "12.5px"; }},
+    {"txtRate", [](HWND f) { SetText(f, kIdTxtRate, ""); }, [](CaptureSettings& s) { s.txtRate = ""; }},
+    {"optFile 0", [](HWND f) { ::SendMessageW(::GetDlgItem(f, kIdOptFile0), BM_CLICK, 0, 0); },
+     [](CaptureSettings& s) { s.optFile = 0; }},
+    {"optFile 1", [](HWND f) { ::SendMessageW(::GetDlgItem(f, kIdOptFile1), BM_CLICK, 0, 0); },
+     [](CaptureSettings& s) { s.optFile = 1; }},
+    {"txtQuality", [](HWND f) { SetText(f, kIdTxtQuality, "１００"); },
+     [](CaptureSettings& s) { s.txtQuality = "１００"; }},
+    {"txtFileSize", [](HWND f) { SetText(f, kIdTxtFileSize, "1e2"); },
+     [](CaptureSettings& s) { s.txtFileSize = "1e2"; }},
+    {"chkMosaic 1P and 6P", [](HWND f) {
+         SetCheck(f, ChkMosaicId(0), BST_CHECKED);
+         SetCheck(f, ChkMosaicId(5), BST_CHECKED);
+     },
+     [](CaptureSettings& s) { s.chkMosaic = {1, 0, 0, 0, 0, 1}; }},
+    {"chkMosaic 3P", [](HWND f) { SetCheck(f, ChkMosaicId(2), BST_CHECKED); },
+     [](CaptureSettings& s) { s.chkMosaic[2] = 1; }},
+    {"chkMosaic2", [](HWND f) { SetCheck(f, kIdChkMosaic2, BST_CHECKED); },
+     [](CaptureSettings& s) { s.chkMosaic2 = 1; }},
+    {"txtDir", [](HWND f) { SetText(f, kIdTxtDir, "D:\\スクショ\\メテオス"); },
+     [](CaptureSettings& s) { s.txtDir = "D:\\スクショ\\メテオス"; }},
+    {"profile name is no setting", [](HWND f) { SetText(f, kIdCmbSetting, "いつもの"); },
+     [](CaptureSettings&) {}},
+};
+
+class FormMainSettingsTest : public FormMainTest, public ::testing::WithParamInterface<SettingsEdit> {};
+
+TEST_P(FormMainSettingsTest, ReadSettingsReadsTheControlsAfresh) {
+    const SettingsEdit& edit = GetParam();
+    CaptureSettings expected;
+    edit.expect(expected);
+    EXPECT_EQ(form->ReadSettings(), CaptureSettings{});
+    edit.edit(hwnd);
+    EXPECT_EQ(form->ReadSettings(), expected) << edit.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, FormMainSettingsTest, ::testing::ValuesIn(kSettingsEdits));
+
+struct SizeModeCase {
+    int index;
+    bool width, height, rate;
+};
+
+class FormMainSizeModeTest : public FormMainTest, public ::testing::WithParamInterface<SizeModeCase> {
+protected:
+    void ExpectMode(const SizeModeCase& c) {
+        EXPECT_EQ(Enabled(kIdTxtWidth), c.width);
+        EXPECT_EQ(Enabled(kIdTxtHeight), c.height);
+        EXPECT_EQ(Enabled(kIdTxtRate), c.rate);
+        for (int i = 0; i < kSizeModeCount; ++i)
+            EXPECT_EQ(Check(OptSizeId(i)), i == c.index ? BST_CHECKED : BST_UNCHECKED) << i;
+        EXPECT_EQ(form->ReadSettings().optSize, c.index);
+        // A disabled box keeps its text.
+        EXPECT_EQ(WindowText(Item(kIdTxtWidth)), "500");
+        EXPECT_EQ(WindowText(Item(kIdTxtHeight)), "375");
+        EXPECT_EQ(WindowText(Item(kIdTxtRate)), "100");
+    }
+};
+
+TEST_P(FormMainSizeModeTest, AClickOnAnOptionButtonAppliesTheRule) {
+    const SizeModeCase c = GetParam();
+    // Start from another mode, so that every box has to change where the rule says so.
+    const int other = (c.index + 2) % kSizeModeCount;
+    ::SendMessageW(Item(OptSizeId(other)), BM_CLICK, 0, 0);
+    ::SendMessageW(Item(OptSizeId(c.index)), BM_CLICK, 0, 0);
+    PumpMessages();
+    ExpectMode(c);
+}
+
+TEST_P(FormMainSizeModeTest, SelectSizeModeSelectsAndAppliesTheRule) {
+    const SizeModeCase c = GetParam();
+    form->SelectSizeMode((c.index + 1) % kSizeModeCount);
+    form->SelectSizeMode(c.index);
+    ExpectMode(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FormMainSizeModeTest,
+                         ::testing::Values(SizeModeCase{0, true, false, false}, SizeModeCase{1, false, true, false},
+                                           SizeModeCase{2, true, true, false}, SizeModeCase{3, false, false, true}));
+
+TEST_F(FormMainTest, SelectSizeModeIgnoresAnIndexOutsideTheGroup) {
+    form->SelectSizeMode(3);
+    form->SelectSizeMode(4);
+    form->SelectSizeMode(-1);
+    EXPECT_EQ(form->ReadSettings().optSize, 3);
+    EXPECT_TRUE(Enabled(kIdTxtRate));
+    EXPECT_FALSE(Enabled(kIdTxtWidth));
+}
+
+TEST_F(FormMainTest, TheNavigatorLineIsRedAndBoldForErrorsAndBlackAndRegularOtherwise) {
+    form->Set(msg::kNoGame, true);
+    ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
+    form->Set(msg::kShotOk, false);
+    ExpectNavi(msg::kShotOk, RGB(0, 0, 0), false);
+    form->Set(msg::kShotFailed, true);
+    ExpectNavi(msg::kShotFailed, RGB(255, 0, 0), true);
+    // Both fonts are the same face and size: only the weight tells an error.
+    const LOGFONTW bold = FontOf(kIdTxtNavi);
+    form->Set("", false);
+    ExpectNavi("", RGB(0, 0, 0), false);
+    const LOGFONTW regular = FontOf(kIdTxtNavi);
+    EXPECT_EQ(bold.lfHeight, regular.lfHeight);
+    EXPECT_STREQ(bold.lfFaceName, regular.lfFaceName);
+    EXPECT_EQ(regular.lfHeight, FormMain::FontHeightFor(form->Dpi()));
+}
+
+int LineHeightOf(const LOGFONTW& description) {
+    win32::UniqueFont font(::CreateFontIndirectW(&description));
+    win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+    win32::SelectObjectGuard select(dc.Get(), font.Get());
+    TEXTMETRICW metrics{};
+    EXPECT_TRUE(::GetTextMetricsW(dc.Get(), &metrics));
+    return metrics.tmHeight;
+}
+
+TEST_F(FormMainTest, TheFontIsNinePointOrSmallerAndItsLinesFitTheTextBoxes) {
+    const int dpi = form->Dpi();
+    for (int id : {kIdChkTimeUp, kIdTxtWidth, kIdLabel5, kIdTxtNavi}) {
+        const LOGFONTW font = FontOf(id);
+        EXPECT_STREQ(font.lfFaceName, L"MS UI Gothic");
+        EXPECT_LE(LineHeightOf(font), ScaleToDpi(FormMain::kMaxLineHeight, dpi)) << id;
+        if (font.lfHeight < 0) {
+            EXPECT_EQ(font.lfHeight, -::MulDiv(FormMain::kFontPoints, dpi, 72));
+        } else {
+            EXPECT_EQ(font.lfHeight, ScaleToDpi(FormMain::kMaxLineHeight, dpi));
+        }
+    }
+}
+
+TEST_F(FormMainTest, LabelsAreTransparent) {
+    for (int id : {kIdLabel5, kIdLabel6}) {
+        const StaticColors colors = ColorsFor(id);
+        EXPECT_EQ(colors.backgroundMode, TRANSPARENT) << id;
+        EXPECT_EQ(colors.brush, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))) << id;
+    }
+}
+
+TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
+    EXPECT_TRUE(timerWasRunning);
+    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
+    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
+    EXPECT_EQ(form->Text(), msg::kNoGame);
+}
+
+TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
+    ASSERT_TRUE(::SetForegroundWindow(hwnd));
+    PumpMessages();
+    ASSERT_EQ(::GetForegroundWindow(), hwnd);
+    EXPECT_FALSE(form->Tick().SettingsDirty());
+    EXPECT_EQ(form->RunTick(), TickOutcome::SettingsEditing);
+    ExpectNavi(msg::kEditingSettings, RGB(0, 0, 0), false);
+    EXPECT_TRUE(form->Tick().SettingsDirty());
+    // Later ticks show nothing new.
+    form->Set("何か別のこと", true);
+    EXPECT_EQ(form->RunTick(), TickOutcome::SettingsEditing);
+    EXPECT_EQ(form->Text(), "何か別のこと");
+}
+
+TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
+    ASSERT_EQ(::FindWindowA(nullptr, "MeteosOnline"), nullptr);
+    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
+    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    PumpMessages();
+    ASSERT_EQ(::GetForegroundWindow(), other.Hwnd());
+    EXPECT_EQ(form->RunTick(), TickOutcome::NoGame);
+    ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
+    EXPECT_FALSE(form->Tick().SettingsDirty());
+
+    // Dirty settings stay dirty while the game is missing.
+    ASSERT_TRUE(::SetForegroundWindow(hwnd));
+    EXPECT_EQ(form->RunTick(), TickOutcome::SettingsEditing);
+    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    EXPECT_EQ(form->RunTick(), TickOutcome::NoGame);
+    EXPECT_TRUE(form->Tick().SettingsDirty());
+    ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
+}
+
+TEST_F(FormMainTest, ATickFindsAGameWindowAndMeasuresItWithTheWindowsSettings) {
+    // A game window with no end screen: the tick reads it and finds nothing to capture.
+    TestWindow game("MeteosOnline", 400, 300, 640, 480, [](HDC dc, const RECT& client) {
+        win32::UniqueGdiObject brush(::CreateSolidBrush(RGB(30, 60, 90)));
+        ::FillRect(dc, &client, static_cast<HBRUSH>(brush.Get()));
+    });
+    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
+    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    PumpMessages();
+    EXPECT_EQ(form->RunTick(), TickOutcome::Idle);
+    EXPECT_EQ(form->Tick().LastOutputSize(), (OutputSize{500, 375}));
+    EXPECT_EQ(form->Tick().LastSavePath(), win32::ProgramFolder() + "\\");
+
+    // The window's own settings are what the tick uses: a height of 240 in mode 1.
+    ::SetWindowTextW(Item(kIdTxtHeight), L"240");
+    form->SelectSizeMode(1);
+    EXPECT_EQ(form->RunTick(), TickOutcome::Idle);
+    EXPECT_EQ(form->Tick().LastOutputSize(), (OutputSize{320, 240}));
+}
+
+TEST_F(FormMainTest, FollowsAChangeOfDpi) {
+    ASSERT_EQ(form->Dpi(), kDesignDpi);
+    const LONG heightAt96 = FontOf(kIdChkTimeUp).lfHeight;
+    RECT suggested{};
+    ::GetWindowRect(hwnd, &suggested);
+    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(form->Dpi(), 192);
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 738);
+    EXPECT_EQ(client.bottom, 594);
+    for (const ControlSpec& spec : kFormLayout) {
+        SCOPED_TRACE(spec.name);
+        const LayoutRect at96 = ClientPlacement(spec);
+        const RECT actual = ClientRectOf(Item(spec.id));
+        EXPECT_EQ(actual.left, at96.x * 2);
+        EXPECT_EQ(actual.top, at96.y * 2);
+        EXPECT_EQ(actual.right - actual.left, at96.width * 2);
+    }
+    EXPECT_EQ(FontOf(kIdChkTimeUp).lfHeight, 2 * heightAt96);
+    form->Set(msg::kNoGame, true);
+    EXPECT_EQ(FontOf(kIdTxtNavi).lfHeight, 2 * heightAt96);
+    EXPECT_GE(FontOf(kIdTxtNavi).lfWeight, FW_BOLD);
+}
+
+TEST_F(FormMainTest, ClosingTheWindowEndsTheMessageLoop) {
+    ::DestroyWindow(hwnd);
+    MSG message{};
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(form->Hwnd(), nullptr);
+}
+
+}  // namespace
+}  // namespace orb::ui

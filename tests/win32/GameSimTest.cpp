@@ -1,0 +1,149 @@
+// The game simulator as the tool sees it: another process's window, found by its title, read
+// through the real desktop with the real trigger detection.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "GameSimProtocol.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Win32Desktop.h"
+#include "recognition/Signatures.h"
+#include "recognition/Triggers.h"
+#include "settings/TextValue.h"
+
+namespace orb {
+namespace {
+
+using gamesim::GameScene;
+using win32::ToWindowId;
+using win32::UniqueHandle;
+
+// gamesim.exe beside the test program.
+std::wstring SimulatorPath() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, n);
+    folder.resize(folder.find_last_of(L"\\/") + 1);
+    return folder + L"gamesim.exe";
+}
+
+struct NoKeys : IKeyboard {
+    std::uint16_t GetAsyncKeyState(int) override { return 0; }
+};
+
+class GameSimTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::wstring exe = SimulatorPath();
+        if (::GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+        std::wstring commandLine = L"\"" + exe + L"\" --size 640x480 --pos 20,40";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &info))
+            return;
+        s_process.Reset(info.hProcess);
+        UniqueHandle thread(info.hThread);
+        ::WaitForInputIdle(info.hProcess, 10000);
+        for (int i = 0; i < 200 && !s_window; ++i) {
+            HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW);
+            DWORD owner = 0;
+            if (found) ::GetWindowThreadProcessId(found, &owner);
+            if (found && owner == info.dwProcessId) s_window = found;
+            else ::Sleep(50);
+        }
+    }
+    static void TearDownTestSuite() {
+        if (s_window) ::PostMessageW(s_window, WM_CLOSE, 0, 0);
+        if (s_process && ::WaitForSingleObject(s_process.Get(), 5000) != WAIT_OBJECT_0)
+            ::TerminateProcess(s_process.Get(), 1);
+        s_process.Reset();
+        s_window = nullptr;
+    }
+    void SetUp() override {
+        if (::GetFileAttributesW(SimulatorPath().c_str()) == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << "gamesim.exe is not built beside the tests";
+        ASSERT_NE(s_window, nullptr) << "the simulator's window did not appear";
+    }
+
+    // The reason the tool's trigger stage gives for the simulator's window as it is now.
+    std::optional<std::string> Trigger(int width, int height) {
+        win32::Win32Desktop desktop;
+        GameWindow game;
+        game.hWnd = desktop.FindWindowByTitle(gamesim::kGameTitle);
+        EXPECT_EQ(game.hWnd, ToWindowId(s_window));
+        game.clientRect = desktop.GetClientRect(game.hWnd);
+        EXPECT_EQ(game.clientRect, (ClientRect{0, 0, width, height}));
+        game.hDC = desktop.GetDC(game.hWnd);
+        EXPECT_NE(game.hDC, nullptr);
+        if (!game.hDC) return std::nullopt;
+        NoKeys keys;
+        TriggerDetector detector(keys);
+        return detector.FindTrigger(game, CaptureSettings{});
+    }
+
+    static inline UniqueHandle s_process;
+    static inline HWND s_window = nullptr;
+};
+
+struct SimCase {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const SimCase& c, std::ostream* os) { *os << c.name; }
+
+class GameSimSizes : public GameSimTest, public ::testing::WithParamInterface<SimCase> {};
+
+TEST_P(GameSimSizes, ScenesAreRecognisedRightAfterEachCommand) {
+    const SimCase& c = GetParam();
+    ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, c.width, c.height), 1);
+    EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimGetSize, 0, 0), (c.height << 16) | c.width);
+    struct Expect {
+        GameScene scene;
+        const char* reason;  // nullptr: no trigger
+    };
+    // Twice round, so that every scene follows another one.
+    for (int round = 0; round < 2; ++round) {
+        for (const Expect& e : {Expect{GameScene::Play, nullptr}, Expect{GameScene::TimeUp, "TimeUp"},
+                                Expect{GameScene::GameSet, "GameSet"}, Expect{GameScene::Survival, "生存"}}) {
+            ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(e.scene), 0), 1);
+            EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimGetScene, 0, 0), static_cast<LRESULT>(e.scene));
+            const auto reason = Trigger(c.width, c.height);
+            if (e.reason) EXPECT_EQ(reason, std::optional<std::string>(e.reason)) << "scene " << static_cast<int>(e.scene);
+            else EXPECT_EQ(reason, std::nullopt);
+        }
+    }
+}
+
+TEST_P(GameSimSizes, FirstTimeUpPointHasItsExactColour) {
+    const SimCase& c = GetParam();
+    ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, c.width, c.height), 1);
+    ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(GameScene::TimeUp), 0), 1);
+    win32::WindowDcGuard dc(s_window);
+    const SamplePoint& p = kTimeUpSignature[0];
+    const int x = WholeNumber(c.width * ReferenceFrame::XFraction(p.x));
+    const int y = WholeNumber(c.height * ReferenceFrame::YFraction(p.y));
+    EXPECT_EQ(::GetPixel(dc.Get(), x, y), RGB(p.r, p.g, p.b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameSimSizes,
+                         ::testing::Values(SimCase{"Reference", 640, 480}, SimCase{"Double", 1280, 960},
+                                           SimCase{"Wide", 800, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameSimTest, UnknownCommandsChangeNothing) {
+    ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, 640, 480), 1);
+    ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(GameScene::GameSet), 0), 1);
+    EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, 9, 0), 0);
+    EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, 0, 480), 0);
+    EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimGetScene, 0, 0), static_cast<LRESULT>(GameScene::GameSet));
+    EXPECT_EQ(Trigger(640, 480), std::optional<std::string>("GameSet"));
+}
+
+}  // namespace
+}  // namespace orb

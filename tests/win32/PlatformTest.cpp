@@ -1,0 +1,486 @@
+// The Win32 platform layer against the real system: off-screen surfaces, window pixels, files.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWindow.h"
+#include "platform/win32/DibSurface.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+
+namespace orb::win32 {
+namespace {
+
+using orb::testing::PumpMessages;
+using orb::testing::TestWindow;
+using ::testing::UnorderedElementsAre;
+
+std::uint32_t Colorref(const Bgra& p) { return RGB(p.r, p.g, p.b); }
+
+// ---------------------------------------------------------------------------------------------
+// DibSurface
+
+TEST(DibSurfaceTest, StartsBlackWithTightTopDownRowsAndItsBitmapInTheDc) {
+    DibSurface surface(640, 480);
+    const ImageView view = surface.Pixels();
+    ASSERT_FALSE(view.Empty());
+    EXPECT_EQ(view.width, 640);
+    EXPECT_EQ(view.height, 480);
+    EXPECT_EQ(view.stride, 640 * 4);
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) ASSERT_EQ(view.At(x, y), Bgra{}) << x << "," << y;
+
+    ASSERT_NE(surface.Dc(), nullptr);
+    EXPECT_EQ(surface.DeviceContext(), reinterpret_cast<std::uintptr_t>(surface.Dc()));
+    BITMAP bitmap{};
+    ASSERT_NE(::GetObjectW(::GetCurrentObject(surface.Dc(), OBJ_BITMAP), sizeof(bitmap), &bitmap), 0);
+    EXPECT_EQ(bitmap.bmWidth, 640);
+    EXPECT_EQ(bitmap.bmHeight, 480);
+    EXPECT_EQ(bitmap.bmBitsPixel, 32);
+    EXPECT_EQ(bitmap.bmBits, view.bits);
+}
+
+TEST(DibSurfaceTest, GdiDrawingAndPixelWritesMeetInTheSameTopDownBits) {
+    DibSurface surface(20, 18);
+    // GDI fills the top two rows: the portable view must see them as rows 0 and 1.
+    RECT top{0, 0, 20, 2};
+    UniqueGdiObject brush(::CreateSolidBrush(RGB(10, 20, 30)));
+    ::FillRect(surface.Dc(), &top, static_cast<HBRUSH>(brush.Get()));
+    const ImageView view = surface.Pixels();
+    EXPECT_EQ(view.At(0, 0), MakeBgra(10, 20, 30));
+    EXPECT_EQ(view.At(19, 1), MakeBgra(10, 20, 30));
+    EXPECT_EQ(view.At(0, 2), Bgra{});
+    EXPECT_EQ(view.At(19, 17), Bgra{});
+
+    // A pixel written through the view is what GDI reads at the same place.
+    view.At(7, 11) = MakeBgra(200, 100, 50);
+    EXPECT_EQ(::GetPixel(surface.Dc(), 7, 11), RGB(200, 100, 50));
+    EXPECT_EQ(::GetPixel(surface.Dc(), 11, 7), RGB(0, 0, 0));
+}
+
+struct ResizeCase {
+    int width, height;
+};
+
+class DibSurfaceResizeTest : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(DibSurfaceResizeTest, GivesANewBlackSurfaceOfThatSize) {
+    const ResizeCase c = GetParam();
+    DibSurface surface(20, 18);
+    surface.Pixels().At(0, 0) = MakeBgra(255, 255, 255);
+    ASSERT_TRUE(surface.Resize(c.width, c.height));
+    const ImageView view = surface.Pixels();
+    EXPECT_EQ(view.width, c.width);
+    EXPECT_EQ(view.height, c.height);
+    EXPECT_EQ(view.stride, static_cast<std::ptrdiff_t>(c.width) * 4);
+    EXPECT_EQ(surface.Width(), c.width);
+    EXPECT_EQ(surface.Height(), c.height);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) ASSERT_EQ(view.At(x, y), Bgra{}) << x << "," << y;
+    // GDI draws into the new bitmap: its last pixel is reachable through the DC.
+    ASSERT_NE(::SetPixel(surface.Dc(), c.width - 1, c.height - 1, RGB(1, 2, 3)), static_cast<COLORREF>(-1));
+    EXPECT_EQ(surface.Pixels().At(c.width - 1, c.height - 1), MakeBgra(1, 2, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DibSurfaceResizeTest,
+                         ::testing::Values(ResizeCase{1, 1}, ResizeCase{20, 18}, ResizeCase{500, 375},
+                                           ResizeCase{641, 3}, ResizeCase{3, 641}, ResizeCase{1280, 960}));
+
+TEST(DibSurfaceTest, AFailedResizeKeepsTheOldSurfaceAndItsPixels) {
+    DibSurface surface(20, 18);
+    surface.Pixels().At(5, 6) = MakeBgra(9, 8, 7);
+    const ResizeCase failing[] = {{0, 0}, {0, 18}, {20, 0}, {-1, 18}, {20, -5}};
+    for (const ResizeCase& c : failing) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_FALSE(surface.Resize(c.width, c.height));
+        const ImageView view = surface.Pixels();
+        EXPECT_EQ(view.width, 20);
+        EXPECT_EQ(view.height, 18);
+        EXPECT_EQ(view.At(5, 6), MakeBgra(9, 8, 7));
+        EXPECT_EQ(::GetPixel(surface.Dc(), 5, 6), RGB(9, 8, 7));
+    }
+}
+
+TEST(DibSurfaceTest, AnEmptySurfaceHasNoPixelsButADc) {
+    DibSurface surface;
+    EXPECT_TRUE(surface.Pixels().Empty());
+    EXPECT_NE(surface.Dc(), nullptr);
+    EXPECT_TRUE(surface.Resize(4, 3));
+    EXPECT_EQ(surface.Pixels().width, 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Win32Desktop against a real window
+
+constexpr int kPatternWidth = 160;
+constexpr int kPatternHeight = 120;
+constexpr char kPatternTitle[] = "Orbelshutter pattern window 7f3a";
+
+// Four coloured quarters and one odd pixel, so that a mirrored or shifted read shows.
+std::uint32_t PatternColor(int x, int y) {
+    if (x == 5 && y == 7) return RGB(200, 100, 50);
+    const bool right = x >= kPatternWidth / 2;
+    const bool bottom = y >= kPatternHeight / 2;
+    if (!right && !bottom) return RGB(255, 0, 0);
+    if (right && !bottom) return RGB(0, 255, 0);
+    if (!right && bottom) return RGB(0, 0, 255);
+    return RGB(12, 34, 56);
+}
+
+void PaintPattern(HDC dc, const RECT&) {
+    const RECT quarters[] = {{0, 0, kPatternWidth / 2, kPatternHeight / 2},
+                             {kPatternWidth / 2, 0, kPatternWidth, kPatternHeight / 2},
+                             {0, kPatternHeight / 2, kPatternWidth / 2, kPatternHeight},
+                             {kPatternWidth / 2, kPatternHeight / 2, kPatternWidth, kPatternHeight}};
+    for (const RECT& quarter : quarters) {
+        UniqueGdiObject brush(::CreateSolidBrush(PatternColor(quarter.left, quarter.top)));
+        ::FillRect(dc, &quarter, static_cast<HBRUSH>(brush.Get()));
+    }
+    ::SetPixel(dc, 5, 7, PatternColor(5, 7));
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    TestWindow window{kPatternTitle, 700, 520, kPatternWidth, kPatternHeight, &PaintPattern};
+    Win32Desktop desktop;
+};
+
+TEST_F(DesktopTest, FindsTheWindowByItsExactTitleOnly) {
+    ASSERT_NE(window.Hwnd(), nullptr);
+    EXPECT_EQ(desktop.FindWindowByTitle(kPatternTitle), ToWindowId(window.Hwnd()));
+    EXPECT_EQ(desktop.FindWindowByTitle("Orbelshutter pattern window"), 0u);
+    EXPECT_EQ(desktop.FindWindowByTitle("No window is called like this 41c9"), 0u);
+}
+
+TEST_F(DesktopTest, ReadsTheClientRectangleAndZeroForNoWindow) {
+    EXPECT_EQ(desktop.GetClientRect(ToWindowId(window.Hwnd())), (ClientRect{0, 0, kPatternWidth, kPatternHeight}));
+    EXPECT_EQ(desktop.GetClientRect(0), ClientRect{});
+    HWND gone = nullptr;
+    {
+        TestWindow shortLived("Orbelshutter short-lived window", 10, 10, 30, 20);
+        gone = shortLived.Hwnd();
+        EXPECT_EQ(desktop.GetClientRect(ToWindowId(gone)), (ClientRect{0, 0, 30, 20}));
+    }
+    EXPECT_EQ(desktop.GetClientRect(ToWindowId(gone)), ClientRect{});
+}
+
+TEST_F(DesktopTest, ReportsTheForegroundWindow) {
+    ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
+    PumpMessages();
+    EXPECT_EQ(desktop.ForegroundWindow(), ToWindowId(window.Hwnd()));
+}
+
+TEST_F(DesktopTest, GetPixelReadsExactColoursAndInvalidOutsideTheClientArea) {
+    auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
+    ASSERT_NE(dc, nullptr);
+    const std::pair<int, int> points[] = {{0, 0},   {79, 59},  {80, 0},   {159, 59}, {0, 60},
+                                          {79, 119}, {80, 60}, {159, 119}, {5, 7},   {6, 7}};
+    for (auto [x, y] : points) EXPECT_EQ(dc->GetPixel(x, y), PatternColor(x, y)) << x << "," << y;
+    EXPECT_EQ(dc->GetPixel(-1, 0), kInvalidColor);
+    EXPECT_EQ(dc->GetPixel(0, -1), kInvalidColor);
+    EXPECT_EQ(dc->GetPixel(kPatternWidth + 5, 10), kInvalidColor);
+    EXPECT_EQ(dc->GetPixel(10, kPatternHeight + 5), kInvalidColor);
+}
+
+TEST_F(DesktopTest, GivesNoDcForNoWindow) { EXPECT_EQ(desktop.GetDC(0), nullptr); }
+
+TEST_F(DesktopTest, CopyClientGivesEveryPixelExactly) {
+    auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
+    ASSERT_NE(dc, nullptr);
+    Image image(3, 3, MakeBgra(1, 1, 1));
+    ASSERT_TRUE(dc->CopyClient(kPatternWidth, kPatternHeight, image));
+    ASSERT_EQ(image.Width(), kPatternWidth);
+    ASSERT_EQ(image.Height(), kPatternHeight);
+    for (int y = 0; y < kPatternHeight; ++y)
+        for (int x = 0; x < kPatternWidth; ++x) {
+            ASSERT_EQ(Colorref(image.At(x, y)), PatternColor(x, y)) << x << "," << y;
+            ASSERT_EQ(image.At(x, y).a, 0) << x << "," << y;
+        }
+}
+
+TEST_F(DesktopTest, CopyClientOfAPartGivesThatPartAndRefusesAnEmptySize) {
+    auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
+    ASSERT_NE(dc, nullptr);
+    Image image;
+    ASSERT_TRUE(dc->CopyClient(90, 70, image));
+    EXPECT_EQ(image.Width(), 90);
+    EXPECT_EQ(image.Height(), 70);
+    EXPECT_EQ(Colorref(image.At(89, 69)), PatternColor(89, 69));
+    EXPECT_EQ(Colorref(image.At(5, 7)), PatternColor(5, 7));
+    EXPECT_FALSE(dc->CopyClient(0, 10, image));
+    EXPECT_FALSE(dc->CopyClient(10, -1, image));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard and clock
+
+TEST(KeyboardTest, SeesAKeyHeldDownThroughSendInput) {
+    Win32Keyboard keyboard;
+    constexpr WORD kKey = VK_F24;  // a key no one has: nothing else reacts to it
+    keyboard.GetAsyncKeyState(kKey);  // forget earlier presses
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = kKey;
+    ASSERT_EQ(::SendInput(1, &input, sizeof(input)), 1u);
+    PumpMessages();
+    EXPECT_NE(keyboard.GetAsyncKeyState(kKey) & 0x8000, 0);
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(::SendInput(1, &input, sizeof(input)), 1u);
+    PumpMessages();
+    EXPECT_EQ(keyboard.GetAsyncKeyState(kKey) & 0x8000, 0);
+}
+
+TEST(ClockTest, MillisecondsNeverGoBackAndTheLocalTimeIsADate) {
+    Win32Clock clock;
+    std::uint32_t previous = clock.TimeGetTime();
+    for (int i = 0; i < 50; ++i) {
+        const std::uint32_t now = clock.TimeGetTime();
+        EXPECT_GE(now, previous);
+        previous = now;
+        ::Sleep(0);
+    }
+    SYSTEMTIME system{};
+    ::GetLocalTime(&system);
+    const LocalTime now = clock.Now();
+    EXPECT_GE(now.year, system.wYear);  // a new year may begin between the two reads, no more
+    EXPECT_LE(now.year, system.wYear + 1);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+    EXPECT_GE(now.day, 1);
+    EXPECT_LE(now.day, 31);
+    EXPECT_GE(now.hour, 0);
+    EXPECT_LE(now.hour, 23);
+    EXPECT_GE(now.minute, 0);
+    EXPECT_LE(now.minute, 59);
+    EXPECT_GE(now.second, 0);
+    EXPECT_LE(now.second, 60);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Win32FileSystem in a fresh folder
+
+void DeleteTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (find) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                DeleteTree(path);
+            } else {
+                ::DeleteFileW(path.c_str());
+            }
+        } while (::FindNextFileW(find.Get(), &data));
+    }
+    find.Reset();
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// Every name in a folder, hidden ones and folders included.
+std::vector<std::string> AllEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle find(::FindFirstFileW((Widen(folder) + L"\\*").c_str(), &data));
+    if (!find) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(Narrow(name));
+    } while (::FindNextFileW(find.Get(), &data));
+    return names;
+}
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
+        wchar_t name[64];
+        wsprintfW(name, L"orb-fs-%lu-%lu", ::GetCurrentProcessId(), ::GetTickCount());
+        m_folder = std::wstring(temp) + name;
+        ASSERT_TRUE(::CreateDirectoryW(m_folder.c_str(), nullptr));
+        folder = Narrow(m_folder);
+    }
+    void TearDown() override { DeleteTree(m_folder); }
+
+    std::string PathOf(const std::string& name) const { return folder + "\\" + name; }
+
+    void WriteFile(const std::string& name, const std::string& content, DWORD attributes = 0) {
+        const std::wstring path = Widen(PathOf(name));
+        UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
+        file.Reset();
+        if (attributes != 0) {
+            ASSERT_TRUE(::SetFileAttributesW(path.c_str(), attributes));
+        }
+    }
+    void MakeFolder(const std::string& name) { ASSERT_TRUE(::CreateDirectoryW(Widen(PathOf(name)).c_str(), nullptr)); }
+
+    std::wstring m_folder;
+    std::string folder;
+    Win32FileSystem files;
+};
+
+TEST_F(FileSystemTest, AttributesOfFoldersFilesAndMissingPaths) {
+    WriteFile("plain.txt", "abc");
+    WriteFile("hidden.txt", "x", FILE_ATTRIBUTE_HIDDEN);
+    WriteFile("system.txt", "x", FILE_ATTRIBUTE_SYSTEM);
+    WriteFile("locked.txt", "x", FILE_ATTRIBUTE_READONLY);
+    MakeFolder("sub");
+
+    struct Case {
+        std::string path;
+        bool exists = false, directory = false, hidden = false, system = false, readOnly = false;
+    };
+    const Case cases[] = {
+        {folder, true, true, false, false, false},
+        {folder + "\\", true, true, false, false, false},  // a final "\" is accepted for a folder
+        {PathOf("sub"), true, true, false, false, false},
+        {PathOf("sub\\"), true, true, false, false, false},
+        {PathOf("plain.txt"), true, false, false, false, false},
+        {PathOf("plain.txt\\"), false},                    // but it never names a file
+        {PathOf("hidden.txt"), true, false, true, false, false},
+        {PathOf("system.txt"), true, false, false, true, false},
+        {PathOf("locked.txt"), true, false, false, false, true},
+        {PathOf("missing.txt"), false},
+        {PathOf("missing\\"), false},
+        {PathOf("missing\\deeper.txt"), false},
+        {"", false},
+        {"C:\\", true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto attributes = files.GetAttributes(c.path);
+        ASSERT_EQ(attributes.has_value(), c.exists);
+        if (!c.exists) continue;
+        EXPECT_EQ(attributes->directory, c.directory);
+        EXPECT_EQ(attributes->hidden, c.hidden);
+        EXPECT_EQ(attributes->system, c.system);
+        EXPECT_EQ(attributes->readOnly, c.readOnly);
+    }
+}
+
+TEST_F(FileSystemTest, LengthAndContentOfAFile) {
+    const std::string content("PNG\0\r\n\xff tail", 12);
+    WriteFile("data.bin", content);
+    WriteFile("empty.bin", "");
+    MakeFolder("sub");
+    EXPECT_EQ(files.FileLength(PathOf("data.bin")), std::optional<std::uint64_t>(12));
+    EXPECT_EQ(files.FileLength(PathOf("empty.bin")), std::optional<std::uint64_t>(0));
+    EXPECT_EQ(files.FileLength(PathOf("sub")), std::nullopt);
+    EXPECT_EQ(files.FileLength(PathOf("missing.bin")), std::nullopt);
+    EXPECT_EQ(files.ReadWholeFile(PathOf("data.bin")), std::optional<std::string>(content));
+    EXPECT_EQ(files.ReadWholeFile(PathOf("empty.bin")), std::optional<std::string>(""));
+    EXPECT_EQ(files.ReadWholeFile(PathOf("missing.bin")), std::nullopt);
+    EXPECT_EQ(files.ReadWholeFile(PathOf("sub")), std::nullopt);
+}
+
+TEST_F(FileSystemTest, ReplaceCreatesAndReplacesAndLeavesNoTemporaryFile) {
+    const std::string target = PathOf("shot.jpg");
+    ASSERT_TRUE(files.ReplaceFileContents(target, std::string("first, the longer content", 25)));
+    EXPECT_EQ(files.ReadWholeFile(target), std::optional<std::string>("first, the longer content"));
+    ASSERT_TRUE(files.ReplaceFileContents(target, std::string("2nd\0!", 5)));
+    EXPECT_EQ(files.ReadWholeFile(target), std::optional<std::string>(std::string("2nd\0!", 5)));
+    ASSERT_TRUE(files.ReplaceFileContents(target, ""));
+    EXPECT_EQ(files.FileLength(target), std::optional<std::uint64_t>(0));
+    EXPECT_THAT(AllEntries(folder), UnorderedElementsAre("shot.jpg"));
+    const auto attributes = files.GetAttributes(target);
+    ASSERT_TRUE(attributes);
+    EXPECT_FALSE(attributes->hidden);
+    EXPECT_FALSE(attributes->readOnly);
+}
+
+TEST_F(FileSystemTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {
+    // The folder does not exist.
+    EXPECT_FALSE(files.ReplaceFileContents(PathOf("nowhere\\shot.png"), "data"));
+    EXPECT_FALSE(files.GetAttributes(PathOf("nowhere")));
+    // The target is read-only: it keeps its content.
+    WriteFile("kept.png", "old", FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(files.ReplaceFileContents(PathOf("kept.png"), "new content"));
+    EXPECT_EQ(files.ReadWholeFile(PathOf("kept.png")), std::optional<std::string>("old"));
+    // The target is a folder.
+    MakeFolder("taken.png");
+    EXPECT_FALSE(files.ReplaceFileContents(PathOf("taken.png"), "new content"));
+    EXPECT_TRUE(files.GetAttributes(PathOf("taken.png"))->directory);
+    EXPECT_FALSE(files.ReplaceFileContents("", "x"));
+    EXPECT_THAT(AllEntries(folder), UnorderedElementsAre("kept.png", "taken.png"));
+}
+
+TEST_F(FileSystemTest, JapaneseNamesAreRealFilesOnDisk) {
+    const std::string name = "手動保存 07年03月23日 14時39分.png";
+    const std::string folderName = "保存先フォルダ";
+    MakeFolder(folderName);
+    const std::string path = PathOf(folderName + "\\" + name);
+    ASSERT_TRUE(files.ReplaceFileContents(path, "picture"));
+    // The same name through the wide API, character for character.
+    const std::wstring widePath = m_folder + L"\\\u4fdd\u5b58\u5148\u30d5\u30a9\u30eb\u30c0\\"
+                                  L"\u624b\u52d5\u4fdd\u5b58 07\u5e7403\u670823\u65e5 14\u664239\u5206.png";
+    EXPECT_NE(::GetFileAttributesW(widePath.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(files.FileLength(path), std::optional<std::uint64_t>(7));
+    EXPECT_EQ(files.ReadWholeFile(path), std::optional<std::string>("picture"));
+    EXPECT_TRUE(files.GetAttributes(PathOf(folderName) + "\\")->directory);
+    EXPECT_THAT(files.ListFiles(PathOf(folderName), "*.png"), UnorderedElementsAre(name));
+}
+
+TEST_F(FileSystemTest, ListFilesGivesOrdinaryFilesMatchingThePattern) {
+    WriteFile("a.orb", "");
+    WriteFile("B.ORB", "");
+    WriteFile("設定１.orb", "");
+    WriteFile("notes.txt", "");
+    WriteFile("a.orbit", "");
+    WriteFile("orb", "");
+    WriteFile("hidden.orb", "", FILE_ATTRIBUTE_HIDDEN);
+    WriteFile("system.orb", "", FILE_ATTRIBUTE_SYSTEM);
+    WriteFile("locked.orb", "", FILE_ATTRIBUTE_READONLY);  // read-only is still an ordinary file
+    MakeFolder("folder.orb");
+
+    EXPECT_THAT(files.ListFiles(folder, "*.orb"), UnorderedElementsAre("a.orb", "B.ORB", "設定１.orb", "locked.orb"));
+    EXPECT_THAT(files.ListFiles(folder + "\\", "*.orb"),
+                UnorderedElementsAre("a.orb", "B.ORB", "設定１.orb", "locked.orb"));
+    EXPECT_THAT(files.ListFiles(folder, "?.orb"), UnorderedElementsAre("a.orb", "B.ORB"));
+    EXPECT_THAT(files.ListFiles(folder, "*.txt"), UnorderedElementsAre("notes.txt"));
+    EXPECT_THAT(files.ListFiles(folder, "*.png"), UnorderedElementsAre());
+    EXPECT_THAT(files.ListFiles(PathOf("missing"), "*.orb"), UnorderedElementsAre());
+}
+
+TEST(ProgramFolderTest, IsTheFolderOfTheRunningProgram) {
+    const std::string program = ProgramFolder();
+    ASSERT_FALSE(program.empty());
+    EXPECT_NE(program.back(), '\\');
+    EXPECT_NE(program.find(':'), std::string::npos);
+    wchar_t module[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, module, MAX_PATH), 0u);
+    const std::string modulePath = Narrow(module);
+    EXPECT_EQ(modulePath.substr(0, program.size() + 1), program + "\\");
+    EXPECT_EQ(modulePath.find('\\', program.size() + 1), std::string::npos);
+}
+
+TEST_F(FileSystemTest, CurrentDirectoryFollowsTheProcess) {
+    const std::wstring before = Widen(CurrentDirectory());
+    ASSERT_FALSE(before.empty());
+    MakeFolder("作業");
+    WriteFile("作業\\here.txt", "1");
+    ASSERT_TRUE(::SetCurrentDirectoryW(Widen(PathOf("作業")).c_str()));
+    const std::string inside = CurrentDirectory();
+    // Relative paths are taken from the current directory.
+    const bool relativeFound = files.GetAttributes("here.txt").has_value();
+    ::SetCurrentDirectoryW(before.c_str());
+    EXPECT_EQ(inside, PathOf("作業"));
+    EXPECT_TRUE(relativeFound);
+    EXPECT_FALSE(files.GetAttributes("here.txt"));
+    EXPECT_EQ(Widen(CurrentDirectory()), before);
+}
+
+}  // namespace
+}  // namespace orb::win32

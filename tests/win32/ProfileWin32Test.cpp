@@ -1,0 +1,811 @@
+// Settings profiles against the real system: code pages, files on disk, the profile controls with
+// their events, and the overwrite question's message box.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/CodePage.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "settings/Profile.h"
+#include "settings/ProfileList.h"
+#include "ui/FormLayout.h"
+#include "ui/ProfileCommands.h"
+
+namespace orb::ui {
+namespace {
+
+using win32::Narrow;
+using win32::Widen;
+using ::testing::ElementsAreArray;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers: a scratch folder that is the current directory, file bytes, dialogs of this thread.
+
+std::wstring WindowTextOf(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
+}
+
+void RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW data{};
+    win32::UniqueFindHandle find(::FindFirstFileW((path + L"\\*").c_str(), &data));
+    if (find) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = path + L"\\" + name;
+            ::SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                ::DeleteFileW(child.c_str());
+            }
+        } while (::FindNextFileW(find.Get(), &data));
+    }
+    find.Reset();
+    ::RemoveDirectoryW(path.c_str());
+}
+
+// A fresh folder under the temporary folder, made the current directory for the test.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<unsigned> counter{0};
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        wchar_t name[64];
+        wsprintfW(name, L"orb-profile-%lx-%x", ::GetCurrentProcessId(), counter.fetch_add(1));
+        m_path = std::wstring(temp) + name;
+        ::CreateDirectoryW(m_path.c_str(), nullptr);
+        const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+        m_previous.resize(length);
+        m_previous.resize(::GetCurrentDirectoryW(length, m_previous.data()));
+        ::SetCurrentDirectoryW(m_path.c_str());
+    }
+    ~ScratchFolder() {
+        ::SetCurrentDirectoryW(m_previous.c_str());
+        RemoveTree(m_path);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string Path() const { return Narrow(m_path); }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+
+private:
+    std::wstring m_path;
+    std::wstring m_previous;
+};
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+    win32::UniqueHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    DWORD written = 0;
+    return ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+std::optional<std::string> ReadBytes(const std::wstring& path) {
+    win32::Win32FileSystem files;
+    return files.ReadWholeFile(Narrow(path));
+}
+
+void PumpMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// Waits on another thread for a dialog of `thread` (class #32770) and hands it to `act`; gives up
+// after a generous while so that a missing dialog fails the test instead of hanging it.
+class DialogWatcher {
+public:
+    DialogWatcher(DWORD thread, std::function<void(HWND)> act)
+        : m_thread(thread), m_act(std::move(act)), m_worker([this] { Run(); }) {}
+    ~DialogWatcher() {
+        m_stop = true;
+        m_worker.join();
+    }
+    DialogWatcher(const DialogWatcher&) = delete;
+    DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+    bool Found() const { return m_found; }
+
+private:
+    static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(window, className, 16);
+        if (std::wstring(className) == L"#32770" && ::IsWindowVisible(window)) {
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void Run() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!m_stop && std::chrono::steady_clock::now() < giveUp) {
+            HWND dialog = nullptr;
+            ::EnumThreadWindows(m_thread, &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+            if (dialog != nullptr) {
+                // Let the dialog finish its start-up before it is driven.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                m_act(dialog);
+                m_found = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    DWORD m_thread;
+    std::function<void(HWND)> m_act;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_found{false};
+    std::thread m_worker;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Code pages
+
+struct Sjis {
+    const char* utf8;
+    const char* sjis;
+};
+
+class ShiftJis : public ::testing::TestWithParam<Sjis> {};
+
+TEST_P(ShiftJis, ConvertsBothWays) {
+    win32::AnsiCodePage codePage(932);
+    EXPECT_EQ(codePage.Utf8ToAnsi(GetParam().utf8), std::optional<std::string>(GetParam().sjis));
+    EXPECT_EQ(codePage.AnsiToUtf8(GetParam().sjis), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePage932, ShiftJis,
+                         ::testing::Values(Sjis{"", ""}, Sjis{"C:\\shots, 2", "C:\\shots, 2"},
+                                           Sjis{"設定", "\x90\xDD\x92\xE8"},
+                                           Sjis{"スクショ", "\x83\x58\x83\x4E\x83\x56\x83\x87"},
+                                           Sjis{"ｶﾞ", "\xB6\xDE"}, Sjis{"ｐｒｏ１", "\x82\x90\x82\x92\x82\x8F\x82\x50"},
+                                           Sjis{"ソ表", "\x83\x5C\x95\x5C"}));
+
+TEST(CodePage932, RefusesWhatShiftJisCannotHold) {
+    win32::AnsiCodePage codePage(932);
+    for (const char* text : {"é", "¥", "ü", "😀", "a\u00A0b", "한"}) {
+        EXPECT_EQ(codePage.Utf8ToAnsi(text), std::nullopt) << text;
+    }
+}
+
+TEST(CodePage1252, HoldsWesternTextButNotJapanese) {
+    win32::AnsiCodePage codePage(1252);
+    EXPECT_EQ(codePage.Utf8ToAnsi("Café"), std::optional<std::string>("Caf\xE9"));
+    EXPECT_EQ(codePage.AnsiToUtf8("Caf\xE9"), "Café");
+    EXPECT_EQ(codePage.Utf8ToAnsi("設定"), std::nullopt);
+    EXPECT_EQ(codePage.Utf8ToAnsi("Ω"), std::nullopt) << "no best-fit look-alike";
+}
+
+// The system's own code page (CP_ACP): what a profile looks like on this machine.
+TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
+    win32::AnsiCodePage codePage;
+    EXPECT_EQ(codePage.Number(), ::GetACP());
+    const char* lang = std::getenv("LANG");
+    if (lang != nullptr && std::string(lang).rfind("ja_JP", 0) == 0) {
+        ASSERT_EQ(::GetACP(), 932u) << "a Japanese locale gives Shift_JIS";
+    }
+    CaptureSettings s;
+    s.txtDir = "C:\\スクショ";
+    const std::string bytes = EncodeProfile(s, codePage);
+    const std::string text = FormatProfile(s);
+    const std::string sjisLine = "\"C:\\\x83\x58\x83\x4E\x83\x56\x83\x87\"\r\n";
+    switch (::GetACP()) {
+    case 932:
+        EXPECT_EQ(bytes, text.substr(0, text.rfind("\"C:")) + sjisLine);
+        break;
+    case CP_UTF8:
+        EXPECT_EQ(bytes, text);
+        break;
+    default:
+        // Japanese has no form in a western code page: UTF-8 after a byte-order mark.
+        EXPECT_EQ(bytes, std::string(kUtf8Bom) + text);
+        break;
+    }
+    const ParsedProfile parsed = DecodeProfile(bytes, codePage);
+    ASSERT_EQ(parsed.status, ProfileStatus::Valid);
+    EXPECT_EQ(parsed.settings, s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A window with the main window's settings and profile controls (same ids, classes and styles),
+// forwarding the events the main window forwards.
+
+class ProfileForm : public ISettingsSource {
+public:
+    struct Shown {
+        std::string text;
+        bool isError;
+    };
+
+    ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
+                std::function<bool()> confirmOverwrite = {}) {
+        Register();
+        // A popup: under a display without a window manager, closing a framed window waits for one.
+        m_hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"Orbelshutter", WS_POPUP, 0, 0, kClientWidth,
+                                   kClientHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+        for (const ControlSpec& spec : kFormLayout) CreateControl(spec);
+        for (int i = 0; i < kHotKeyLetterCount; ++i) {
+            const wchar_t letter[2] = {static_cast<wchar_t>(kHotKeyLetters[i]), L'\0'};
+            ::SendMessageW(Control(kIdCmbKey), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
+        }
+        ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, kInitialHotKeyIndex, 0);
+        ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
+        m_commands = std::make_unique<ProfileCommands>(ProfileCommands::Services{
+            m_hwnd, *this, files, programFolder, [this](int index) { SelectSizeMode(index); },
+            [this](const std::string& text, bool isError) { shown.push_back({text, isError}); },
+            std::move(confirmOverwrite), codePage});
+        m_commands->RefreshSettingList();
+        PumpMessages();
+    }
+    ~ProfileForm() override {
+        m_commands.reset();
+        ::DestroyWindow(m_hwnd);
+        PumpMessages();
+    }
+    ProfileForm(const ProfileForm&) = delete;
+    ProfileForm& operator=(const ProfileForm&) = delete;
+
+    HWND Hwnd() const { return m_hwnd; }
+    HWND Control(int id) const { return ::GetDlgItem(m_hwnd, id); }
+    ProfileCommands& Commands() { return *m_commands; }
+    HWND NameEdit() const {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        ::GetComboBoxInfo(Control(kIdCmbSetting), &info);
+        return info.hwndItem;
+    }
+
+    // The user's actions.
+    void Type(const std::wstring& text) {
+        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
+        PumpMessages();
+    }
+    void Paste(const std::wstring& text) {
+        ::SendMessageW(NameEdit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        PumpMessages();
+    }
+    void SetName(const std::string& name) {  // as a program would: no edit event
+        ::SetWindowTextW(Control(kIdCmbSetting), Widen(name).c_str());
+    }
+    std::string Name() const { return Narrow(WindowTextOf(Control(kIdCmbSetting))); }
+    std::pair<DWORD, DWORD> NameSelection() const {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    void Click(int id) {
+        ::SendMessageW(Control(id), BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+    std::vector<std::string> ListedNames() const {
+        std::vector<std::string> names;
+        const HWND box = Control(kIdCmbSetting);
+        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            item.resize(item.size() - 1);
+            names.push_back(Narrow(item));
+        }
+        return names;
+    }
+    bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
+
+    // Sets every control from `s` as the user would see it afterwards.
+    void Show(const CaptureSettings& s) { m_commands->ApplySettings(s); }
+
+    CaptureSettings ReadSettings() const override {
+        CaptureSettings s;
+        auto check = [this](int id) { return static_cast<CheckState>(::SendMessageW(Control(id), BM_GETCHECK, 0, 0)); };
+        auto text = [this](int id) { return Narrow(WindowTextOf(Control(id))); };
+        auto choice = [&](int first, int count) {
+            for (int i = 0; i < count; ++i)
+                if (check(first + i) == BST_CHECKED) return static_cast<Choice>(i);
+            return kNoChoice;
+        };
+        s.chkTimeUp = check(kIdChkTimeUp);
+        s.chkGameSet = check(kIdChkGameSet);
+        s.chkSurvival = check(kIdChkSurvival);
+        s.chkKey = check(kIdChkKey);
+        s.cmbKey = text(kIdCmbKey);
+        s.optSize = choice(kIdOptSize0, kSizeModeCount);
+        s.txtWidth = text(kIdTxtWidth);
+        s.txtHeight = text(kIdTxtHeight);
+        s.txtRate = text(kIdTxtRate);
+        s.optFile = choice(kIdOptFile0, kFileFormatCount);
+        s.txtQuality = text(kIdTxtQuality);
+        s.txtFileSize = text(kIdTxtFileSize);
+        for (int i = 0; i < kMosaicSlotCount; ++i) s.chkMosaic[static_cast<std::size_t>(i)] = check(ChkMosaicId(i));
+        s.chkMosaic2 = check(kIdChkMosaic2);
+        s.txtDir = text(kIdTxtDir);
+        return s;
+    }
+
+    std::vector<Shown> shown;         // navigator messages
+    std::vector<int> nameEvents;      // notifications of cmbSetting
+
+private:
+    static constexpr wchar_t kClassName[] = L"OrbProfileTestForm";
+
+    void SelectSizeMode(int index) {
+        for (int i = 0; i < kSizeModeCount; ++i)
+            ::SendMessageW(Control(OptSizeId(i)), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+        ApplySizeMode(index);
+    }
+    void ApplySizeMode(int index) {
+        const SizeModeEnables enables = SizeModeRule(index);
+        ::EnableWindow(Control(kIdTxtWidth), enables.width);
+        ::EnableWindow(Control(kIdTxtHeight), enables.height);
+        ::EnableWindow(Control(kIdTxtRate), enables.rate);
+    }
+
+    void CreateControl(const ControlSpec& spec) {
+        const wchar_t* cls = L"BUTTON";
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        switch (spec.kind) {
+        case ControlKind::Frame: style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX; break;
+        case ControlKind::CheckBox: style |= BS_AUTOCHECKBOX; break;
+        case ControlKind::Option: style |= BS_AUTORADIOBUTTON | (spec.groupStart ? WS_GROUP : 0); break;
+        case ControlKind::Edit: cls = L"EDIT"; style |= ES_AUTOHSCROLL | WS_BORDER; break;
+        case ControlKind::DropDownList: cls = L"COMBOBOX"; style |= CBS_DROPDOWNLIST | WS_VSCROLL; break;
+        case ControlKind::ComboBox: cls = L"COMBOBOX"; style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL; break;
+        case ControlKind::Button: style |= BS_PUSHBUTTON; break;
+        case ControlKind::Label: cls = L"STATIC"; style = WS_CHILD | WS_VISIBLE; break;
+        case ControlKind::Navi: cls = L"EDIT"; style = WS_CHILD | WS_VISIBLE | ES_CENTER | ES_READONLY; break;
+        }
+        if (!spec.enabled) style |= WS_DISABLED;
+        const bool combo = spec.kind == ControlKind::DropDownList || spec.kind == ControlKind::ComboBox;
+        const LayoutRect rect = ClientPlacement(spec);
+        const HWND control = ::CreateWindowExW(0, cls, combo ? L"" : Widen(spec.caption).c_str(), style, rect.x, rect.y,
+                                               rect.width, rect.height + (combo ? 200 : 0), m_hwnd,
+                                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+                                               ::GetModuleHandleW(nullptr), nullptr);
+        if (control != nullptr && spec.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+    }
+
+    static void Register() {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &wc)) return;
+        wc.lpfnWndProc = &ProfileForm::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = kClassName;
+        ::RegisterClassExW(&wc);
+    }
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<ProfileForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_COMMAND && self != nullptr && self->m_commands) {
+            const int id = LOWORD(wParam);
+            const int code = HIWORD(wParam);
+            // The forwarding the main window does.
+            if (id == kIdCmbSetting) {
+                self->nameEvents.push_back(code);
+                if (code == CBN_EDITCHANGE) self->m_commands->WidenSettingName();
+            }
+            if (id == kIdCmdSave && code == BN_CLICKED) self->m_commands->SaveProfile();
+            if (id == kIdCmdLoad && code == BN_CLICKED) self->m_commands->LoadProfile();
+            if (id >= kIdOptSize0 && id < kIdOptSize0 + kSizeModeCount && code == BN_CLICKED)
+                self->ApplySizeMode(id - kIdOptSize0);
+            return 0;
+        }
+        if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    HWND m_hwnd = nullptr;
+    std::unique_ptr<ProfileCommands> m_commands;
+};
+
+// Every field, one per line, for comparisons that show what differs.
+std::string Describe(const CaptureSettings& s) { return FormatProfile(s); }
+
+// Settings that differ from the defaults in every field.
+CaptureSettings Unusual() {
+    CaptureSettings s;
+    s.chkTimeUp = 0;
+    s.chkGameSet = 1;
+    s.chkSurvival = 0;
+    s.chkKey = 1;
+    s.cmbKey = "Q";
+    s.optSize = 2;
+    s.txtWidth = "640";
+    s.txtHeight = "480";
+    s.txtRate = "50";
+    s.optFile = 0;
+    s.txtQuality = "90";
+    s.txtFileSize = "250";
+    s.chkMosaic = {1, 0, 1, 0, 0, 1};
+    s.chkMosaic2 = 1;
+    s.txtDir = "D:\\スクショ, 2007";
+    return s;
+}
+
+class ProfileWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+        form = std::make_unique<ProfileForm>(folder.Path(), files, &codePage,
+                                             [this] {
+                                                 ++questions;
+                                                 return answer;
+                                             });
+        ASSERT_NE(form->Hwnd(), nullptr);
+    }
+    void TearDown() override { form.reset(); }
+
+    std::string Bytes(const std::wstring& name) { return ReadBytes(folder.File(name)).value_or("<missing>"); }
+
+    ScratchFolder folder;  // the current directory and the program folder
+    win32::Win32FileSystem files;
+    win32::AnsiCodePage codePage{932};
+    int questions = 0;
+    bool answer = true;
+    std::unique_ptr<ProfileForm> form;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Widening the typed name
+
+TEST_F(ProfileWindow, TypedNameIsWidenedAsItIsTyped) {
+    form->Type(L"profile1");
+    EXPECT_EQ(form->Name(), "ｐｒｏｆｉｌｅ１");
+    EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{8}, DWORD{8}));
+    EXPECT_FALSE(form->Commands().ChangingSetting());
+}
+
+TEST_F(ProfileWindow, TypingInTheMiddleKeepsTheCaretThere) {
+    form->Type(L"ab");
+    ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(1, 1));
+    form->Type(L"c d");
+    EXPECT_EQ(form->Name(), "ａｃ\u3000ｄｂ");
+    EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{4}, DWORD{4}));
+}
+
+TEST_F(ProfileWindow, PastedKanaJoinTheirMarksAndTheCaretFollows) {
+    form->Type(L"x");
+    form->Paste(L"\uFF76\uFF9E\uFF8A\uFF9F");  // ｶﾞﾊﾟ
+    form->Type(L"y");
+    EXPECT_EQ(form->Name(), "ｘガパｙ");
+    EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{4}, DWORD{4}));
+}
+
+TEST_F(ProfileWindow, NothingIsWidenedWhileTextIsSelected) {
+    form->SetName("abc");
+    ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(0, 3));
+    form->Commands().WidenSettingName();
+    EXPECT_EQ(form->Name(), "abc");
+    ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(3, 3));
+    form->Commands().WidenSettingName();
+    EXPECT_EQ(form->Name(), "ａｂｃ");
+}
+
+TEST_F(ProfileWindow, ChoosingANameFromTheListIsNoEdit) {
+    ASSERT_TRUE(WriteBytes(folder.File(L"abc.orb"), ""));
+    form->Commands().RefreshSettingList();
+    ASSERT_EQ(form->ListedNames(), std::vector<std::string>{"abc"});
+    form->nameEvents.clear();
+    // The arrow key in the name box picks the next list entry, as a user would.
+    ::SendMessageW(form->NameEdit(), WM_KEYDOWN, VK_DOWN, 0);
+    PumpMessages();
+    EXPECT_EQ(form->Name(), "abc");
+    EXPECT_THAT(form->nameEvents, ::testing::Contains(CBN_SELCHANGE));
+    EXPECT_THAT(form->nameEvents, ::testing::Not(::testing::Contains(CBN_EDITCHANGE)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+TEST_F(ProfileWindow, SaveWritesTheControlsInShiftJisAndListsTheName) {
+    form->Show(Unusual());
+    form->Type(L"new");
+    form->Click(kIdCmdSave);
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(form->shown.empty());
+    EXPECT_EQ(Bytes(L"ｎｅｗ.orb"),
+              "\"Orbelshutter104\"\r\n0\r\n1\r\n0\r\n1\r\n\"Q\"\r\n2\r\n\"640\"\r\n\"480\"\r\n\"50\"\r\n0\r\n"
+              "\"90\"\r\n\"250\"\r\n1\r\n0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n"
+              "\"D:\\\x83\x58\x83\x4E\x83\x56\x83\x87, 2007\"\r\n");
+    EXPECT_EQ(form->ListedNames(), std::vector<std::string>{"ｎｅｗ"});
+    EXPECT_EQ(form->Name(), "ｎｅｗ") << "the name box keeps its text";
+}
+
+TEST_F(ProfileWindow, AnEmptyNameSavesNothing) {
+    form->Click(kIdCmdSave);
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(form->shown.empty());
+    EXPECT_EQ(files.ListFiles(folder.Path(), "*"), std::vector<std::string>{});
+}
+
+TEST_F(ProfileWindow, OverwritingAsksFirst) {
+    ASSERT_TRUE(WriteBytes(folder.File(L"ｏｌｄ.orb"), "earlier"));
+    form->Type(L"old");
+    answer = false;
+    form->Click(kIdCmdSave);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(Bytes(L"ｏｌｄ.orb"), "earlier");
+    answer = true;
+    form->Click(kIdCmdSave);
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(Bytes(L"ｏｌｄ.orb"), FormatProfile(CaptureSettings{}));
+}
+
+TEST_F(ProfileWindow, AFailedSaveSaysSoInRed) {
+    form->SetName("no such folder\\x");
+    form->Click(kIdCmdSave);
+    ASSERT_EQ(form->shown.size(), 1u);
+    EXPECT_EQ(form->shown[0].text, msg::kProfileSaveFailed);
+    EXPECT_TRUE(form->shown[0].isError);
+}
+
+TEST_F(ProfileWindow, AQuoteInATextIsNotSaved) {
+    ::SetWindowTextW(form->Control(kIdTxtWidth), L"5\"");
+    form->Type(L"q");
+    form->Click(kIdCmdSave);
+    ASSERT_EQ(form->shown.size(), 1u);
+    EXPECT_EQ(form->shown[0].text, msg::kProfileUnwritableText);
+    EXPECT_TRUE(form->shown[0].isError);
+    EXPECT_FALSE(ReadBytes(folder.File(L"ｑ.orb")).has_value());
+}
+
+TEST_F(ProfileWindow, TextsWithoutAShiftJisFormAreSavedAsUtf8WithAMark) {
+    CaptureSettings s = Unusual();
+    s.txtDir = "D:\\Café ü";
+    form->Show(s);
+    form->Type(L"u");
+    form->Click(kIdCmdSave);
+    EXPECT_EQ(Bytes(L"ｕ.orb"), std::string(kUtf8Bom) + FormatProfile(s));
+    form->Show(CaptureSettings{});
+    form->Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(s));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+TEST_F(ProfileWindow, LoadPutsBackEveryControl) {
+    form->Show(Unusual());
+    form->Type(L"all");
+    form->Click(kIdCmdSave);
+    form->Show(CaptureSettings{});
+    ASSERT_EQ(Describe(form->ReadSettings()), Describe(CaptureSettings{}));
+    form->Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
+    EXPECT_TRUE(form->shown.empty());
+}
+
+TEST_F(ProfileWindow, ALoadedSizeModeRunsTheSizeModeRule) {
+    struct Mode {
+        int optSize;
+        bool width, height, rate;
+    };
+    for (const Mode mode : {Mode{3, false, false, true}, Mode{2, true, true, false}, Mode{1, false, true, false},
+                            Mode{0, true, false, false}}) {
+        CaptureSettings s;
+        s.optSize = static_cast<Choice>(mode.optSize);
+        ASSERT_TRUE(WriteBytes(folder.File(L"mode.orb"), FormatProfile(s)));
+        form->SetName("mode");
+        form->Click(kIdCmdLoad);
+        EXPECT_EQ(form->ReadSettings().optSize, mode.optSize);
+        EXPECT_EQ(form->Enabled(kIdTxtWidth), mode.width) << mode.optSize;
+        EXPECT_EQ(form->Enabled(kIdTxtHeight), mode.height) << mode.optSize;
+        EXPECT_EQ(form->Enabled(kIdTxtRate), mode.rate) << mode.optSize;
+    }
+}
+
+TEST_F(ProfileWindow, ACheckStateOfTwoShowsGreyedAndReadsBackAsTwo) {
+    CaptureSettings greyed;
+    greyed.chkTimeUp = 2;
+    greyed.chkMosaic[3] = 2;
+    ASSERT_TRUE(WriteBytes(folder.File(L"grey.orb"), FormatProfile(greyed)));
+    form->SetName("grey");
+    form->Click(kIdCmdLoad);
+    EXPECT_EQ(::SendMessageW(form->Control(kIdChkTimeUp), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(greyed));
+
+    // A later 0 or 1 makes it an ordinary two-state box again.
+    ASSERT_TRUE(WriteBytes(folder.File(L"grey.orb"), FormatProfile(CaptureSettings{})));
+    form->Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(CaptureSettings{}));
+    EXPECT_EQ(::GetWindowLongPtrW(form->Control(kIdChkTimeUp), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    form->Click(kIdChkTimeUp);
+    form->Click(kIdChkTimeUp);
+    EXPECT_EQ(::SendMessageW(form->Control(kIdChkTimeUp), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+class BrokenProfileFile : public ProfileWindow, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(BrokenProfileFile, AppliesNothingAndSaysSoInRed) {
+    std::string text = FormatProfile(CaptureSettings{});
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    const auto [line, replacement] = GetParam();
+    if (replacement == nullptr) {
+        lines.resize(static_cast<std::size_t>(line));
+    } else {
+        lines[static_cast<std::size_t>(line) - 1] = replacement;
+    }
+    std::string file;
+    for (const std::string& l : lines) file += l + "\r\n";
+    ASSERT_TRUE(WriteBytes(folder.File(L"bad.orb"), file));
+
+    form->Show(Unusual());
+    form->SetName("bad");
+    form->Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
+    ASSERT_EQ(form->shown.size(), 1u);
+    EXPECT_EQ(form->shown[0].text, msg::kProfileBroken);
+    EXPECT_TRUE(form->shown[0].isError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenProfileFile,
+                         ::testing::Values(std::make_pair(4, nullptr), std::make_pair(20, nullptr),
+                                           std::make_pair(2, "x"), std::make_pair(7, "70000"),
+                                           std::make_pair(6, "\"AB\""), std::make_pair(11, "3"),
+                                           std::make_pair(21, "\"a\"b\"")));
+
+TEST_F(ProfileWindow, SilentCasesChangeNothingAndSayNothing) {
+    ASSERT_TRUE(::CreateDirectoryW(folder.File(L"folder.orb").c_str(), nullptr));
+    std::string old = FormatProfile(CaptureSettings{});
+    old.replace(old.find("104"), 3, "103");
+    ASSERT_TRUE(WriteBytes(folder.File(L"old.orb"), old));
+    form->Show(Unusual());
+    for (const char* name : {"", "missing", "folder", "old"}) {
+        form->SetName(name);
+        form->Click(kIdCmdLoad);
+        EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual())) << name;
+    }
+    EXPECT_TRUE(form->shown.empty());
+}
+
+TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
+    ASSERT_TRUE(WriteBytes(folder.File(L"locked.orb"), FormatProfile(CaptureSettings{})));
+    win32::UniqueHandle exclusive(::CreateFileW(folder.File(L"locked.orb").c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(exclusive);
+    form->Show(Unusual());
+    form->SetName("locked");
+    form->Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
+    ASSERT_EQ(form->shown.size(), 1u);
+    EXPECT_EQ(form->shown[0].text, msg::kProfileUnreadable);
+    EXPECT_TRUE(form->shown[0].isError);
+}
+
+TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
+    ASSERT_TRUE(WriteBytes(folder.File(L"x.orb.orb"), FormatProfile(CaptureSettings{})));
+    CaptureSettings x = Unusual();
+    ASSERT_TRUE(WriteBytes(folder.File(L"x.orb"), EncodeProfile(x, codePage)));
+    ASSERT_TRUE(WriteBytes(folder.File(L"A.ORB"), ""));
+    ASSERT_TRUE(WriteBytes(folder.File(L"設定.orb"), ""));
+    ASSERT_TRUE(WriteBytes(folder.File(L"hidden.orb"), ""));
+    ASSERT_TRUE(::SetFileAttributesW(folder.File(L"hidden.orb").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(WriteBytes(folder.File(L"system.orb"), ""));
+    ASSERT_TRUE(::SetFileAttributesW(folder.File(L"system.orb").c_str(), FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(WriteBytes(folder.File(L"notes.txt"), ""));
+    ASSERT_TRUE(::CreateDirectoryW(folder.File(L"dir.orb").c_str(), nullptr));
+    form->Type(L"typed");
+    form->Commands().RefreshSettingList();
+
+    std::vector<std::string> expected;
+    for (const std::string& file : files.ListFiles(folder.Path(), "*.orb")) expected.push_back(ProfileNameFromFileName(file));
+    EXPECT_THAT(form->ListedNames(), ElementsAreArray(expected));
+    EXPECT_THAT(form->ListedNames(), ::testing::UnorderedElementsAre("x", "x", "A", "設定"));
+    EXPECT_EQ(form->Name(), "ｔｙｐｅｄ");
+
+    form->SetName("x");
+    form->Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(x));
+}
+
+TEST_F(ProfileWindow, TheListComesFromTheProgramFolderAndFilesFromTheCurrentOne) {
+    ScratchFolder program;  // now the current directory is `program`: step back to `folder`
+    ::SetCurrentDirectoryW(Widen(folder.Path()).c_str());
+    ASSERT_TRUE(WriteBytes(program.File(L"listed.orb"), FormatProfile(CaptureSettings{})));
+    ASSERT_TRUE(WriteBytes(folder.File(L"here.orb"), EncodeProfile(Unusual(), codePage)));
+    ProfileForm other(program.Path(), files, &codePage);
+    EXPECT_EQ(other.ListedNames(), std::vector<std::string>{"listed"});
+    other.SetName("here");
+    other.Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(other.ReadSettings()), Describe(Unusual()));
+    other.SetName("saved");
+    other.Click(kIdCmdSave);
+    EXPECT_TRUE(ReadBytes(folder.File(L"saved.orb")).has_value());
+    EXPECT_FALSE(ReadBytes(program.File(L"saved.orb")).has_value());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real overwrite question
+
+TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
+    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    for (const int button : {IDCANCEL, IDOK}) {
+        std::wstring text, title;
+        bool hasOk = false, hasCancel = false, hasNo = false, questionIcon = false;
+        DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND box) {
+            // The icon's static: 20 on Windows, 1088 under Wine.
+            const HICON question = ::LoadIconW(nullptr, IDI_QUESTION);
+            for (const int iconId : {20, 1088}) {
+                const HWND icon = ::GetDlgItem(box, iconId);
+                if (icon != nullptr && reinterpret_cast<HICON>(::SendMessageW(icon, STM_GETICON, 0, 0)) == question)
+                    questionIcon = true;
+            }
+            title = WindowTextOf(box);
+            text = WindowTextOf(::GetDlgItem(box, 0xFFFF));
+            hasOk = ::GetDlgItem(box, IDOK) != nullptr;
+            hasCancel = ::GetDlgItem(box, IDCANCEL) != nullptr;
+            hasNo = ::GetDlgItem(box, IDNO) != nullptr;
+            ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
+        });
+        const bool ok = ProfileCommands::AskOverwrite(nullptr);
+        ASSERT_TRUE(watcher.Found());
+        EXPECT_EQ(ok, button == IDOK);
+        EXPECT_EQ(Narrow(text), "上書きオーケイ？");
+        EXPECT_EQ(Narrow(title), "Orbelshutter");
+        EXPECT_TRUE(hasOk);
+        EXPECT_TRUE(hasCancel);
+        EXPECT_FALSE(hasNo);
+        EXPECT_TRUE(questionIcon);
+    }
+}
+
+TEST(OverwriteQuestion, CancelInTheRealBoxLeavesTheFile) {
+    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    ScratchFolder folder;
+    win32::Win32FileSystem files;
+    win32::AnsiCodePage codePage(932);
+    ASSERT_TRUE(WriteBytes(folder.File(L"keep.orb"), "earlier"));
+    ProfileForm form(folder.Path(), files, &codePage);  // the message box asks
+    form.SetName("keep");
+    {
+        DialogWatcher watcher(::GetCurrentThreadId(),
+                              [](HWND box) { ::PostMessageW(::GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); });
+        form.Commands().SaveProfile();
+        ASSERT_TRUE(watcher.Found());
+    }
+    EXPECT_EQ(ReadBytes(folder.File(L"keep.orb")), std::optional<std::string>("earlier"));
+    {
+        DialogWatcher watcher(::GetCurrentThreadId(),
+                              [](HWND box) { ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0); });
+        form.Commands().SaveProfile();
+        ASSERT_TRUE(watcher.Found());
+    }
+    EXPECT_EQ(ReadBytes(folder.File(L"keep.orb")), std::optional<std::string>(FormatProfile(CaptureSettings{})));
+}
+
+}  // namespace
+}  // namespace orb::ui

@@ -1,0 +1,94 @@
+#pragma once
+// A plain top-level test window with a given title and client size, painted by a callback,
+// and a message pump for the tests.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/Text.h"
+
+namespace orb::testing {
+
+// Handles every waiting message of this thread (a WM_QUIT left by a closed main window too).
+inline void PumpMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+class TestWindow {
+public:
+    using Painter = std::function<void(HDC dc, const RECT& client)>;
+
+    // A borderless window whose client area is exactly width x height, at (x, y), shown on top.
+    TestWindow(const std::string& title, int x, int y, int width, int height, Painter painter = {})
+        : m_painter(std::move(painter)) {
+        RegisterClass();
+        m_hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, win32::Widen(title).c_str(), WS_POPUP, x, y, width,
+                                   height, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+        if (m_hwnd != nullptr) {
+            ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
+            ::SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::UpdateWindow(m_hwnd);
+            PumpMessages();
+        }
+    }
+    ~TestWindow() {
+        if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
+        PumpMessages();
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    HWND Hwnd() const { return m_hwnd; }
+    // Paints the window again, now.
+    void Repaint() {
+        ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpMessages();
+    }
+
+private:
+    static constexpr wchar_t kClassName[] = L"OrbTestWindow";
+
+    static void RegisterClass() {
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof(existing);
+        if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &existing)) return;
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &TestWindow::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = kClassName;
+        ::RegisterClassExW(&wc);
+    }
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            auto* self = static_cast<TestWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        }
+        auto* self = reinterpret_cast<TestWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_PAINT && self != nullptr && self->m_painter) {
+            PAINTSTRUCT ps;
+            HDC dc = ::BeginPaint(hwnd, &ps);
+            RECT client;
+            ::GetClientRect(hwnd, &client);
+            self->m_painter(dc, client);
+            ::EndPaint(hwnd, &ps);
+            return 0;
+        }
+        if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    HWND m_hwnd = nullptr;
+    Painter m_painter;
+};
+
+}  // namespace orb::testing

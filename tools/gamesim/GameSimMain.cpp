@@ -1,0 +1,300 @@
+// gamesim.exe: a stand-in for the game. A top-level window titled "MeteosOnline" whose client
+// area shows the play scene or one of the three end screens, drawn exactly (a DIB section filled
+// by the portable renderer and copied with BitBlt). Commands: see GameSimProtocol.h.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "GameSimProtocol.h"
+#include "SceneRender.h"
+#include "platform/win32/Handles.h"
+
+namespace orb::gamesim {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = 0;
+constexpr UINT_PTR kCycleTimer = 1;
+constexpr UINT_PTR kExitTimer = 2;
+constexpr int kMaxClientSide = 8192;
+constexpr UINT kNeverSentMessage = kAppMessageBase + 0x3FF0;
+
+using UniqueWindow = win32::UniqueAny<win32::NullInvalidTraits<HWND, ::DestroyWindow>>;
+
+struct Options {
+    int width = kDefaultClientWidth;
+    int height = kDefaultClientHeight;
+    GameScene scene = GameScene::Play;
+    UINT cycleMs = 0;
+    UINT exitAfterMs = 0;
+    std::optional<POINT> clientOrigin;  // where the client area's top-left corner goes on screen
+};
+
+std::optional<long> ParseNumber(std::wstring_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return std::nullopt;
+        value = value * 10 + (c - L'0');
+    }
+    return value;
+}
+
+// "640x480" or "10,20": two numbers around a separator.
+std::optional<std::pair<long, long>> ParsePair(std::wstring_view text, wchar_t separator) {
+    const std::size_t at = text.find(separator);
+    if (at == std::wstring_view::npos) return std::nullopt;
+    const auto a = ParseNumber(text.substr(0, at));
+    const auto b = ParseNumber(text.substr(at + 1));
+    if (!a || !b) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+std::optional<Options> ParseOptions(int argc, wchar_t** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring_view name = argv[i];
+        if (i + 1 >= argc) return std::nullopt;
+        const std::wstring_view value = argv[++i];
+        if (name == L"--size") {
+            const auto size = ParsePair(value, L'x');
+            if (!size || size->first < 1 || size->second < 1 || size->first > kMaxClientSide ||
+                size->second > kMaxClientSide)
+                return std::nullopt;
+            options.width = static_cast<int>(size->first);
+            options.height = static_cast<int>(size->second);
+        } else if (name == L"--scene") {
+            std::string ascii;
+            for (wchar_t c : value) ascii.push_back(c < 128 ? static_cast<char>(c) : '?');
+            const auto scene = SceneFromName(ascii);
+            if (!scene) return std::nullopt;
+            options.scene = *scene;
+        } else if (name == L"--cycle" || name == L"--exit-after") {
+            const auto ms = ParseNumber(value);
+            if (!ms || *ms < 1) return std::nullopt;
+            (name == L"--cycle" ? options.cycleMs : options.exitAfterMs) = static_cast<UINT>(*ms);
+        } else if (name == L"--pos") {
+            const auto pos = ParsePair(value, L',');
+            if (!pos) return std::nullopt;
+            options.clientOrigin = POINT{pos->first, pos->second};
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// The outer window rectangle whose client area is width x height with its corner at the origin.
+RECT OuterRectForClient(int width, int height) {
+    RECT rc{0, 0, width, height};
+    ::AdjustWindowRectEx(&rc, kStyle, FALSE, kExStyle);
+    return rc;
+}
+
+class GameSimWindow {
+public:
+    explicit GameSimWindow(const Options& options)
+        : m_options(options), m_scene(options.scene), m_lastEndScreen(options.scene) {}
+
+    bool Create(HINSTANCE instance) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &GameSimWindow::WindowProc;
+        wc.hInstance = instance;
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kGameSimClassName;
+        if (!::RegisterClassExW(&wc)) return false;
+
+        // Without a placement the client area starts at the screen's left edge, just below the caption.
+        const RECT outer = OuterRectForClient(m_options.width, m_options.height);
+        const POINT origin = m_options.clientOrigin.value_or(POINT{0, -outer.top});
+        HWND hwnd = ::CreateWindowExW(kExStyle, kGameSimClassName, kGameTitleW, kStyle, origin.x + outer.left,
+                                      origin.y + outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                                      nullptr, nullptr, instance, this);
+        if (!hwnd) return false;
+        SetClientSize(m_options.width, m_options.height);
+        ::ShowWindow(hwnd, SW_SHOW);
+        ::UpdateWindow(hwnd);
+        if (m_options.cycleMs) ::SetTimer(hwnd, kCycleTimer, m_options.cycleMs, nullptr);
+        if (m_options.exitAfterMs) ::SetTimer(hwnd, kExitTimer, m_options.exitAfterMs, nullptr);
+        return true;
+    }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        GameSimWindow* self = nullptr;
+        if (message == WM_NCCREATE) {
+            self = static_cast<GameSimWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            self->m_window.Reset(hwnd);
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        } else {
+            self = reinterpret_cast<GameSimWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        }
+        if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        return self->HandleMessage(message, wParam, lParam);
+    }
+
+    HWND Hwnd() const { return m_window.Get(); }
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_PAINT: OnPaint(); return 0;
+            case WM_ERASEBKGND: return 1;  // the scene covers the whole client area
+            case WM_SIZE: OnSize(); return 0;
+            case WM_GETMINMAXINFO: {
+                // Allow client areas larger than the screen (a 1280 x 960 client on a 1280 wide screen).
+                auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+                info->ptMaxTrackSize = POINT{kMaxClientSide + 64, kMaxClientSide + 64};
+                return 0;
+            }
+            case WM_TIMER: OnTimer(wParam); return 0;
+            case kGameSimSetScene: {
+                const auto scene = SceneFromIndex(static_cast<std::intptr_t>(wParam));
+                if (!scene) return 0;
+                ShowScene(*scene);
+                return 1;
+            }
+            case kGameSimResize: {
+                const auto width = static_cast<int>(wParam);
+                const auto height = static_cast<int>(lParam);
+                if (width < 1 || height < 1 || width > kMaxClientSide || height > kMaxClientSide) return 0;
+                return SetClientSize(width, height) ? 1 : 0;
+            }
+            case kGameSimGetScene: return static_cast<LRESULT>(m_scene);
+            case kGameSimGetSize: return static_cast<LRESULT>((m_frameHeight << 16) | m_frameWidth);
+            case WM_DESTROY: ::PostQuitMessage(0); return 0;
+            case WM_NCDESTROY:
+                // The window is gone: nothing left to destroy.
+                ::SetWindowLongPtrW(Hwnd(), GWLP_USERDATA, 0);
+                m_window.Release();
+                return 0;
+            default: return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+        }
+    }
+
+    // Sizes the window so that its client area is exactly width x height (the frame, if any, is
+    // measured rather than assumed), keeping the client's top-left corner in place.
+    bool SetClientSize(int width, int height) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT client{};
+            RECT window{};
+            ::GetClientRect(Hwnd(), &client);
+            ::GetWindowRect(Hwnd(), &window);
+            if (client.right == width && client.bottom == height) break;
+            const int outerW = (window.right - window.left) + (width - client.right);
+            const int outerH = (window.bottom - window.top) + (height - client.bottom);
+            ::SetWindowPos(Hwnd(), nullptr, 0, 0, outerW, outerH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        OnSize();
+        RECT client{};
+        ::GetClientRect(Hwnd(), &client);
+        Present();
+        return client.right == width && client.bottom == height;
+    }
+
+    // Makes the frame match the client size and draws the scene into it.
+    void OnSize() {
+        RECT client{};
+        ::GetClientRect(Hwnd(), &client);
+        if (client.right <= 0 || client.bottom <= 0) return;  // minimized
+        if (client.right != m_frameWidth || client.bottom != m_frameHeight || !m_frame) {
+            if (!MakeFrame(client.right, client.bottom)) return;
+        }
+        Render();
+    }
+
+    bool MakeFrame(int width, int height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        win32::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap || !bits) return false;
+        if (!m_memoryDc) m_memoryDc.Reset(::CreateCompatibleDC(nullptr));
+        if (!m_memoryDc) return false;
+        m_frame = std::move(bitmap);
+        m_bits = static_cast<std::uint8_t*>(bits);
+        m_frameWidth = width;
+        m_frameHeight = height;
+        return true;
+    }
+
+    void Render() {
+        if (!m_frame) return;
+        ::GdiFlush();
+        RenderScene(ImageView{m_bits, m_frameWidth, m_frameHeight, static_cast<std::ptrdiff_t>(m_frameWidth) * 4},
+                    m_scene);
+    }
+
+    void ShowScene(GameScene scene) {
+        m_scene = scene;
+        if (scene != GameScene::Play) m_lastEndScreen = scene;
+        Render();
+        Present();
+    }
+
+    // Paints now and pushes the window's pixels out, so that a reader in another process sees the
+    // new picture as soon as the command returns. Wine copies a window's pixels to the display
+    // when the thread finds its message queue empty: a look for a message that is never sent is
+    // such a moment. Reading one pixel of the screen then waits until the display has taken the
+    // copy. Both cost next to nothing on Windows.
+    void Present() {
+        ::InvalidateRect(Hwnd(), nullptr, FALSE);
+        ::UpdateWindow(Hwnd());
+        ::GdiFlush();
+        MSG none;
+        ::PeekMessageW(&none, Hwnd(), kNeverSentMessage, kNeverSentMessage, PM_NOREMOVE);
+        POINT origin{0, 0};
+        ::ClientToScreen(Hwnd(), &origin);
+        win32::WindowDcGuard screen(nullptr);
+        if (screen) ::GetPixel(screen.Get(), origin.x, origin.y);
+    }
+
+    void OnTimer(WPARAM id) {
+        if (id == kCycleTimer) ShowScene(NextCycleScene(m_scene, m_lastEndScreen));
+        if (id == kExitTimer) ::DestroyWindow(Hwnd());
+    }
+
+    void OnPaint() {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(Hwnd(), &ps);
+        if (dc && m_frame && m_memoryDc) {
+            win32::SelectObjectGuard select(m_memoryDc.Get(), m_frame.Get());
+            if (select.Selected()) ::BitBlt(dc, 0, 0, m_frameWidth, m_frameHeight, m_memoryDc.Get(), 0, 0, SRCCOPY);
+        }
+        ::EndPaint(Hwnd(), &ps);
+    }
+
+    Options m_options;
+    GameScene m_scene;
+    GameScene m_lastEndScreen;  // the end screen shown last, for the cycle
+    UniqueWindow m_window;
+    win32::UniqueDc m_memoryDc;
+    win32::UniqueBitmap m_frame;
+    std::uint8_t* m_bits = nullptr;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+};
+
+}  // namespace
+}  // namespace orb::gamesim
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    using namespace orb::gamesim;
+    const std::optional<Options> options = ParseOptions(__argc, __wargv);
+    if (!options) return 2;
+    GameSimWindow window(*options);
+    if (!window.Create(instance)) return 1;
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// How a test driver commands the game simulator (gamesim.exe). Portable constants only, so that
+// both the simulator and its drivers can include this without <windows.h>.
+//
+// Command line (all optional):
+//   gamesim.exe [--size WxH] [--scene play|timeup|gameset|survival] [--cycle MS] [--exit-after MS]
+//               [--pos X,Y]
+//     --size        client area size in pixels (default 640x480)
+//     --scene       the scene shown first (default play)
+//     --cycle       switch scenes every MS milliseconds: play, timeup, play, gameset, play,
+//                   survival, play, timeup, ... (from the start scene's place in that order)
+//     --exit-after  close the window after MS milliseconds
+//     --pos         screen position of the client area's top-left corner (default: the left
+//                   edge of the screen, just below the caption)
+//   A malformed command line ends the program at once with exit code 2.
+//
+// Window messages (send them to the window found by its title or by kGameSimClassName):
+//   kGameSimSetScene  wParam = a GameScene value; switches and repaints at once. Returns 1 when
+//                     the scene is known, else 0 (and nothing changes). When SendMessage returns,
+//                     the new picture can already be read from another process (also under Wine).
+//   kGameSimResize    wParam = client width, lParam = client height; resizes the window so that
+//                     its client area is exactly that size, then repaints. Returns 1 on success.
+//   kGameSimGetScene  returns the scene shown now.
+//   kGameSimGetSize   returns the client size the scene is drawn for, as (height << 16) | width.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orb::gamesim {
+
+// The window title the tool looks for.
+inline constexpr char kGameTitle[] = "MeteosOnline";
+inline constexpr wchar_t kGameTitleW[] = L"MeteosOnline";
+inline constexpr wchar_t kGameSimClassName[] = L"OrbelshutterGameSim";
+
+inline constexpr unsigned kAppMessageBase = 0x8000;  // WM_APP
+inline constexpr unsigned kGameSimSetScene = kAppMessageBase + 1;
+inline constexpr unsigned kGameSimResize = kAppMessageBase + 2;
+inline constexpr unsigned kGameSimGetScene = kAppMessageBase + 3;
+inline constexpr unsigned kGameSimGetSize = kAppMessageBase + 4;
+
+enum class GameScene : int { Play = 0, TimeUp = 1, GameSet = 2, Survival = 3 };
+inline constexpr int kGameSceneCount = 4;
+
+inline constexpr int kDefaultClientWidth = 640;
+inline constexpr int kDefaultClientHeight = 480;
+
+inline constexpr std::optional<GameScene> SceneFromIndex(std::intptr_t index) {
+    if (index < 0 || index >= kGameSceneCount) return std::nullopt;
+    return static_cast<GameScene>(index);
+}
+
+inline constexpr std::optional<GameScene> SceneFromName(std::string_view name) {
+    if (name == "play") return GameScene::Play;
+    if (name == "timeup") return GameScene::TimeUp;
+    if (name == "gameset") return GameScene::GameSet;
+    if (name == "survival") return GameScene::Survival;
+    return std::nullopt;
+}
+
+// The scene after `scene` when cycling: play between every end screen.
+inline constexpr GameScene NextCycleScene(GameScene scene, GameScene lastEndScreen) {
+    if (scene != GameScene::Play) return GameScene::Play;
+    switch (lastEndScreen) {
+        case GameScene::TimeUp: return GameScene::GameSet;
+        case GameScene::GameSet: return GameScene::Survival;
+        default: return GameScene::TimeUp;
+    }
+}
+
+}  // namespace orb::gamesim
