@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs all three test levels:
-#   portable core (native g++, plain and under ASan/UBSan), Win32 layer and end to end (under Wine
-#   and a virtual display started here).
+#   portable core (native g++, plain and under ASan/UBSan, and a short fuzzing run), Win32 layer
+#   and end to end (under Wine and a virtual display started here).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -22,6 +22,8 @@ echo "== test: portable core"
 ctest --preset core
 echo "== test: portable core under ASan and UBSan"
 ctest --preset core-sanitize
+echo "== fuzz: a short run of each fuzzer (scripts/fuzz.sh SECONDS for a longer one)"
+bash scripts/fuzz.sh "${ORB_FUZZ_SECONDS:-20}"
 
 # A virtual display for the Windows tests, stopped by its PID whatever happens.
 display_number=$(bash scripts/free-display.sh)
