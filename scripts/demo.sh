@@ -31,7 +31,7 @@ trap cleanup EXIT INT TERM
 
 if [ $headless -eq 1 ]; then
   n=$(bash scripts/free-display.sh)
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1040x490x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$n"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -44,25 +44,36 @@ marker="$demo/.started"; touch "$marker"
 wine Orbelshutter.exe >/dev/null 2>&1 &
 pids+=($!)
 sleep 2
-wine gamesim.exe --cycle "$cycle_ms" >/dev/null 2>&1 &
+wine gamesim.exe --cycle "$cycle_ms" --pos 390,0 >/dev/null 2>&1 &
 pids+=($!)
+if [ $headless -eq 1 ]; then
+  # Without a window manager the keyboard focus follows the pointer: rest it on the game, as a
+  # player's would be.
+  sleep 2
+  xdotool mousemove 700 240 2>/dev/null || true
+  game=$(xdotool search --name '^MeteosOnline$' 2>/dev/null | head -n 1)
+  [ -n "$game" ] && xdotool windowfocus --sync "$game" 2>/dev/null || true
+fi
 echo "demo: Orbelshutter and the game simulator are running; shots go to $demo"
 
 seen=""
+shots=0
 report_new_shots() {
   while IFS= read -r f; do
     case "$seen" in *"|$f|"*) continue ;; esac
     seen="$seen|$f|"
+    shots=$((shots + 1))
     echo "shot: $demo/$f"
   done < <(find . -maxdepth 1 -type f \( -name '*.jpg' -o -name '*.png' \) -newer "$marker" -printf '%f\n' | sort)
 }
 
 if [ $headless -eq 1 ]; then
-  # One cycle of the three end screens, plus time for the last shot and a look at the line.
-  end=$((SECONDS + 6 * cycle_ms / 1000 + 4))
-  while [ $SECONDS -lt $end ]; do report_new_shots; sleep 0.5; done
-  report_new_shots
+  # One cycle of the three end screens: stop after the third shot (or when the cycle is long over).
+  end=$((SECONDS + 6 * cycle_ms / 1000 + 10))
+  while [ $SECONDS -lt $end ] && [ $shots -lt 3 ]; do report_new_shots; sleep 0.5; done
+  sleep 1
   import -window root "$demo/screenshot.png"
+  [ $shots -ge 3 ] || { echo "demo: expected three shots, saw $shots" >&2; exit 1; }
   echo "demo: screenshot saved to $demo/screenshot.png"
 else
   echo "demo: close the windows or press Ctrl+C to stop"
