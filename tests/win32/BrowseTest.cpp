@@ -182,7 +182,9 @@ TEST_F(FolderDialog, OkGivesTheSelectedFolderPath) {
     TempFolder other(L"orb-browse-ザ保存先");
     DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
         ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(other.Path().c_str()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The tree may take a moment on a busy machine: press OK once it shows the new folder.
+        for (int i = 0; i < 100 && Inspect(dialog, L"保存場所").selected != other.Leaf(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     const std::string chosen = BrowseForFolders::BrowseForFolder(nullptr, "保存場所", Narrow(start.Path()),
