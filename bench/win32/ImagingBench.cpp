@@ -1,12 +1,14 @@
 // The image path under Wine: our composition against GDI's HALFTONE stretching, and a whole shot
-// against its floor. Run from the folder that holds imgctl.dll (build/bin).
+// against its floor. The shots read a real window through Win32Desktop, as the tick does. Run
+// from the folder that holds imgctl.dll (build/bin).
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
+#include "TestWindow.h"
 #include "imaging/Compose.h"
 #include "imaging/FileNaming.h"
 #include "imaging/ImageWriter.h"
@@ -15,6 +17,7 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
+#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "recognition/Signatures.h"
 
@@ -36,29 +39,59 @@ void PaintGameLike(DibSurface& surface) {
         }
 }
 
-// The game window's DC, played by a surface: CopyClient is one BitBlt, as from a real window.
-class SurfaceWindowDc : public IWindowDc {
+// The game-like picture in a bitmap of its own.
+struct GamePicture {
+    DibSurface surface;
+    GamePicture(int width, int height) : surface(width, height) { PaintGameLike(surface); }
+};
+
+// A real top-level window at the top-left corner of the display showing the game-like picture:
+// the game window the shots copy from through Win32Desktop::GetDC and CopyClient.
+class PictureWindow {
 public:
-    explicit SurfaceWindowDc(DibSurface& screen) : m_screen(screen) {}
-    std::uint32_t GetPixel(int x, int y) override { return ::GetPixel(m_screen.Dc(), x, y); }
-    bool CopyClient(int width, int height, Image& target) override {
-        if (m_copy.Width() != width || m_copy.Height() != height) m_copy.Resize(width, height);
-        if (!::BitBlt(m_copy.Dc(), 0, 0, width, height, m_screen.Dc(), 0, 0, SRCCOPY)) return false;
-        const ImageView bits = m_copy.Pixels();
-        target.Resize(width, height);
-        std::memcpy(&target.At(0, 0), bits.bits, static_cast<std::size_t>(width) * height * 4);
+    PictureWindow(int width, int height)
+        : m_picture(width, height),
+          m_window("Orbelshutter bench: game picture", 0, 0, width, height, [this](HDC dc, const RECT& client) {
+              ::BitBlt(dc, 0, 0, client.right, client.bottom, m_picture.surface.Dc(), 0, 0, SRCCOPY);
+          }) {}
+
+    WindowId Id() const { return ToWindowId(m_window.Hwnd()); }
+    // True when the window reads back as the picture (it is shown and not covered).
+    bool ReadsBack() {
+        Win32Desktop desktop;
+        const std::unique_ptr<IWindowDc> dc = desktop.GetDC(Id());
+        if (!dc) return false;
+        const ImageView picture = m_picture.surface.Pixels();
+        for (int i = 0; i < 16; ++i) {
+            const int x = (picture.width - 1) * i / 15, y = (picture.height - 1) * (15 - i) / 15;
+            const Bgra p = picture.At(x, y);
+            if (dc->GetPixel(x, y) != static_cast<std::uint32_t>(RGB(p.r, p.g, p.b))) return false;
+        }
+        return true;
+    }
+
+    // True when `image` is the picture, pixel for pixel, with the fourth byte 0.
+    bool Holds(const Image& image) {
+        const ImageView picture = m_picture.surface.Pixels();
+        if (image.Width() != picture.width || image.Height() != picture.height) return false;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const Bgra p = picture.At(x, y);
+                if (image.At(x, y) != MakeBgra(p.r, p.g, p.b)) return false;
+            }
         return true;
     }
 
 private:
-    DibSurface& m_screen;
-    DibSurface m_copy;
+    GamePicture m_picture;
+    orb::testing::TestWindow m_window;
 };
 
 struct Sizes {
     int clientWidth, clientHeight, outWidth, outHeight;
 };
-constexpr Sizes kSizes[] = {{640, 480, 500, 375}, {2560, 1920, 1280, 960}};
+// Both clients fit the bench's 2048 x 1536 display: a covered or off-screen part reads black.
+constexpr Sizes kSizes[] = {{640, 480, 500, 375}, {1920, 1440, 1280, 960}};
 
 CaptureSettings AllSlots() {
     CaptureSettings settings;
@@ -92,29 +125,7 @@ void BM_ComposeOurs(benchmark::State& state) {
     }
     state.SetLabel(SizeLabel(s));
 }
-BENCHMARK(BM_ComposeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// ComposeFrame as the tick runs it: the above plus the one copy of the client area (a BitBlt
-// from the window's DC), which GDI's stretching does not need.
-void BM_ComposeFrameWithCopy(benchmark::State& state) {
-    const Sizes s = kSizes[state.range(0)];
-    DibSurface screen(s.clientWidth, s.clientHeight);
-    PaintGameLike(screen);
-    DibSurface picBuf;
-    DibSurface picMosaic(20, 18);
-    FrameComposer composer(picBuf, picMosaic);
-    const CaptureSettings settings = AllSlots();
-    for (auto _ : state) {
-        GameWindow game;
-        game.hDC = std::make_unique<SurfaceWindowDc>(screen);
-        game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
-        composer.ComposeFrame(game, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)}, settings);
-        if (!composer.FrameReady()) state.SkipWithError("composition failed");
-        benchmark::DoNotOptimize(picBuf.Pixels().bits);
-    }
-    state.SetLabel(SizeLabel(s));
-}
-BENCHMARK(BM_ComposeFrameWithCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
 // GDI as the old program did it: HALFTONE StretchBlt straight from the window's DC into picBuf,
 // then for each slot a HALFTONE reduction into the 20 x 18 grid and a COLORONCOLOR enlargement back.
@@ -142,7 +153,49 @@ void BM_ComposeGdiHalftone(benchmark::State& state) {
     }
     state.SetLabel(SizeLabel(s));
 }
-BENCHMARK(BM_ComposeGdiHalftone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeGdiHalftone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+
+// The copy of the client area alone, as ComposeFrame makes it once per shot: the window's DC
+// taken, CopyClient into the composer's source image, the DC released.
+void BM_CopyClient(benchmark::State& state) {
+    const Sizes s = kSizes[state.range(0)];
+    PictureWindow window(s.clientWidth, s.clientHeight);
+    if (!window.ReadsBack()) state.SkipWithError("the picture window does not read back");
+    Win32Desktop desktop;
+    Image source;
+    for (auto _ : state) {
+        const std::unique_ptr<IWindowDc> dc = desktop.GetDC(window.Id());
+        if (!dc || !dc->CopyClient(s.clientWidth, s.clientHeight, source)) state.SkipWithError("the copy failed");
+        benchmark::DoNotOptimize(&source.At(0, 0));
+    }
+    if (!window.Holds(source)) state.SkipWithError("the copy differs from the picture");
+    state.SetLabel(std::to_string(s.clientWidth) + "x" + std::to_string(s.clientHeight));
+}
+BENCHMARK(BM_CopyClient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+
+// ComposeFrame as the tick runs it: the copy of the client area from the real window (taken
+// through Win32Desktop) and our composition; GDI's stretching needs no copy.
+void BM_ComposeFrameWithCopy(benchmark::State& state) {
+    const Sizes s = kSizes[state.range(0)];
+    PictureWindow window(s.clientWidth, s.clientHeight);
+    if (!window.ReadsBack()) state.SkipWithError("the picture window does not read back");
+    Win32Desktop desktop;
+    DibSurface picBuf;
+    DibSurface picMosaic(20, 18);
+    FrameComposer composer(picBuf, picMosaic);
+    const CaptureSettings settings = AllSlots();
+    for (auto _ : state) {
+        GameWindow game;
+        game.hWnd = window.Id();
+        game.hDC = desktop.GetDC(game.hWnd);
+        game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
+        composer.ComposeFrame(game, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)}, settings);
+        if (!composer.FrameReady()) state.SkipWithError("composition failed");
+        benchmark::DoNotOptimize(picBuf.Pixels().bits);
+    }
+    state.SetLabel(SizeLabel(s));
+}
+BENCHMARK(BM_ComposeFrameWithCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
 // A fresh folder for the files the shots write.
 std::string ShotFolder() {
@@ -177,78 +230,100 @@ private:
     IImageLibrary& m_inner;
 };
 
-// The quality the size search settles on for the default shot, and its number of writes.
-struct SearchResult {
-    int quality = 0;
-    int writes = 0;
-};
-
-// A whole shot at the default settings (640 x 480 -> 500 x 375, JPEG under 100 kB): copy,
-// compose, the size search writing through imgctl.dll, and the file measured after each write.
-void BM_WholeShot(benchmark::State& state) {
-    DibSurface screen(640, 480);
-    PaintGameLike(screen);
+// The default shot's picture in picBuf (640 x 480 -> 500 x 375, no mosaic), and the quality the
+// size search settles on for it with its number of writes.
+struct DefaultShot {
+    PictureWindow window{640, 480};
+    Win32Desktop desktop;
     DibSurface picBuf;
-    DibSurface picMosaic(20, 18);
-    FrameComposer composer(picBuf, picMosaic);
+    DibSurface picMosaic{20, 18};
+    FrameComposer composer{picBuf, picMosaic};
     ImgctlLibrary imgctl;
-    CountingLibrary library(imgctl);
+    CountingLibrary counting{imgctl};
     Win32FileSystem files;
-    ImageWriter writer(picBuf, library, files, &composer);
+    ImageWriter writer{picBuf, counting, files, &composer};
     const CaptureSettings settings;
-    const std::string name = MakeFileName(ShotFolder(), "TimeUp", LocalTime{2007, 3, 23, 14, 39, 0});
-    int shots = 0;
-    for (auto _ : state) {
+    std::string name;
+
+    explicit DefaultShot(const char* reason)
+        : name(MakeFileName(ShotFolder(), reason, LocalTime{2007, 3, 23, 14, 39, 0})) {}
+    ~DefaultShot() { ::DeleteFileW(Widen(name + ".jpg").c_str()); }
+
+    bool Compose() {
         GameWindow game;
-        game.hDC = std::make_unique<SurfaceWindowDc>(screen);
+        game.hWnd = window.Id();
+        game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, 640, 480};
         composer.ComposeFrame(game, OutputSize{500, 375}, settings);
-        if (!writer.WriteImageFile(name, settings)) state.SkipWithError("the shot was not written");
+        return composer.FrameReady();
+    }
+    // The quality the search reaches for this picture (one whole write, counted apart).
+    int SettledQuality() {
+        counting.writes = 0;
+        if (!Compose() || !writer.WriteImageFile(name, settings)) return 0;
+        return counting.lastQuality;
+    }
+};
+
+// A whole shot at the default settings (640 x 480 -> 500 x 375, JPEG under 100 kB): the copy
+// from the window, the composition, the size search writing through imgctl.dll, and the file
+// measured after each write.
+void BM_WholeShot(benchmark::State& state) {
+    DefaultShot shot("TimeUp");
+    if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
+    shot.counting.writes = 0;
+    int shots = 0;
+    for (auto _ : state) {
+        if (!shot.Compose()) state.SkipWithError("composition failed");
+        if (!shot.writer.WriteImageFile(shot.name, shot.settings)) state.SkipWithError("the shot was not written");
         ++shots;
     }
     if (shots > 0) {
-        state.counters["writes"] = static_cast<double>(library.writes) / shots;
-        state.counters["quality"] = library.lastQuality;
-        state.counters["bytes"] = static_cast<double>(files.FileLength(name + ".jpg").value_or(0));
+        state.counters["writes"] = static_cast<double>(shot.counting.writes) / shots;
+        state.counters["quality"] = shot.counting.lastQuality;
+        state.counters["bytes"] = static_cast<double>(shot.files.FileLength(shot.name + ".jpg").value_or(0));
     }
-    ::DeleteFileW(Widen(name + ".jpg").c_str());
 }
-BENCHMARK(BM_WholeShot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeShot)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
-// The floor of a shot: one copy of the client area, one encode at the quality the search settles
-// on, one file write. (The encode and the write go through imgctl.dll, as in the shot.)
+// The floor of a shot: one copy of the client area (a BitBlt from the window's DC into a bitmap
+// kept between shots), one encode at the quality the search settles on, one file write. (The
+// encode and the write go through imgctl.dll, as in the shot.)
 void BM_ShotFloor(benchmark::State& state) {
-    DibSurface screen(640, 480);
-    PaintGameLike(screen);
+    DefaultShot shot("Floor");
+    if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
+    const int quality = shot.SettledQuality();
     DibSurface client(640, 480);
-    DibSurface picBuf;
-    DibSurface picMosaic(20, 18);
-    // The composed picture the floor encodes, and the quality the search reaches for it.
-    FrameComposer composer(picBuf, picMosaic);
-    GameWindow game;
-    game.hDC = std::make_unique<SurfaceWindowDc>(screen);
-    game.clientRect = ClientRect{0, 0, 640, 480};
-    const CaptureSettings settings;
-    composer.ComposeFrame(game, OutputSize{500, 375}, settings);
-    ImgctlLibrary imgctl;
-    CountingLibrary counting(imgctl);
-    Win32FileSystem files;
-    ImageWriter writer(picBuf, counting, files, &composer);
-    const std::string name = MakeFileName(ShotFolder(), "Floor", LocalTime{2007, 3, 23, 14, 39, 0});
-    writer.WriteImageFile(name, settings);
-    const int quality = counting.lastQuality;
-
     for (auto _ : state) {
-        ::BitBlt(client.Dc(), 0, 0, 640, 480, screen.Dc(), 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const DibHandle dib = imgctl.DCtoDIB(picBuf, 0, 0, 500, 375);
-        if (imgctl.DIBtoJPG(name + ".jpg", dib, quality, 0) == 0) state.SkipWithError("the write failed");
-        imgctl.DeleteDIB(dib);
+        {
+            WindowDcGuard dc(ToHwnd(shot.window.Id()));
+            ::BitBlt(client.Dc(), 0, 0, 640, 480, dc.Get(), 0, 0, SRCCOPY);
+            ::GdiFlush();
+        }
+        const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
+        if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality, 0) == 0) state.SkipWithError("the write failed");
+        shot.imgctl.DeleteDIB(dib);
     }
     state.counters["quality"] = quality;
-    ::DeleteFileW(Widen(name + ".jpg").c_str());
 }
-BENCHMARK(BM_ShotFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShotFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+
+// Where a shot's time goes beyond the floor: one encode and write of the default picture at each
+// quality the size search may try (100 first, then 90, ...), with the file measured as the
+// search measures it.
+void BM_ShotEncodeAtQuality(benchmark::State& state) {
+    DefaultShot shot("Quality");
+    if (!shot.Compose()) state.SkipWithError("composition failed");
+    const int quality = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
+        if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality, 0) == 0) state.SkipWithError("the write failed");
+        shot.imgctl.DeleteDIB(dib);
+        benchmark::DoNotOptimize(shot.files.FileLength(shot.name + ".jpg"));
+    }
+    state.counters["bytes"] = static_cast<double>(shot.files.FileLength(shot.name + ".jpg").value_or(0));
+}
+BENCHMARK(BM_ShotEncodeAtQuality)->Arg(100)->Arg(90)->Arg(80)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
 }  // namespace
 }  // namespace orb::win32

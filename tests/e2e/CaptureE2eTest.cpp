@@ -158,7 +158,9 @@ TEST_P(EndScreenShot, GivesOneFileNamedByItsReasonOfTheChosenSizeAndFormat) {
     EXPECT_EQ(picture.width, 500u);
     EXPECT_EQ(picture.height, 375u);
     EXPECT_EQ(picture.container, c.format == 0 ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg);
-    if (c.format == 2) EXPECT_LE(fs::file_size(files[0]), 100u * 1000u) << "the default size limit is 100 KB";
+    if (c.format == 2) {
+        EXPECT_LE(fs::file_size(files[0]), 100u * 1000u) << "the default size limit is 100 KB";
+    }
 
     // The screen stays: one appearance gives one file.
     ToolSession::WaitForTicks(2);

@@ -3,8 +3,14 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <thread>
 
+#include "SceneRender.h"
+#include "capture/CaptureTick.h"
+#include "imaging/Compose.h"
 #include "platform/win32/Text.h"
 
 namespace orb::e2e {
@@ -48,6 +54,11 @@ void Process::Kill() {
     }
     if (m_info.hThread) CloseHandle(m_info.hThread);
     m_info = {};
+}
+
+bool Process::WaitForExit(std::chrono::milliseconds timeout) const {
+    if (!m_info.hProcess) return true;
+    return WaitForSingleObject(m_info.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
 }
 
 fs::path BinFolder() {
@@ -180,6 +191,82 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstr
         if (entry.is_regular_file() && entry.path().extension().wstring() == extension) files.push_back(entry.path());
     }
     return files;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    return files;
+}
+
+std::string ReadFileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+// An off-screen surface backed by an Image, standing in for picBuf and picMosaic.
+class ImageSurface : public ISurface {
+public:
+    ImageSurface(int width, int height) : m_image(width, height) {}
+    bool Resize(int width, int height) override {
+        if (width <= 0 || height <= 0) return false;
+        m_image.Resize(width, height);
+        return true;
+    }
+    ImageView Pixels() override { return m_image.View(); }
+    const Image& Picture() const { return m_image; }
+
+private:
+    Image m_image;
+};
+
+// The simulator's scene as the game window's device context gives it.
+class SceneDc : public IWindowDc {
+public:
+    SceneDc(int width, int height, gamesim::GameScene scene) : m_scene(width, height) {
+        gamesim::RenderScene(m_scene, scene);
+    }
+    std::uint32_t GetPixel(int, int) override { return kInvalidColor; }
+    bool CopyClient(int width, int height, Image& target) override {
+        target = m_scene;
+        return width == m_scene.Width() && height == m_scene.Height();
+    }
+
+private:
+    Image m_scene;
+};
+
+}  // namespace
+
+Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, int width, int height,
+                   const CaptureSettings& settings) {
+    ImageSurface picBuf(width, height), picMosaic(kFineGrid.width, kFineGrid.height);
+    FrameComposer composer(picBuf, picMosaic);
+    GameWindow game;
+    game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
+    game.hDC = std::make_unique<SceneDc>(clientWidth, clientHeight, scene);
+    composer.ComposeFrame(game, OutputSize{static_cast<float>(width), static_cast<float>(height)}, settings);
+    return composer.FrameReady() ? picBuf.Picture() : Image();
+}
+
+long CountMismatches(const DecodedImage& picture, const Image& expected) {
+    if (!picture.ok || static_cast<int>(picture.width) != expected.Width() ||
+        static_cast<int>(picture.height) != expected.Height())
+        return -1;
+    long mismatches = 0;
+    for (int y = 0; y < expected.Height(); ++y) {
+        for (int x = 0; x < expected.Width(); ++x) {
+            const BYTE* got = &picture.bgra[(static_cast<size_t>(y) * picture.width + x) * 4];
+            const Bgra want = expected.At(x, y);
+            if (got[0] != want.b || got[1] != want.g || got[2] != want.r) ++mismatches;
+        }
+    }
+    return mismatches;
 }
 
 void TapKey(WORD virtualKey) {

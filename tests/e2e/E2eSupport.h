@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "GameSimProtocol.h"
+#include "imaging/Image.h"
+#include "settings/CaptureSettings.h"
+
 namespace orb::e2e {
 
 namespace fs = std::filesystem;
@@ -28,6 +32,8 @@ public:
     bool Running() const;
     DWORD Id() const { return m_info.dwProcessId; }
     void Kill();
+    // Waits up to `timeout` for the process to end by itself; true when it has ended.
+    bool WaitForExit(std::chrono::milliseconds timeout) const;
 
 private:
     PROCESS_INFORMATION m_info{};
@@ -79,6 +85,20 @@ DecodedImage DecodeImageFile(const fs::path& file);
 
 // The files in `folder` whose names end with `extension` (e.g. L".jpg").
 std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstring& extension);
+
+// Every regular file directly in `folder`.
+std::vector<fs::path> FilesIn(const fs::path& folder);
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFileBytes(const fs::path& file);
+
+// The picture the tool should save of the simulator's `scene` drawn on a client area of
+// clientWidth x clientHeight, reduced to width x height with the mosaic of `settings`.
+Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, int width, int height,
+                   const CaptureSettings& settings);
+
+// How many pixels of `picture` differ from `expected` in blue, green or red; -1 when the sizes differ.
+long CountMismatches(const DecodedImage& picture, const Image& expected);
 
 // Presses and releases a letter key through SendInput (seen by GetAsyncKeyState in this prefix).
 void TapKey(WORD virtualKey);

@@ -32,6 +32,18 @@ void ToolSession::StopGame() {
     m_game = nullptr;
 }
 
+bool ToolSession::CloseGame() {
+    if (!m_game) return false;
+    PostMessageW(m_game, WM_CLOSE, 0, 0);
+    const bool ended = m_gameProcess.WaitForExit(10s);
+    m_game = nullptr;
+    return ended;
+}
+
+bool ToolSession::ResizeGame(int width, int height) {
+    return SendMessageW(m_game, gamesim::kGameSimResize, static_cast<WPARAM>(width), static_cast<LPARAM>(height)) == 1;
+}
+
 bool ToolSession::ShowScene(gamesim::GameScene scene) {
     return SendMessageW(m_game, gamesim::kGameSimSetScene, static_cast<WPARAM>(scene), 0) == 1;
 }

@@ -22,6 +22,10 @@ public:
     bool StartGame(int width = 640, int height = 480, gamesim::GameScene scene = gamesim::GameScene::Play);
     void StopGame();
     bool ShowScene(gamesim::GameScene scene);
+    // Closes the simulator's window as a player would (WM_CLOSE) and waits for the program to end.
+    bool CloseGame();
+    // Makes the simulator's client area width x height; true once it has that size.
+    bool ResizeGame(int width, int height);
 
     HWND Tool() const { return m_tool; }
     HWND Game() const { return m_game; }

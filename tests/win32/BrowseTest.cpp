@@ -165,7 +165,12 @@ TEST_F(FolderDialog, OpensOnTheInitialFolderAndEscapeGivesNothing) {
     TempFolder start(L"orb-browse-start");
     DialogView view;
     DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+        // The tree fills in after the dialog appears: give a busy machine a moment to select.
         view = Inspect(dialog, L"保存場所");
+        for (int i = 0; i < 100 && view.selected != start.Leaf(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            view = Inspect(dialog, L"保存場所");
+        }
         PressEscape(dialog);
     });
     const std::string chosen = BrowseForFolders::BrowseForFolder(nullptr, "保存場所", Narrow(start.Path()) + "\\",

@@ -1,5 +1,6 @@
 // Settings profiles against the real system: code pages, files on disk, the profile controls with
-// their events, and the overwrite question's message box.
+// their events (in a window of the test's own, and in the real main window), and the overwrite
+// question's message box.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -10,10 +11,12 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "capture/Messages.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
@@ -21,6 +24,7 @@
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
 #include "ui/FormLayout.h"
+#include "ui/FormMain.h"
 #include "ui/ProfileCommands.h"
 
 namespace orb::ui {
@@ -477,13 +481,6 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Widening the typed name
 
-TEST_F(ProfileWindow, TypedNameIsWidenedAsItIsTyped) {
-    form->Type(L"profile1");
-    EXPECT_EQ(form->Name(), "ｐｒｏｆｉｌｅ１");
-    EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{8}, DWORD{8}));
-    EXPECT_FALSE(form->Commands().ChangingSetting());
-}
-
 TEST_F(ProfileWindow, TypingInTheMiddleKeepsTheCaretThere) {
     form->Type(L"ab");
     ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(1, 1));
@@ -602,25 +599,6 @@ TEST_F(ProfileWindow, LoadPutsBackEveryControl) {
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
     EXPECT_TRUE(form->shown.empty());
-}
-
-TEST_F(ProfileWindow, ALoadedSizeModeRunsTheSizeModeRule) {
-    struct Mode {
-        int optSize;
-        bool width, height, rate;
-    };
-    for (const Mode mode : {Mode{3, false, false, true}, Mode{2, true, true, false}, Mode{1, false, true, false},
-                            Mode{0, true, false, false}}) {
-        CaptureSettings s;
-        s.optSize = static_cast<Choice>(mode.optSize);
-        ASSERT_TRUE(WriteBytes(folder.File(L"mode.orb"), FormatProfile(s)));
-        form->SetName("mode");
-        form->Click(kIdCmdLoad);
-        EXPECT_EQ(form->ReadSettings().optSize, mode.optSize);
-        EXPECT_EQ(form->Enabled(kIdTxtWidth), mode.width) << mode.optSize;
-        EXPECT_EQ(form->Enabled(kIdTxtHeight), mode.height) << mode.optSize;
-        EXPECT_EQ(form->Enabled(kIdTxtRate), mode.rate) << mode.optSize;
-    }
 }
 
 TEST_F(ProfileWindow, ACheckStateOfTwoShowsGreyedAndReadsBackAsTwo) {
@@ -805,6 +783,284 @@ TEST(OverwriteQuestion, CancelInTheRealBoxLeavesTheFile) {
         ASSERT_TRUE(watcher.Found());
     }
     EXPECT_EQ(ReadBytes(folder.File(L"keep.orb")), std::optional<std::string>(FormatProfile(CaptureSettings{})));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The profile controls of the real main window: FormMain made hidden, driven through its
+// controls by id as a user would. The list shows the program folder (this test program's folder)
+// and save and load open files in the working directory, so the working directory is made the
+// program folder for each test; the files a test makes there are removed afterwards.
+
+class ProfileFormMain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+        const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+        m_previousDirectory.resize(length);
+        m_previousDirectory.resize(::GetCurrentDirectoryW(length, m_previousDirectory.data()));
+        programFolder = Widen(win32::ProgramFolder());
+        ASSERT_TRUE(::SetCurrentDirectoryW(programFolder.c_str()));
+    }
+    void TearDown() override {
+        form.reset();
+        PumpMessages();
+        for (const std::wstring& file : m_madeFiles) ::DeleteFileW(file.c_str());
+        if (!m_previousDirectory.empty()) ::SetCurrentDirectoryW(m_previousDirectory.c_str());
+    }
+
+    // Opens the main window. Timer1 is stopped: ticks would write on the navigator line.
+    void OpenWindow() {
+        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE);
+        ASSERT_NE(form, nullptr);
+        ::KillTimer(form->Hwnd(), FormMain::kTimer1);
+        PumpMessages();
+    }
+
+    // A profile file of the program folder that this test makes or expects; removed now (a
+    // leftover of an interrupted run) and after the test.
+    std::wstring ProfileFile(const std::wstring& name) {
+        const std::wstring path = programFolder + L"\\" + name + L".orb";
+        ::DeleteFileW(path.c_str());
+        m_madeFiles.push_back(path);
+        return path;
+    }
+
+    HWND Item(int id) const { return form->Control(id); }
+    HWND NameEdit() const {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        ::GetComboBoxInfo(Item(kIdCmbSetting), &info);
+        return info.hwndItem;
+    }
+    // Typing into the name box: WM_CHAR to its edit field, which tells the combo box, which sends
+    // CBN_EDITCHANGE to the window.
+    void Type(const std::wstring& text) {
+        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
+        PumpMessages();
+    }
+    std::string Name() const { return Narrow(WindowTextOf(Item(kIdCmbSetting))); }
+    void Click(int id) {
+        ::SendMessageW(Item(id), BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+    void SetText(int id, const std::string& text) { ::SetWindowTextW(Item(id), Widen(text).c_str()); }
+    bool Enabled(int id) const { return ::IsWindowEnabled(Item(id)) != FALSE; }
+    std::vector<std::string> ListedNames() const {
+        std::vector<std::string> names;
+        const HWND box = Item(kIdCmbSetting);
+        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            item.resize(item.size() - 1);
+            names.push_back(Narrow(item));
+        }
+        return names;
+    }
+
+    // Changes settings through the controls, away from the defaults: what the user would do
+    // before saving. The settings it makes are returned.
+    CaptureSettings ChangeSettings() {
+        Click(kIdChkTimeUp);  // off
+        Click(kIdChkKey);     // on
+        ::SendMessageW(Item(kIdCmbKey), CB_SETCURSEL, 16, 0);  // Q
+        Click(kIdOptSize3);
+        SetText(kIdTxtRate, "50");
+        Click(kIdOptFile0);
+        SetText(kIdTxtQuality, "90");
+        Click(ChkMosaicId(0));
+        Click(ChkMosaicId(5));
+        Click(kIdChkMosaic2);
+        SetText(kIdTxtDir, "D:\\スクショ, 2007");
+        CaptureSettings s;
+        s.chkTimeUp = 0;
+        s.chkKey = 1;
+        s.cmbKey = "Q";
+        s.optSize = 3;
+        s.txtRate = "50";
+        s.optFile = 0;
+        s.txtQuality = "90";
+        s.chkMosaic = {1, 0, 0, 0, 0, 1};
+        s.chkMosaic2 = 1;
+        s.txtDir = "D:\\スクショ, 2007";
+        return s;
+    }
+
+    // The navigator line's colour and weight, as the window tells the line to draw.
+    COLORREF NaviColor() const {
+        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+        ::SendMessageW(form->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
+                       reinterpret_cast<LPARAM>(Item(kIdTxtNavi)));
+        return ::GetTextColor(dc.Get());
+    }
+    LONG NaviWeight() const {
+        LOGFONTW font{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Item(kIdTxtNavi), WM_GETFONT, 0, 0)), sizeof(font), &font);
+        return font.lfWeight;
+    }
+
+    std::wstring programFolder;
+    std::unique_ptr<FormMain> form;
+    win32::AnsiCodePage systemCodePage;  // what the window writes profiles in
+
+private:
+    std::wstring m_previousDirectory;
+    std::vector<std::wstring> m_madeFiles;
+};
+
+TEST_F(ProfileFormMain, ATypedNameIsWidenedAsItIsTyped) {
+    OpenWindow();
+    Type(L"profile1");
+    EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１");
+    DWORD start = 0, end = 0;
+    ::SendMessageW(Item(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 8u);
+    EXPECT_EQ(end, 8u);
+    EXPECT_FALSE(form->Profiles().ChangingSetting());
+    EXPECT_EQ(form->ReadSettings(), CaptureSettings{}) << "the profile name is no setting";
+}
+
+TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheName) {
+    const std::wstring file = ProfileFile(L"ｐｒｏｆｉｌｅ１");
+    OpenWindow();
+    const std::vector<std::string> before = ListedNames();
+    ASSERT_THAT(before, ::testing::Not(::testing::Contains("ｐｒｏｆｉｌｅ１")));
+    const CaptureSettings changed = ChangeSettings();
+    ASSERT_EQ(form->ReadSettings(), changed);
+    Type(L"profile1");
+    Click(kIdCmdSave);
+
+    EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(changed, systemCodePage)));
+    EXPECT_EQ(ListedNames().size(), before.size() + 1);
+    EXPECT_THAT(ListedNames(), ::testing::Contains("ｐｒｏｆｉｌｅ１"));
+    EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１") << "the name box keeps its text";
+    EXPECT_EQ(form->Text(), msg::kInitial) << "a save says nothing";
+    EXPECT_EQ(form->ReadSettings(), changed) << "a save changes no control";
+}
+
+TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
+    ProfileFile(L"ｍｉｎｅ");
+    OpenWindow();
+    const CaptureSettings saved = ChangeSettings();
+    Type(L"mine");
+    Click(kIdCmdSave);
+
+    // The user changes everything again, some of it back to the defaults.
+    Click(kIdChkTimeUp);
+    Click(kIdChkKey);
+    ::SendMessageW(Item(kIdCmbKey), CB_SETCURSEL, 0, 0);
+    Click(kIdOptSize1);
+    SetText(kIdTxtRate, "1");
+    SetText(kIdTxtHeight, "240");
+    Click(kIdOptFile2);
+    Click(ChkMosaicId(0));
+    Click(ChkMosaicId(3));
+    SetText(kIdTxtDir, "");
+    ASSERT_NE(form->ReadSettings(), saved);
+    ASSERT_TRUE(Enabled(kIdTxtHeight));
+
+    Click(kIdCmdLoad);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(saved));
+    EXPECT_FALSE(Enabled(kIdTxtWidth));
+    EXPECT_FALSE(Enabled(kIdTxtHeight));
+    EXPECT_TRUE(Enabled(kIdTxtRate));
+    EXPECT_EQ(form->Text(), msg::kInitial) << "a load says nothing";
+}
+
+TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkReplacesIt) {
+    const std::wstring file = ProfileFile(L"ｏｌｄ");
+    ASSERT_TRUE(WriteBytes(file, "earlier"));
+    OpenWindow();
+    EXPECT_THAT(ListedNames(), ::testing::Contains("ｏｌｄ"));
+    Type(L"old");
+
+    for (const int button : {IDCANCEL, IDOK}) {
+        std::string text;
+        HWND owner = nullptr;
+        DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND box) {
+            text = Narrow(WindowTextOf(::GetDlgItem(box, 0xFFFF)));
+            owner = ::GetWindow(box, GW_OWNER);
+            ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
+        });
+        Click(kIdCmdSave);  // returns once the question is answered
+        ASSERT_TRUE(watcher.Found()) << "no question for an existing profile";
+        EXPECT_EQ(text, "上書きオーケイ？");
+        EXPECT_EQ(owner, form->Hwnd());
+        if (button == IDCANCEL) {
+            EXPECT_EQ(ReadBytes(file), std::optional<std::string>("earlier"));
+        } else {
+            EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(CaptureSettings{}, systemCodePage)));
+        }
+    }
+    EXPECT_EQ(form->Text(), msg::kInitial);
+}
+
+struct LoadedMode {
+    int optSize;
+    bool width, height, rate;
+};
+
+class ProfileFormMainSizeMode : public ProfileFormMain, public ::testing::WithParamInterface<LoadedMode> {};
+
+TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxes) {
+    const LoadedMode mode = GetParam();
+    CaptureSettings s;
+    s.optSize = static_cast<Choice>(mode.optSize);
+    s.txtHeight = "240";
+    ASSERT_TRUE(WriteBytes(ProfileFile(L"ｍｏｄｅ"), EncodeProfile(s, systemCodePage)));
+    OpenWindow();
+    // Start from the mode the loaded one is not, so every box has to change where the rule says so.
+    form->SelectSizeMode(mode.optSize == 3 ? 0 : 3);
+    Type(L"mode");
+    Click(kIdCmdLoad);
+    for (int i = 0; i < kSizeModeCount; ++i) {
+        EXPECT_EQ(::SendMessageW(Item(OptSizeId(i)), BM_GETCHECK, 0, 0), i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
+            << i;
+    }
+    EXPECT_EQ(Enabled(kIdTxtWidth), mode.width);
+    EXPECT_EQ(Enabled(kIdTxtHeight), mode.height);
+    EXPECT_EQ(Enabled(kIdTxtRate), mode.rate);
+    EXPECT_EQ(form->ReadSettings(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProfileFormMainSizeMode,
+                         ::testing::Values(LoadedMode{3, false, false, true}, LoadedMode{2, true, true, false},
+                                           LoadedMode{1, false, true, false}, LoadedMode{0, true, false, false}));
+
+TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
+    std::string cutShort = FormatProfile(CaptureSettings{});
+    cutShort.resize(cutShort.find("\"C\""));  // ends after line 5
+    std::string badNumber = FormatProfile(CaptureSettings{});
+    const std::string optSizeLine = "\"C\"\r\n0\r\n";  // lines 6 and 7
+    badNumber.replace(badNumber.find(optSizeLine) + optSizeLine.size() - 3, 1, "x");  // optSize is no number
+    const std::pair<const wchar_t*, std::string> files[] = {{L"ｃｕｔ", cutShort}, {L"ｂａｄ", badNumber}};
+    for (const auto& [name, bytes] : files) ASSERT_TRUE(WriteBytes(ProfileFile(name), bytes));
+    OpenWindow();
+    const CaptureSettings changed = ChangeSettings();
+
+    for (const wchar_t* typed : {L"cut", L"bad"}) {
+        SCOPED_TRACE(Narrow(typed));
+        form->Set(msg::kInitial, false);
+        ::SetWindowTextW(Item(kIdCmbSetting), L"");
+        Type(typed);
+        Click(kIdCmdLoad);
+        EXPECT_EQ(Describe(form->ReadSettings()), Describe(changed));
+        EXPECT_FALSE(Enabled(kIdTxtWidth));
+        EXPECT_TRUE(Enabled(kIdTxtRate));
+        EXPECT_EQ(form->Text(), msg::kProfileBroken);
+        EXPECT_EQ(NaviColor(), RGB(255, 0, 0));
+        EXPECT_GE(NaviWeight(), FW_BOLD);
+    }
+}
+
+TEST_F(ProfileFormMain, AMissingProfileIsSilent) {
+    ProfileFile(L"ｎｏｎｅ");
+    OpenWindow();
+    const CaptureSettings changed = ChangeSettings();
+    Type(L"none");
+    Click(kIdCmdLoad);
+    EXPECT_EQ(form->ReadSettings(), changed);
+    EXPECT_EQ(form->Text(), msg::kInitial);
 }
 
 }  // namespace

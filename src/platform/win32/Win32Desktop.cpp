@@ -10,9 +10,26 @@
 namespace orb::win32 {
 namespace {
 
+// Copies rows of top-down 32-bit pixels with the fourth byte cleared: it is not alpha, and GDI
+// may leave anything there.
+void CopyWithoutFourthByte(const ImageView& from, Image& to) {
+    const std::size_t rowBytes = static_cast<std::size_t>(from.width) * 4;
+    for (int y = 0; y < from.height; ++y) {
+        const std::uint8_t* source = from.bits + from.stride * y;
+        auto* target = reinterpret_cast<std::uint8_t*>(&to.At(0, y));
+        for (std::size_t i = 0; i < rowBytes; i += 4) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, source + i, 4);
+            pixel &= 0x00FFFFFFu;  // little-endian BGRA: the fourth byte is the top one
+            std::memcpy(target + i, &pixel, 4);
+        }
+    }
+}
+
 class Win32WindowDc : public IWindowDc {
 public:
-    explicit Win32WindowDc(WindowDcGuard dc) : m_dc(std::move(dc)) {}
+    Win32WindowDc(WindowDcGuard dc, std::shared_ptr<DibSurface> copyBuffer)
+        : m_dc(std::move(dc)), m_copyBuffer(std::move(copyBuffer)) {}
 
     std::uint32_t GetPixel(int x, int y) override {
         const COLORREF color = ::GetPixel(m_dc.Get(), x, y);
@@ -20,32 +37,24 @@ public:
     }
 
     bool CopyClient(int width, int height, Image& target) override {
-        if (width <= 0 || height <= 0) return false;
-        UniqueDc memoryDc(::CreateCompatibleDC(m_dc.Get()));
-        if (!memoryDc) return false;
-        void* bits = nullptr;
-        UniqueBitmap dib(CreateTopDownDib(memoryDc.Get(), width, height, &bits));
-        if (!dib) return false;
-        {
-            SelectObjectGuard select(memoryDc.Get(), dib.Get());
-            if (!select.Selected()) return false;
-            if (!::BitBlt(memoryDc.Get(), 0, 0, width, height, m_dc.Get(), 0, 0, SRCCOPY)) return false;
-            ::GdiFlush();
+        if (width <= 0 || height <= 0 || !m_copyBuffer) return false;
+        // One BitBlt into the desktop's DIB section, kept from the last copy of this size.
+        DibSurface& buffer = *m_copyBuffer;
+        if (buffer.Width() != width || buffer.Height() != height) {
+            if (!buffer.Resize(width, height)) return false;
         }
-        target.Resize(width, height);
-        const auto* source = static_cast<const std::uint8_t*>(bits);
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(&target.At(0, y), source + rowBytes * static_cast<std::size_t>(y), rowBytes);
-            // The fourth byte is not alpha: keep it 0 whatever GDI left there.
-            Bgra* row = &target.At(0, y);
-            for (int x = 0; x < width; ++x) row[x].a = 0;
-        }
+        if (!::BitBlt(buffer.Dc(), 0, 0, width, height, m_dc.Get(), 0, 0, SRCCOPY)) return false;
+        const ImageView bits = buffer.Pixels();  // after GdiFlush: the BitBlt is complete
+        if (bits.Empty() || bits.width != width || bits.height != height) return false;
+        // Every pixel is overwritten below: no need to clear an image of the right size first.
+        if (target.Width() != width || target.Height() != height) target.Resize(width, height);
+        CopyWithoutFourthByte(bits, target);
         return true;
     }
 
 private:
     WindowDcGuard m_dc;
+    std::shared_ptr<DibSurface> m_copyBuffer;
 };
 
 }  // namespace
@@ -64,7 +73,8 @@ std::unique_ptr<IWindowDc> Win32Desktop::GetDC(WindowId window) {
     if (window == 0) return nullptr;  // GetDC(nullptr) would be the whole screen
     WindowDcGuard dc(ToHwnd(window));
     if (!dc) return nullptr;
-    return std::make_unique<Win32WindowDc>(std::move(dc));
+    if (!m_copyBuffer) m_copyBuffer = std::make_shared<DibSurface>();
+    return std::make_unique<Win32WindowDc>(std::move(dc), m_copyBuffer);
 }
 
 std::uint16_t Win32Keyboard::GetAsyncKeyState(int virtualKey) {

@@ -12,6 +12,8 @@ namespace orb::win32 {
 inline HWND ToHwnd(WindowId window) { return reinterpret_cast<HWND>(window); }
 inline WindowId ToWindowId(HWND window) { return reinterpret_cast<WindowId>(window); }
 
+class DibSurface;
+
 class Win32Desktop : public IDesktop {
 public:
     WindowId ForegroundWindow() override;
@@ -19,7 +21,12 @@ public:
     WindowId FindWindowByTitle(const char* title) override;
     ClientRect GetClientRect(WindowId window) override;
     // The client DC of the window (never the screen's: window 0 gives nullptr).
+    // Its CopyClient copies through one DIB section that the desktop keeps between shots (made
+    // anew only when the client size changes), shared with every DC it hands out.
     std::unique_ptr<IWindowDc> GetDC(WindowId window) override;
+
+private:
+    std::shared_ptr<DibSurface> m_copyBuffer;
 };
 
 class Win32Keyboard : public IKeyboard {

@@ -1,0 +1,91 @@
+// The capture tick of an ordinary second of play: the game is found, no trigger fires. The tick
+// runs with the real stages (size, save path, triggers, idle chatter, composer and writer) over
+// fakes of the desktop, keyboard, clock, files and image library; the desktop shows the game
+// simulator's 640 x 480 play picture. Beside it, in the same run, its floor: the pixel reads
+// alone, the same GetPixel calls the triggers make on that picture.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Fakes.h"
+#include "GameSimProtocol.h"
+#include "ImagingFakes.h"
+#include "SceneRender.h"
+#include "capture/CaptureStages.h"
+#include "capture/CaptureTick.h"
+
+namespace orb {
+namespace {
+
+using namespace orb::fakes;
+
+// The tick's world: default settings, the play picture, the main window in the background, and
+// the clock standing still (less than 10 s since the navigator line changed: no idle remark,
+// as on most ticks).
+struct PlayTick {
+    FakeDesktop desktop;
+    FakeKeyboard keyboard;
+    FakeClock clock;
+    FakeNavi navi;
+    FakeSettings settings;
+    FakeFileSystem files;
+    FakeImageLibrary library{files};
+    FakeSurface picBuf{640, 480};
+    FakeSurface picMosaic{20, 18};
+    CaptureStages stages{StageServices{R"(C:\Tools)", files, keyboard, picBuf, picMosaic, library}};
+    CaptureTick tick{kMainWindow, desktop, clock, navi, settings, stages};
+
+    PlayTick() {
+        desktop.foreground = kOtherWindow;
+        gamesim::RenderScene(desktop.screen.pixels, gamesim::GameScene::Play);
+        // The hotkey is checked too, so the one key query of a tick is part of it.
+        settings.settings.chkKey = 1;
+    }
+    // Runs one tick; false unless it found the game and no trigger.
+    bool Run() {
+        const bool idle = tick.Run() == TickOutcome::Idle;
+        // The fakes' records must not grow over millions of ticks.
+        desktop.screen.readPositions.clear();
+        keyQueries += static_cast<std::int64_t>(keyboard.queries.size());
+        keyboard.queries.clear();
+        return idle;
+    }
+    std::int64_t keyQueries = 0;
+};
+
+void BM_TickFindsTheGameAndNoTrigger(benchmark::State& state) {
+    PlayTick world;
+    const int readsBefore = world.desktop.screen.pixelReads;
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        if (!world.Run()) state.SkipWithError("the tick did not end idle");
+        ++ticks;
+    }
+    if (ticks > 0) {
+        state.counters["pixelReads"] = static_cast<double>(world.desktop.screen.pixelReads - readsBefore) / ticks;
+        state.counters["keyQueries"] = static_cast<double>(world.keyQueries) / ticks;
+    }
+    if (!world.library.writes.empty()) state.SkipWithError("an idle tick wrote a file");
+}
+BENCHMARK(BM_TickFindsTheGameAndNoTrigger)->ComputeStatistics("min", &bench::Fastest);
+
+// The floor: the same GetPixel calls on the same picture, through the same fake DC, and nothing else.
+void BM_TickPixelReadsAlone(benchmark::State& state) {
+    PlayTick world;
+    world.tick.Run();
+    const std::vector<std::pair<int, int>> positions = world.desktop.screen.readPositions;
+    if (positions.empty()) state.SkipWithError("the tick read no pixel");
+    FakeDc dc(world.desktop.screen);
+    for (auto _ : state) {
+        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(dc.GetPixel(x, y));
+        world.desktop.screen.readPositions.clear();
+    }
+    state.counters["pixelReads"] = static_cast<double>(positions.size());
+}
+BENCHMARK(BM_TickPixelReadsAlone)->ComputeStatistics("min", &bench::Fastest);
+
+}  // namespace
+}  // namespace orb

@@ -1,0 +1,184 @@
+// The capture tick of an ordinary second of play under Wine, with the real Win32 layer against
+// the game simulator (gamesim.exe, started from this program's folder, showing play): the game is
+// found, no trigger fires. Beside it, in the same run, its floor: the pixel reads alone, the same
+// GetPixel calls the triggers make, on the game's DC.
+#include <benchmark/benchmark.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Fakes.h"
+#include "GameSimProtocol.h"
+#include "TestWindow.h"
+#include "capture/CaptureStages.h"
+#include "capture/CaptureTick.h"
+#include "platform/win32/DibSurface.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/ImgctlLibrary.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+
+namespace orb::win32 {
+namespace {
+
+// gamesim.exe from this program's folder, showing play at 640 x 480 where nothing covers it;
+// closed (or ended) when this goes out of scope.
+class Simulator {
+public:
+    Simulator() {
+        wchar_t path[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring exe = path;
+        exe.resize(exe.find_last_of(L"\\/") + 1);
+        exe += L"gamesim.exe";
+        std::wstring commandLine = L"\"" + exe + L"\" --size 640x480 --scene play --pos 700,40";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &info))
+            return;
+        m_process.Reset(info.hProcess);
+        UniqueHandle thread(info.hThread);
+        ::WaitForInputIdle(info.hProcess, 10000);
+        for (int i = 0; i < 200 && m_window == nullptr; ++i) {
+            const HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW);
+            DWORD owner = 0;
+            if (found != nullptr) ::GetWindowThreadProcessId(found, &owner);
+            if (found != nullptr && owner == info.dwProcessId) {
+                m_window = found;
+            } else {
+                ::Sleep(50);
+            }
+        }
+    }
+    ~Simulator() {
+        if (m_window != nullptr) ::PostMessageW(m_window, WM_CLOSE, 0, 0);
+        if (m_process && ::WaitForSingleObject(m_process.Get(), 5000) != WAIT_OBJECT_0)
+            ::TerminateProcess(m_process.Get(), 1);
+    }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    HWND Window() const { return m_window; }
+
+private:
+    UniqueHandle m_process;
+    HWND m_window = nullptr;
+};
+
+class SmallNavi : public INaviLine {
+public:
+    std::string Text() const override { return m_text; }
+    void Set(const std::string& text, bool) override { m_text = text; }
+
+private:
+    std::string m_text;
+};
+
+// A desktop that notes where the pixels are read, for the floor's list of reads.
+class RecordingDesktop : public IDesktop {
+public:
+    explicit RecordingDesktop(IDesktop& inner) : m_inner(inner) {}
+    WindowId ForegroundWindow() override { return m_inner.ForegroundWindow(); }
+    WindowId FindWindowByTitle(const char* title) override { return m_inner.FindWindowByTitle(title); }
+    ClientRect GetClientRect(WindowId window) override { return m_inner.GetClientRect(window); }
+    std::unique_ptr<IWindowDc> GetDC(WindowId window) override {
+        std::unique_ptr<IWindowDc> dc = m_inner.GetDC(window);
+        if (!dc) return nullptr;
+        return std::make_unique<RecordingDc>(std::move(dc), reads);
+    }
+    std::vector<std::pair<int, int>> reads;
+
+private:
+    class RecordingDc : public IWindowDc {
+    public:
+        RecordingDc(std::unique_ptr<IWindowDc> inner, std::vector<std::pair<int, int>>& reads)
+            : m_inner(std::move(inner)), m_reads(reads) {}
+        std::uint32_t GetPixel(int x, int y) override {
+            m_reads.emplace_back(x, y);
+            return m_inner->GetPixel(x, y);
+        }
+        bool CopyClient(int width, int height, Image& target) override {
+            return m_inner->CopyClient(width, height, target);
+        }
+
+    private:
+        std::unique_ptr<IWindowDc> m_inner;
+        std::vector<std::pair<int, int>>& m_reads;
+    };
+    IDesktop& m_inner;
+};
+
+// The tick's world as the main window wires it, with the default settings plus the hotkey
+// (so the tick's one key query is part of it). The "main window" is a small window of its own
+// that never comes to the front.
+struct Win32Tick {
+    explicit Win32Tick(IDesktop& desktopToUse) : desktop(desktopToUse) { settings.settings.chkKey = 1; }
+
+    orb::testing::TestWindow mainWindow{"Orbelshutter bench: main window", 1900, 1400, 40, 30};
+    IDesktop& desktop;
+    Win32Keyboard keyboard;
+    Win32Clock clock;
+    SmallNavi navi;
+    fakes::FakeSettings settings;
+    Win32FileSystem files;
+    DibSurface picBuf{640, 480};
+    DibSurface picMosaic{20, 18};
+    ImgctlLibrary imageLibrary;
+    CaptureStages stages{StageServices{ProgramFolder(), files, keyboard, picBuf, picMosaic, imageLibrary}};
+    CaptureTick tick{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, stages};
+};
+
+void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {
+    Simulator simulator;
+    if (simulator.Window() == nullptr) {
+        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+        return;
+    }
+    Win32Desktop realDesktop;
+    RecordingDesktop recording(realDesktop);
+    {
+        Win32Tick first(recording);
+        if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
+    }
+    Win32Tick world(realDesktop);
+    for (auto _ : state) {
+        if (world.tick.Run() != TickOutcome::Idle) state.SkipWithError("the tick did not end idle");
+    }
+    state.counters["pixelReads"] = static_cast<double>(recording.reads.size());
+}
+BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", &bench::Fastest);
+
+// The floor: the GetPixel calls the triggers made in a tick, on the game's DC taken once.
+void BM_Win32TickPixelReadsAlone(benchmark::State& state) {
+    Simulator simulator;
+    if (simulator.Window() == nullptr) {
+        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+        return;
+    }
+    Win32Desktop realDesktop;
+    RecordingDesktop recording(realDesktop);
+    {
+        Win32Tick first(recording);
+        if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
+    }
+    const std::vector<std::pair<int, int>> positions = recording.reads;
+    if (positions.empty()) state.SkipWithError("the tick read no pixel");
+    const std::unique_ptr<IWindowDc> dc = realDesktop.GetDC(ToWindowId(simulator.Window()));
+    if (!dc) state.SkipWithError("no DC for the game");
+    for (auto _ : state) {
+        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(dc->GetPixel(x, y));
+    }
+    state.counters["pixelReads"] = static_cast<double>(positions.size());
+}
+BENCHMARK(BM_Win32TickPixelReadsAlone)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
+
+}  // namespace
+}  // namespace orb::win32

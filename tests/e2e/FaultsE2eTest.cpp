@@ -1,0 +1,430 @@
+// What goes wrong during a long evening beside the game, met by the real tool: the save folder
+// vanishes, the disk fills up, the image library is missing or is not ours, the game window
+// closes, shrinks to nothing or changes size, a profile cannot be read. Each time the navigator
+// line says so, the tool keeps running, no broken file is left, and the first good tick after the
+// fault gives a correct shot again.
+#include <gtest/gtest.h>
+
+#include <wincodec.h>
+
+#include <fstream>
+#include <set>
+
+#include "ToolSession.h"
+#include "capture/CheckMessages.h"
+#include "capture/Messages.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+#include "settings/CaptureSettings.h"
+#include "settings/Profile.h"
+#include "ui/FormLayout.h"
+
+namespace orb::e2e {
+namespace {
+
+using gamesim::GameScene;
+
+// A plain window of the test's own, to have something else than the tool or the game in front.
+class OtherWindow {
+public:
+    OtherWindow() {
+        m_hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 900, 200,
+                                 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    ~OtherWindow() { DestroyWindow(m_hwnd); }
+    HWND Hwnd() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd = nullptr;
+};
+
+// The stem of the file name without the minute stamp, e.g. "TimeUp" of "TimeUp 26年12月12日 23時14分".
+std::string ReasonOf(const fs::path& file) {
+    const std::string stem = win32::Narrow(file.stem().wstring());
+    return stem.substr(0, stem.find(' '));
+}
+
+std::set<std::wstring> NamesIn(const fs::path& folder) {
+    std::set<std::wstring> names;
+    for (const fs::path& file : FilesIn(folder)) names.insert(file.filename().wstring());
+    return names;
+}
+
+// The files of the tool's folder other than the program and its library.
+std::set<std::wstring> OutputNames(const ToolSession& session) {
+    std::set<std::wstring> names = NamesIn(session.Folder());
+    names.erase(L"Orbelshutter.exe");
+    names.erase(L"imgctl.dll");
+    return names;
+}
+
+// A shot as it must be: the reason, the size, the format, and for PNG exactly the game's picture.
+void ExpectShot(const fs::path& file, const char* reason, GameScene scene, int clientWidth, int clientHeight,
+                int width, int height, const CaptureSettings& settings) {
+    SCOPED_TRACE(win32::Narrow(file.wstring()));
+    EXPECT_EQ(ReasonOf(file), reason);
+    const DecodedImage picture = DecodeImageFile(file);
+    ASSERT_TRUE(picture.ok) << "the shot does not decode";
+    EXPECT_EQ(picture.width, static_cast<UINT>(width));
+    EXPECT_EQ(picture.height, static_cast<UINT>(height));
+    if (picture.container == GUID_ContainerFormatPng) {
+        const Image expected = ExpectedShot(scene, clientWidth, clientHeight, width, height, settings);
+        EXPECT_EQ(CountMismatches(picture, expected), 0) << "the shot is not the game's picture at this size";
+    }
+}
+
+// Waits for a file with `extension` in `folder` and returns it when it is the only one (else an
+// empty path). A JPEG under the size limit is written several times over: wait for the
+// navigator line first.
+fs::path WaitForOneFile(const fs::path& folder, const std::wstring& extension) {
+    std::vector<fs::path> files;
+    WaitUntil([&] {
+        files = FilesWithExtension(folder, extension);
+        return !files.empty();
+    }, 6s);
+    return files.size() == 1 ? files[0] : fs::path();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save folder disappears after the settings passed their check.
+
+TEST(FaultsE2e, SaveFolderRemovedAfterTheCheckFailsTheShotUntilItIsBack) {
+    ToolSession session("vanishing");
+    const fs::path shots = session.Folder() / "shots";
+    fs::create_directory(shots);
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
+    session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), L"shots"); });
+    ASSERT_TRUE(session.BringGameToFront());
+    ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    ASSERT_FALSE(WaitForOneFile(shots, L".jpg").empty()) << "the check passed and the folder takes shots";
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
+    ToolSession::WaitForTicks(1);
+
+    fs::remove_all(shots);
+    ASSERT_TRUE(session.ShowScene(GameScene::GameSet));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+    ToolSession::WaitForTicks(1);
+    EXPECT_TRUE(session.ToolRunning());
+    EXPECT_EQ(session.Navi(), msg::kShotFailed) << "every tick tries again and fails again";
+    EXPECT_FALSE(fs::exists(shots)) << "the tool does not make the folder";
+    EXPECT_TRUE(OutputNames(session).empty()) << "nothing was written anywhere else";
+
+    fs::create_directory(shots);
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    const fs::path shot = WaitForOneFile(shots, L".jpg");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "GameSet", GameScene::GameSet, 640, 480, 500, 375, CaptureSettings{});
+    EXPECT_EQ(NamesIn(shots).size(), 1u) << "no temporary file is left";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The image library: missing, or a file of its name that is not our library.
+
+enum class LibraryFault { Missing, Folder, TextFile, OtherDll };
+
+struct LibraryCase {
+    const char* name;
+    LibraryFault fault;
+    const char* message;  // what the navigator line says while the fault lasts
+};
+
+class ImageLibraryFault : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(ImageLibraryFault, IsReportedWithoutACrashAndTheRealLibraryPutBackGivesAShot) {
+    const LibraryCase& c = GetParam();
+    ToolSession session(c.name, /*withImageLibrary=*/false);
+    const fs::path library = session.Folder() / "imgctl.dll";
+    switch (c.fault) {
+        case LibraryFault::Missing: break;
+        case LibraryFault::Folder: fs::create_directory(library); break;
+        case LibraryFault::TextFile: std::ofstream(library) << "this is no library\r\n"; break;
+        case LibraryFault::OtherDll: {
+            // A real library of the system that has none of the four operations.
+            wchar_t system[MAX_PATH] = {};
+            GetSystemDirectoryW(system, MAX_PATH);
+            fs::copy_file(fs::path(system) / "msimg32.dll", library);
+            break;
+        }
+    }
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
+    session.EditSettings();
+    ASSERT_TRUE(session.BringGameToFront());
+    EXPECT_TRUE(session.WaitForNavi(c.message)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+    ToolSession::WaitForTicks(1);
+    EXPECT_TRUE(session.ToolRunning());
+    EXPECT_EQ(session.Navi(), c.message);
+    EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
+
+    if (c.fault == LibraryFault::Folder) fs::remove(library);
+    // (std::filesystem of this toolchain cannot overwrite a file under Windows.)
+    ASSERT_TRUE(CopyFileW((BinFolder() / "imgctl.dll").c_str(), library.c_str(), FALSE));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    const fs::path shot = WaitForOneFile(session.Folder(), L".jpg");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, CaptureSettings{});
+    EXPECT_EQ(OutputNames(session).size(), 1u) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ImageLibraryFault,
+    ::testing::Values(LibraryCase{"missing", LibraryFault::Missing, msg::kNoImageLibrary},
+                      LibraryCase{"folder", LibraryFault::Folder, msg::kNoImageLibrary},
+                      // A file of the name passes the check; the write then fails.
+                      LibraryCase{"textfile", LibraryFault::TextFile, msg::kShotFailed},
+                      LibraryCase{"otherdll", LibraryFault::OtherDll, msg::kShotFailed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The game window: resized between ticks, minimized, closed.
+
+TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
+    ToolSession session("resized");
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
+    // PNG at half the client size, so that the file shows the size of the moment pixel for pixel.
+    CaptureSettings settings;
+    settings.optFile = 0;
+    settings.optSize = 3;
+    settings.txtRate = "50";
+    session.EditSettings([&] {
+        ClickButton(session.Control(ui::OptFileId(0)));
+        ClickButton(session.Control(ui::OptSizeId(3)));
+        SetEditText(session.Control(ui::kIdTxtRate), L"50");
+        ClickButton(session.Control(ui::kIdChkKey));
+    });
+    ASSERT_TRUE(session.BringGameToFront());
+    ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+    fs::path shot = WaitForOneFile(session.Folder(), L".png");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 320, 240, settings);
+    fs::remove(shot);
+
+    // Resized between two ticks: the next shot has the new size, and the end screens are still
+    // recognised at it.
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
+    ASSERT_TRUE(session.ResizeGame(1024, 768));
+    ToolSession::WaitForTicks(1);
+    ASSERT_TRUE(session.ShowScene(GameScene::GameSet));
+    shot = WaitForOneFile(session.Folder(), L".png");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "GameSet", GameScene::GameSet, 1024, 768, 512, 384, settings);
+    fs::remove(shot);
+
+    // Minimized: the client area is 0 x 0. The end screen cannot be seen, so nothing is taken
+    // and no error is shown; a key press asks for a shot of nothing and fails in red.
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
+    ToolSession::WaitForTicks(1);
+    ShowWindow(session.Game(), SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] {
+        RECT client{};
+        GetClientRect(session.Game(), &client);
+        return client.right == 0 && client.bottom == 0;
+    }, 5s)) << "a minimized window has no client area";
+    ASSERT_TRUE(session.ShowScene(GameScene::Survival));
+    ToolSession::WaitForTicks(2);
+    EXPECT_NE(session.Navi(), msg::kShotFailed);
+    EXPECT_TRUE(OutputNames(session).empty());
+    TapKey('C');
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+    EXPECT_TRUE(session.ToolRunning());
+    EXPECT_TRUE(OutputNames(session).empty());
+
+    // With the settings to be checked, the size check speaks: half of nothing is too narrow.
+    session.EditSettings();
+    OtherWindow other;
+    ASSERT_TRUE(BringToFront(other.Hwnd()));
+    EXPECT_TRUE(session.WaitForNavi(msg::kWidthTooSmall)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+
+    // Restored: the check passes and the end screen on show is taken at once.
+    ShowWindow(session.Game(), SW_RESTORE);
+    ASSERT_TRUE(session.BringGameToFront());
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    shot = WaitForOneFile(session.Folder(), L".png");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "生存", GameScene::Survival, 1024, 768, 512, 384, settings);
+    fs::remove(shot);
+
+    // Made smaller than at the start: the shot shrinks with it.
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
+    ASSERT_TRUE(session.ResizeGame(400, 300));
+    ToolSession::WaitForTicks(1);
+    ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+    shot = WaitForOneFile(session.Folder(), L".png");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "TimeUp", GameScene::TimeUp, 400, 300, 200, 150, settings);
+    EXPECT_TRUE(session.ToolRunning());
+}
+
+TEST(FaultsE2e, ClosedGameIsReportedUntilItRunsAgain) {
+    ToolSession session("closed");
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
+    session.EditSettings();
+    ASSERT_TRUE(session.BringGameToFront());
+    // The size-limited JPEG is written several times over: the line speaks when it is done.
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    fs::path shot = WaitForOneFile(session.Folder(), L".jpg");
+    ASSERT_FALSE(shot.empty());
+    fs::remove(shot);
+
+    // The player closes the game and goes on with another program. (Closing the game's window
+    // may hand the front to the tool, which then only says that settings are being edited.)
+    ASSERT_TRUE(session.CloseGame());
+    OtherWindow other;
+    ASSERT_TRUE(BringToFront(other.Hwnd()));
+    EXPECT_TRUE(session.WaitForNavi(msg::kNoGame)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+    ToolSession::WaitForTicks(1);
+    EXPECT_EQ(session.Navi(), msg::kNoGame);
+    EXPECT_TRUE(session.ToolRunning());
+
+    // The game again, at another size: play, then an end screen.
+    ASSERT_TRUE(session.StartGame(800, 600, GameScene::Play));
+    ASSERT_TRUE(session.BringGameToFront());
+    ToolSession::WaitForTicks(1);
+    ASSERT_TRUE(session.ShowScene(GameScene::GameSet));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    shot = WaitForOneFile(session.Folder(), L".jpg");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "GameSet", GameScene::GameSet, 800, 600, 500, 375, CaptureSettings{});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Profiles that cannot be read: a file held open by another program, a folder of the name.
+
+TEST(FaultsE2e, ProfileHeldOpenElsewhereIsReportedAndAFolderOfTheNameIsNoProfile) {
+    ToolSession session("profiles");
+    ASSERT_NE(session.Tool(), nullptr);
+    CaptureSettings saved;
+    saved.txtWidth = "320";
+    const fs::path lockedFile = session.Folder() / "locked.orb";
+    std::ofstream(lockedFile, std::ios::binary) << FormatProfile(saved);
+    fs::create_directory(session.Folder() / "folder.orb");
+
+    // Unix permissions stop no one here (the tests run as root, and Wine opens files with the
+    // process's rights), so the file is made unreadable the Windows way: open without sharing.
+    win32::UniqueHandle lock(CreateFileW(lockedFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(lock);
+
+    session.EditSettings();
+    const HWND name = session.Control(ui::kIdCmbSetting);
+    const HWND width = session.Control(ui::kIdTxtWidth);
+    SetEditText(name, L"locked");
+    ClickButton(session.Control(ui::kIdCmdLoad));
+    EXPECT_TRUE(session.WaitForNavi(msg::kProfileUnreadable)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+    EXPECT_EQ(WindowText(width), L"500") << "nothing was applied";
+    EXPECT_TRUE(session.ToolRunning());
+
+    lock.Reset();
+    ClickButton(session.Control(ui::kIdCmdLoad));
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(width) == L"320"; }, 2s)) << "the file loads once it is free";
+
+    // A folder named like a profile is no profile: loading it does nothing and says nothing.
+    const std::string naviBefore = session.Navi();
+    SetEditText(name, L"folder");
+    ClickButton(session.Control(ui::kIdCmdLoad));
+    EXPECT_EQ(session.Navi(), naviBefore);
+    EXPECT_EQ(WindowText(width), L"320");
+    // Saving under its name cannot replace the folder, and says so.
+    ClickButton(session.Control(ui::kIdCmdSave));
+    EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed)) << session.Navi();
+    EXPECT_TRUE(fs::is_directory(session.Folder() / "folder.orb"));
+    EXPECT_TRUE(session.ToolRunning());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A full disk. Runs only under tests/e2e/with-small-disk.sh, which mounts a small file system of
+// its own and names it in ORB_SMALL_DISK (a Windows path); the test fills it.
+
+std::wstring Environment(const wchar_t* name) {
+    const DWORD length = GetEnvironmentVariableW(name, nullptr, 0);
+    if (length == 0) return {};
+    std::wstring value(length, L'\0');
+    value.resize(GetEnvironmentVariableW(name, value.data(), length));
+    return value;
+}
+
+std::uint64_t FreeBytes(const fs::path& folder) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return 0;
+    return available.QuadPart;
+}
+
+std::uint64_t DiskBytes(const fs::path& folder) {
+    ULARGE_INTEGER available{}, total{};
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &available, &total, nullptr)) return 0;
+    return total.QuadPart;
+}
+
+// The test fills its disk: never a real one.
+constexpr std::uint64_t kMaxSmallDisk = 8u << 20;
+
+// Fills the small disk of `file` with that file until at most `leave` bytes are free.
+void FillDisk(const fs::path& file, std::uint64_t leave) {
+    if (DiskBytes(file.parent_path()) > kMaxSmallDisk) return;
+    std::ofstream out(file, std::ios::binary);
+    const std::string block(1024, 'x');
+    while (FreeBytes(file.parent_path()) > leave && out.write(block.data(), block.size()) && out.flush()) {
+    }
+}
+
+TEST(SmallDisk, AFullDiskFailsTheShotWithoutABrokenFileAndFreedSpaceGivesAShotAgain) {
+    const std::wstring disk = Environment(L"ORB_SMALL_DISK");
+    if (disk.empty()) {
+        const std::wstring why = Environment(L"ORB_SMALL_DISK_UNAVAILABLE");
+        GTEST_SKIP() << "no small disk to fill: "
+                     << (why.empty() ? "run through tests/e2e/with-small-disk.sh" : win32::Narrow(why));
+    }
+    const fs::path folder(disk);
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    ASSERT_GT(DiskBytes(folder), 0u);
+    ASSERT_LE(DiskBytes(folder), kMaxSmallDisk) << folder << " is no small disk of the test's own";
+
+    // The failed shot must fall in the minute of the good one, to have the same name.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    if (now.wSecond > 45) Sleep((61 - now.wSecond) * 1000);
+
+    ToolSession session("smalldisk");
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
+    // The JPEG under the default limit of 100 KB: quality 100 and then lower ones are written
+    // until one fits; the largest, at quality 100, is about three times the limit.
+    session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), folder.wstring()); });
+    ASSERT_TRUE(session.BringGameToFront());
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    const fs::path first = WaitForOneFile(folder, L".jpg");
+    ASSERT_FALSE(first.empty());
+    const std::string firstBytes = ReadFileBytes(first);
+    ASSERT_GT(firstBytes.size(), 16'000u);
+    ASSERT_LE(firstBytes.size(), 100'000u);
+
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
+    ToolSession::WaitForTicks(1);
+    // Room for less than half a shot: the first write runs out of space part way.
+    const fs::path filler = folder / "filler.bin";
+    FillDisk(filler, firstBytes.size() / 2);
+    ASSERT_LT(FreeBytes(folder), firstBytes.size() / 2);
+    ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+    ToolSession::WaitForTicks(1);
+    EXPECT_TRUE(session.ToolRunning());
+    EXPECT_EQ(NamesIn(folder), (std::set<std::wstring>{first.filename().wstring(), L"filler.bin"}))
+        << "no partial or temporary file is left";
+    EXPECT_EQ(ReadFileBytes(first), firstBytes) << "the earlier shot of the same name is intact";
+
+    fs::remove(filler);
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    const auto shots = FilesWithExtension(folder, L".jpg");
+    ASSERT_FALSE(shots.empty());
+    for (const fs::path& shot : shots) ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, {});
+    EXPECT_EQ(NamesIn(folder).size(), shots.size()) << "only shots are left";
+}
+
+}  // namespace
+}  // namespace orb::e2e
