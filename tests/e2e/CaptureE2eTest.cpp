@@ -20,19 +20,6 @@ namespace {
 
 using gamesim::GameScene;
 
-// A plain window of the test's own, to have something else than the tool or the game in front.
-class OtherWindow {
-public:
-    OtherWindow() {
-        m_hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 600, 200,
-                                 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~OtherWindow() { DestroyWindow(m_hwnd); }
-    HWND Hwnd() const { return m_hwnd; }
-
-private:
-    HWND m_hwnd = nullptr;
-};
 
 // The stem of a shot's file name: the reason, then " yy年mm月dd日 hh時mm分".
 bool IsShotName(const fs::path& file, const std::string& reason) {

@@ -61,6 +61,14 @@ bool Process::WaitForExit(std::chrono::milliseconds timeout) const {
     return WaitForSingleObject(m_info.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
 }
 
+OtherWindow::OtherWindow() {
+    // Below the tool and the game (at most 1280 x 960 beside it), so neither is covered.
+    m_hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 1100, 200, 100,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+OtherWindow::~OtherWindow() { DestroyWindow(m_hwnd); }
+
 fs::path BinFolder() {
     std::wstring buffer(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));

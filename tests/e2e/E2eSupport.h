@@ -39,6 +39,19 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
+// A plain window of the test's own, to have something else than the tool or the game in front.
+class OtherWindow {
+public:
+    OtherWindow();
+    ~OtherWindow();
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+    HWND Hwnd() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd = nullptr;
+};
+
 // The folder of the running test program (where the built executables lie).
 fs::path BinFolder();
 

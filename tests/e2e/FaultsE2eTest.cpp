@@ -24,19 +24,6 @@ namespace {
 
 using gamesim::GameScene;
 
-// A plain window of the test's own, to have something else than the tool or the game in front.
-class OtherWindow {
-public:
-    OtherWindow() {
-        m_hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 900, 200,
-                                 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~OtherWindow() { DestroyWindow(m_hwnd); }
-    HWND Hwnd() const { return m_hwnd; }
-
-private:
-    HWND m_hwnd = nullptr;
-};
 
 // The stem of the file name without the minute stamp, e.g. "TimeUp" of "TimeUp 26年12月12日 23時14分".
 std::string ReasonOf(const fs::path& file) {

@@ -18,6 +18,7 @@
 
 #include "capture/Messages.h"
 #include "platform/win32/CodePage.h"
+#include "DialogWatcher.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -30,6 +31,7 @@
 namespace orb::ui {
 namespace {
 
+using orb::testing::DialogWatcher;
 using win32::Narrow;
 using win32::Widen;
 using ::testing::ElementsAreArray;
@@ -118,53 +120,6 @@ void PumpMessages() {
     }
 }
 
-// Waits on another thread for a dialog of `thread` (class #32770) and hands it to `act`; gives up
-// after a generous while so that a missing dialog fails the test instead of hanging it.
-class DialogWatcher {
-public:
-    DialogWatcher(DWORD thread, std::function<void(HWND)> act)
-        : m_thread(thread), m_act(std::move(act)), m_worker([this] { Run(); }) {}
-    ~DialogWatcher() {
-        m_stop = true;
-        m_worker.join();
-    }
-    DialogWatcher(const DialogWatcher&) = delete;
-    DialogWatcher& operator=(const DialogWatcher&) = delete;
-
-    bool Found() const { return m_found; }
-
-private:
-    static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-        wchar_t className[16] = {};
-        ::GetClassNameW(window, className, 16);
-        if (std::wstring(className) == L"#32770" && ::IsWindowVisible(window)) {
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    void Run() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!m_stop && std::chrono::steady_clock::now() < giveUp) {
-            HWND dialog = nullptr;
-            ::EnumThreadWindows(m_thread, &FindDialog, reinterpret_cast<LPARAM>(&dialog));
-            if (dialog != nullptr) {
-                // Let the dialog finish its start-up before it is driven.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                m_act(dialog);
-                m_found = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-
-    DWORD m_thread;
-    std::function<void(HWND)> m_act;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_found{false};
-    std::thread m_worker;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Code pages
