@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "Fakes.h"
+#include "GameSimProcess.h"
 #include "GameSimProtocol.h"
 #include "TestWindow.h"
 #include "capture/CaptureStages.h"
@@ -27,49 +28,6 @@ namespace {
 
 // gamesim.exe from this program's folder, showing play at 640 x 480 where nothing covers it;
 // closed (or ended) when this goes out of scope.
-class Simulator {
-public:
-    Simulator() {
-        wchar_t path[MAX_PATH] = {};
-        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring exe = path;
-        exe.resize(exe.find_last_of(L"\\/") + 1);
-        exe += L"gamesim.exe";
-        std::wstring commandLine = L"\"" + exe + L"\" --size 640x480 --scene play --pos 700,40";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &info))
-            return;
-        m_process.Reset(info.hProcess);
-        UniqueHandle thread(info.hThread);
-        ::WaitForInputIdle(info.hProcess, 10000);
-        for (int i = 0; i < 200 && m_window == nullptr; ++i) {
-            const HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW);
-            DWORD owner = 0;
-            if (found != nullptr) ::GetWindowThreadProcessId(found, &owner);
-            if (found != nullptr && owner == info.dwProcessId) {
-                m_window = found;
-            } else {
-                ::Sleep(50);
-            }
-        }
-    }
-    ~Simulator() {
-        if (m_window != nullptr) ::PostMessageW(m_window, WM_CLOSE, 0, 0);
-        if (m_process && ::WaitForSingleObject(m_process.Get(), 5000) != WAIT_OBJECT_0)
-            ::TerminateProcess(m_process.Get(), 1);
-    }
-    Simulator(const Simulator&) = delete;
-    Simulator& operator=(const Simulator&) = delete;
-
-    HWND Window() const { return m_window; }
-
-private:
-    UniqueHandle m_process;
-    HWND m_window = nullptr;
-};
 
 class SmallNavi : public INaviLine {
 public:
@@ -135,7 +93,7 @@ struct Win32Tick {
 };
 
 void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {
-    Simulator simulator;
+    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
     if (simulator.Window() == nullptr) {
         state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
         return;
@@ -158,7 +116,7 @@ BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)
 
 // The floor: the GetPixel calls the triggers made in a tick, on the game's DC taken once.
 void BM_Win32TickPixelReadsAlone(benchmark::State& state) {
-    Simulator simulator;
+    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
     if (simulator.Window() == nullptr) {
         state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
         return;

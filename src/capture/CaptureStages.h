@@ -36,8 +36,6 @@ public:
     void ComposeFrame(GameWindow& game, OutputSize size, const CaptureSettings& settings) override;
     bool WriteImageFile(const std::string& fileName, const CaptureSettings& settings) override;
 
-    TriggerDetector& Triggers() { return m_triggers; }
-
 private:
     std::string m_programFolder;
     IFileSystem& m_files;

@@ -118,7 +118,7 @@ win32::UniqueFont MakeUiFont(int dpi, bool bold) {
 
 FormMain::FormMain()
     : m_stages(std::make_unique<CaptureStages>(
-          StageServices{win32::ProgramFolder(), m_files, m_keyboard, picBuf, picMosaic, m_imageLibrary})) {}
+          StageServices{m_programFolder, m_files, m_keyboard, picBuf, picMosaic, m_imageLibrary})) {}
 
 FormMain::~FormMain() {
     if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
@@ -264,7 +264,7 @@ bool FormMain::OnCreate() {
 
     // The profile list of the program folder.
     m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
-        m_hwnd, *this, m_files, win32::ProgramFolder(), [this](int index) { ApplySizeMode(index); },
+        m_hwnd, *this, m_files, m_programFolder, [this](int index) { ApplySizeMode(index); },
         [this](const std::string& text, bool isError) { m_tick->ShowNavi(text, isError); }});
     m_profiles->RefreshSettingList();
     return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
@@ -367,8 +367,8 @@ void FormMain::OnCommand(int id, int code, HWND /*control*/) {
     switch (id) {
     case kIdCmdSave: m_profiles->SaveProfile(); break;
     case kIdCmdLoad: m_profiles->LoadProfile(); break;
-    case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, win32::ProgramFolder()); break;
-    case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, win32::ProgramFolder()); break;
+    case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, m_programFolder); break;
+    case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, m_programFolder); break;
     default: break;
     }
 }

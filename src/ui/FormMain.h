@@ -109,6 +109,9 @@ private:
     bool m_naviError = false;
     std::optional<COLORREF> m_naviColor;  // nullopt: the system's window-text colour
 
+    // The executable's folder: the default save folder and the folder of the profile list.
+    const std::string m_programFolder = win32::ProgramFolder();
+
     // Services of the capture tick. picBuf and picMosaic are never shown.
     win32::Win32Desktop m_desktop;
     win32::Win32Keyboard m_keyboard;

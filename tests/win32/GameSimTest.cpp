@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "GameSimProtocol.h"
+#include "GameSimProcess.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Win32Desktop.h"
 #include "recognition/Signatures.h"
@@ -20,16 +22,8 @@ namespace {
 
 using gamesim::GameScene;
 using win32::ToWindowId;
-using win32::UniqueHandle;
+using orb::testing::GameSimProcess;
 
-// gamesim.exe beside the test program.
-std::wstring SimulatorPath() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, n);
-    folder.resize(folder.find_last_of(L"\\/") + 1);
-    return folder + L"gamesim.exe";
-}
 
 struct NoKeys : IKeyboard {
     std::uint16_t GetAsyncKeyState(int) override { return 0; }
@@ -38,35 +32,16 @@ struct NoKeys : IKeyboard {
 class GameSimTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::wstring exe = SimulatorPath();
-        if (::GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-        std::wstring commandLine = L"\"" + exe + L"\" --size 640x480 --pos 20,40";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &info))
-            return;
-        s_process.Reset(info.hProcess);
-        UniqueHandle thread(info.hThread);
-        ::WaitForInputIdle(info.hProcess, 10000);
-        for (int i = 0; i < 200 && !s_window; ++i) {
-            HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW);
-            DWORD owner = 0;
-            if (found) ::GetWindowThreadProcessId(found, &owner);
-            if (found && owner == info.dwProcessId) s_window = found;
-            else ::Sleep(50);
-        }
+        if (::GetFileAttributesW(GameSimProcess::Path().c_str()) == INVALID_FILE_ATTRIBUTES) return;
+        s_game = std::make_unique<GameSimProcess>(L"--size 640x480 --pos 20,40");
+        s_window = s_game->Window();
     }
     static void TearDownTestSuite() {
-        if (s_window) ::PostMessageW(s_window, WM_CLOSE, 0, 0);
-        if (s_process && ::WaitForSingleObject(s_process.Get(), 5000) != WAIT_OBJECT_0)
-            ::TerminateProcess(s_process.Get(), 1);
-        s_process.Reset();
+        s_game.reset();
         s_window = nullptr;
     }
     void SetUp() override {
-        if (::GetFileAttributesW(SimulatorPath().c_str()) == INVALID_FILE_ATTRIBUTES)
+        if (::GetFileAttributesW(GameSimProcess::Path().c_str()) == INVALID_FILE_ATTRIBUTES)
             GTEST_SKIP() << "gamesim.exe is not built beside the tests";
         ASSERT_NE(s_window, nullptr) << "the simulator's window did not appear";
     }
@@ -87,7 +62,7 @@ protected:
         return detector.FindTrigger(game, CaptureSettings{});
     }
 
-    static inline UniqueHandle s_process;
+    static inline std::unique_ptr<GameSimProcess> s_game;
     static inline HWND s_window = nullptr;
 };
 

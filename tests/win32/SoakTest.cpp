@@ -23,6 +23,7 @@
 #include "GameSimProtocol.h"
 #include "TestWindow.h"
 #include "capture/CaptureTick.h"
+#include "GameSimProcess.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "ui/FormMain.h"
@@ -32,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamesim::GameScene;
+using orb::testing::GameSimProcess;
 using orb::testing::PumpMessages;
 using win32::UniqueHandle;
 
@@ -216,46 +218,6 @@ fs::path TestFolder() {
     return fs::path(std::wstring(path, length)).parent_path();
 }
 
-// The simulator, closed (or ended) when this goes.
-class Simulator {
-public:
-    Simulator() {
-        const fs::path exe = TestFolder() / "gamesim.exe";
-        std::wstring commandLine = L"\"" + exe.wstring() + L"\" --size 640x480 --scene play --pos 420,0";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &info))
-            return;
-        m_process.Reset(info.hProcess);
-        UniqueHandle thread(info.hThread);
-        ::WaitForInputIdle(info.hProcess, 10000);
-        for (int i = 0; i < 200 && m_window == nullptr; ++i) {
-            const HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW);
-            DWORD owner = 0;
-            if (found != nullptr) ::GetWindowThreadProcessId(found, &owner);
-            if (found != nullptr && owner == info.dwProcessId) m_window = found;
-            else ::Sleep(50);
-        }
-    }
-    ~Simulator() {
-        if (m_window != nullptr) ::PostMessageW(m_window, WM_CLOSE, 0, 0);
-        if (m_process && ::WaitForSingleObject(m_process.Get(), 5000) != WAIT_OBJECT_0)
-            ::TerminateProcess(m_process.Get(), 1);
-    }
-    Simulator(const Simulator&) = delete;
-    Simulator& operator=(const Simulator&) = delete;
-
-    HWND Window() const { return m_window; }
-    bool Show(GameScene scene) const {
-        return ::SendMessageW(m_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(scene), 0) == 1;
-    }
-
-private:
-    UniqueHandle m_process;
-    HWND m_window = nullptr;
-};
 
 // The size of a picture file when the whole of it decodes; 0 x 0 when it does not.
 SIZE DecodedSize(const fs::path& file) {
@@ -338,7 +300,7 @@ protected:
         fs::remove_all(m_shots, error);
         fs::create_directories(m_shots);
 
-        m_game = std::make_unique<Simulator>();
+        m_game = std::make_unique<GameSimProcess>(L"--size 640x480 --scene play --pos 420,0");
         ASSERT_NE(m_game->Window(), nullptr) << "the simulator's window did not appear";
         m_form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE);
         ASSERT_NE(m_form, nullptr);
@@ -379,7 +341,7 @@ protected:
     }
 
     fs::path m_shots;
-    std::unique_ptr<Simulator> m_game;
+    std::unique_ptr<GameSimProcess> m_game;
     std::unique_ptr<FormMain> m_form;
 };
 
