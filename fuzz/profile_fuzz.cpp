@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/CodePage.h"
+#include "platform/TextEncoding.h"
 #include "settings/Profile.h"
 
 namespace {

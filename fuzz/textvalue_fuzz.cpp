@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/WholeNumber.h"
 #include "settings/TextValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,9 +1,83 @@
 #!/usr/bin/env bash
-# The portable core sees the system only through src/platform: no Windows headers in it.
-root="${1:-$(dirname "$0")/..}"
-hits=$(grep -rnIiE '#\s*include\s*[<"](windows|winuser|wingdi|winbase|shlobj|objbase|wincodec|commctrl)\.h' \
-  "$root/src/settings" "$root/src/capture" "$root/src/recognition" "$root/src/imaging" "$root"/src/platform/*.h 2>/dev/null)
-if [ -n "$hits" ]; then
-  echo "The portable core includes Windows headers:"; echo "$hits"; exit 1
+# Holds the code to one direction of includes:
+#   ui -> capture -> {recognition, imaging, settings} -> game -> platform interfaces -> nothing,
+# with recognition and settings allowed the settings record, and platform/win32 and
+# platform/imgctl implementing the interfaces: nothing in the core includes them.
+# The portable core includes no Windows header.
+#   check-layering.sh [ROOT]         checks ROOT/src (default: this repository)
+#   check-layering.sh --self-test    shows that a planted upward include is caught
+set -uo pipefail
+
+# folder (under src/) | folders its files may include from (besides their own folder)
+allowed_table='
+platform          |
+game              | platform
+settings          | game platform
+recognition       | settings game platform
+imaging           | game platform
+capture           | recognition imaging settings game platform
+platform/win32    | platform
+platform/imgctl   | platform/win32 platform
+ui                | ui/resources capture recognition imaging settings game platform platform/win32
+'
+portable='platform game settings recognition imaging capture'
+windows_headers='windows|winuser|wingdi|winbase|shlobj|objbase|wincodec|commctrl|mmsystem|shellapi|ole2'
+
+check() {
+  local src="$1/src" failures=0 checked=0
+  while IFS='|' read -r folder allowed; do
+    folder=$(echo "$folder" | xargs)
+    [ -z "$folder" ] && continue
+    allowed="$folder $(echo "$allowed" | xargs)"
+    # The files of this folder itself (subfolders are rows of their own).
+    for file in "$src/$folder"/*.h "$src/$folder"/*.cpp; do
+      [ -e "$file" ] || continue
+      checked=$((checked + 1))
+      while IFS= read -r line; do
+        local target="${line#*\"}"; target="${target%%\"*}"
+        case "$target" in */*) ;; *) continue ;; esac  # a file beside it
+        local from="${target%/*}" ok=0
+        for a in $allowed; do [ "$from" = "$a" ] && ok=1; done
+        if [ $ok -eq 0 ]; then
+          echo "not allowed: ${file#$1/} includes \"$target\" (src/$folder may include from: $allowed)"
+          failures=$((failures + 1))
+        fi
+      done < <(grep -E '^\s*#\s*include\s*"' "$file")
+      case " $portable " in
+        *" $folder "*)
+          if grep -nEi "^\s*#\s*include\s*[<\"]($windows_headers)\.h[>\"]" "$file" >/dev/null; then
+            echo "not allowed: ${file#$1/} includes a Windows header (the portable core sees the system only through src/platform)"
+            failures=$((failures + 1))
+          fi ;;
+      esac
+    done
+  done <<< "$allowed_table"
+  if [ "$failures" -gt 0 ]; then
+    echo "0 passed, $failures failed"
+    return 1
+  fi
+  echo "layering: $checked files follow the table"
+  return 0
+}
+
+if [ "${1:-}" = "--self-test" ]; then
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  cp -r "$root/src" "$scratch/src"
+  check "$scratch" >/dev/null || { echo "the tree itself does not pass"; echo "0 passed, 1 failed"; exit 1; }
+  # An upward include: imaging reaching up into capture.
+  echo '#include "capture/CaptureTick.h"' >> "$scratch/src/imaging/Resample.h"
+  if out=$(check "$scratch"); then echo "a planted upward include went through"; echo "0 passed, 1 failed"; exit 1; fi
+  echo "caught: $(echo "$out" | head -1)"
+  # A Windows header in the portable core.
+  cp "$root/src/imaging/Resample.h" "$scratch/src/imaging/Resample.h"
+  echo '#include <windows.h>' >> "$scratch/src/game/GameWindow.h"
+  if out=$(check "$scratch"); then echo "a planted Windows header went through"; echo "0 passed, 1 failed"; exit 1; fi
+  echo "caught: $(echo "$out" | head -1)"
+  echo "1 passed, 0 failed"
+  exit 0
 fi
-echo "1 passed, 0 failed"
+
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+if check "$root"; then echo "1 passed, 0 failed"; else exit 1; fi

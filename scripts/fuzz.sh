@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets and runs each for a bounded time (default 30 s each).
 #   bash scripts/fuzz.sh            # 30 s per target
 #   bash scripts/fuzz.sh 3600       # a longer run: an hour per target
-# Corpora grow in .work/fuzz/<target>; a crash input is saved there as crash-* and the run fails.
+# Corpora grow in .work/fuzz/<target>; an input that crashes, leaks, times out or runs out of
+# memory is saved there (crash-*, leak-*, timeout-*, oom-*) and the run fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -17,6 +18,10 @@ for target in build/fuzz/fuzz/*_fuzz; do
   echo "== fuzz: $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$corpus/" -print_final_stats=1 "$corpus" 2>&1 \
     | grep -E 'stat::number_of_executed_units|Done|ERROR|SUMMARY' || true
-  if ls "$corpus"/crash-* >/dev/null 2>&1; then echo "fuzz: $name found a crash: $(ls "$corpus"/crash-*)"; exit 1; fi
+  # A crash, a leak, an input that takes too long or one that exhausts memory: each leaves an
+  # artifact, and each fails the run.
+  for kind in crash leak timeout oom; do
+    if ls "$corpus"/$kind-* >/dev/null 2>&1; then echo "fuzz: $name found a $kind: $(ls "$corpus"/$kind-*)"; exit 1; fi
+  done
 done
-echo "fuzz: no crash found"
+echo "fuzz: no crash, leak, timeout or out-of-memory input found"

@@ -35,8 +35,8 @@ struct PlayTick {
     FakeImageLibrary library{files};
     FakeSurface picBuf{640, 480};
     FakeSurface picMosaic{20, 18};
-    CaptureStages stages{StageServices{R"(C:\Tools)", files, keyboard, picBuf, picMosaic, library}};
-    CaptureTick tick{kMainWindow, desktop, clock, navi, settings, stages};
+    CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, library, files}};
+    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, R"(C:\Tools)"}, stages};
 
     PlayTick() {
         desktop.foreground = kOtherWindow;

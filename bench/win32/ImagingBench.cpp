@@ -19,7 +19,9 @@
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
-#include "recognition/Signatures.h"
+#include "capture/CaptureParameters.h"
+#include "game/PlayerSlots.h"
+#include "game/ReferenceFrame.h"
 
 namespace orb::win32 {
 namespace {
@@ -189,8 +191,9 @@ void BM_ComposeFrameWithCopy(benchmark::State& state) {
         game.hWnd = window.Id();
         game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
-        composer.ComposeFrame(game, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)}, settings);
-        if (!composer.FrameReady()) state.SkipWithError("composition failed");
+        const ShotPlan plan =
+            MakeShotPlan(settings, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
+        if (composer.ComposeFrame(game, plan) == nullptr) state.SkipWithError("composition failed");
         benchmark::DoNotOptimize(picBuf.Pixels().bits);
     }
     state.SetLabel(SizeLabel(s));
@@ -241,8 +244,10 @@ struct DefaultShot {
     ImgctlLibrary imgctl;
     CountingLibrary counting{imgctl};
     Win32FileSystem files;
-    ImageWriter writer{picBuf, counting, files, &composer};
+    ImageWriter writer{counting, files};
     const CaptureSettings settings;
+    const ShotPlan plan = MakeShotPlan(settings, OutputSize{500, 375});
+    ISurface* frame = nullptr;
     std::string name;
 
     explicit DefaultShot(const char* reason)
@@ -254,13 +259,13 @@ struct DefaultShot {
         game.hWnd = window.Id();
         game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, 640, 480};
-        composer.ComposeFrame(game, OutputSize{500, 375}, settings);
-        return composer.FrameReady();
+        frame = composer.ComposeFrame(game, plan);
+        return frame != nullptr;
     }
     // The quality the search reaches for this picture (one whole write, counted apart).
     int SettledQuality() {
         counting.writes = 0;
-        if (!Compose() || !writer.WriteImageFile(name, settings)) return 0;
+        if (!Compose() || !writer.WriteImageFile(frame, name, plan)) return 0;
         return counting.lastQuality;
     }
 };
@@ -275,7 +280,7 @@ void BM_WholeShot(benchmark::State& state) {
     int shots = 0;
     for (auto _ : state) {
         if (!shot.Compose()) state.SkipWithError("composition failed");
-        if (!shot.writer.WriteImageFile(shot.name, shot.settings)) state.SkipWithError("the shot was not written");
+        if (!shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan)) state.SkipWithError("the shot was not written");
         ++shots;
     }
     if (shots > 0) {

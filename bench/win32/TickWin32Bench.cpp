@@ -88,8 +88,9 @@ struct Win32Tick {
     DibSurface picBuf{640, 480};
     DibSurface picMosaic{20, 18};
     ImgctlLibrary imageLibrary;
-    CaptureStages stages{StageServices{ProgramFolder(), files, keyboard, picBuf, picMosaic, imageLibrary}};
-    CaptureTick tick{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, stages};
+    CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, imageLibrary, files}};
+    CaptureTick tick{TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, ProgramFolder()},
+                     stages};
 };
 
 void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {

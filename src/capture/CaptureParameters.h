@@ -1,11 +1,10 @@
 #pragma once
-// The capture parameters: output size, save path, and the settings check.
-#include <optional>
+// The capture parameters: the output size, the save path and the plan of a shot.
 #include <string>
 #include <string_view>
 
-#include "capture/CaptureTick.h"
-#include "platform/FileSystem.h"
+#include "game/GameWindow.h"
+#include "imaging/ShotPlan.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb {
@@ -16,8 +15,8 @@ OutputSize ComputeOutputSize(const CaptureSettings& settings, int clientWidth, i
 // `programFolder` (the executable's folder, ending in "\" only for a drive root).
 std::string GetSavePath(std::string_view dirText, std::string_view programFolder);
 
-// nullopt when every check passes, else the message of the first check that fails.
-std::optional<std::string> CheckSettings(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                         int clientHeight, const std::string& savePath, IFileSystem& files);
+// What composing and writing a shot need of the settings: the output size (as computed for this
+// tick), the file format with its quality or size limit, and the slots to pixelate.
+ShotPlan MakeShotPlan(const CaptureSettings& settings, OutputSize size);
 
 }  // namespace orb

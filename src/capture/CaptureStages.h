@@ -1,46 +1,46 @@
 #pragma once
-// The real stages of the capture tick, wired to the platform services.
-#include <string>
-
+// The real stages of the capture tick: the trigger search, the composition and the writer,
+// wired to the keyboard, the two drawing surfaces and the image library.
 #include "capture/CaptureTick.h"
-#include "capture/IdleChatter.h"
 #include "imaging/Compose.h"
 #include "imaging/ImageWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageLibrary.h"
-#include "platform/Platform.h"
+#include "platform/Keyboard.h"
+#include "platform/Surface.h"
 #include "recognition/Triggers.h"
 
 namespace orb {
 
 struct StageServices {
-    std::string programFolder;  // the executable's folder
-    IFileSystem& files;
     IKeyboard& keyboard;
     ISurface& picBuf;
     ISurface& picMosaic;
     IImageLibrary& imageLibrary;
+    IFileSystem& files;  // the size search measures the files written
 };
 
 class CaptureStages : public ICaptureStages {
 public:
-    explicit CaptureStages(const StageServices& services);
+    explicit CaptureStages(const StageServices& services)
+        : m_triggers(services.keyboard),
+          m_composer(services.picBuf, services.picMosaic),
+          m_writer(services.imageLibrary, services.files) {}
 
-    OutputSize ComputeOutputSize(const CaptureSettings& settings, int clientWidth, int clientHeight) override;
-    std::string GetSavePath(const std::string& dirText) override;
-    std::optional<std::string> CheckSettings(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                             int clientHeight, const std::string& savePath) override;
-    std::optional<std::string> FindTrigger(GameWindow& game, const CaptureSettings& settings) override;
-    std::optional<std::string> PickIdleMessage(const CaptureSettings& settings) override;
-    std::string MakeFileName(const std::string& savePath, const std::string& reason, const LocalTime& now) override;
-    void ComposeFrame(GameWindow& game, OutputSize size, const CaptureSettings& settings) override;
-    bool WriteImageFile(const std::string& fileName, const CaptureSettings& settings) override;
+    std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
+        return m_triggers.FindTrigger(game, settings);
+    }
+    ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
+        return m_composer.ComposeFrame(game, plan);
+    }
+    bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) override {
+        return m_writer.WriteImageFile(frame, fileName, plan);
+    }
+
+    const TriggerDetector& Triggers() const { return m_triggers; }
 
 private:
-    std::string m_programFolder;
-    IFileSystem& m_files;
     TriggerDetector m_triggers;
-    IdleChatter m_chatter;
     FrameComposer m_composer;
     ImageWriter m_writer;
 };

@@ -1,26 +1,27 @@
 #include "capture/CaptureTick.h"
 
+#include "capture/CaptureParameters.h"
 #include "capture/Messages.h"
+#include "capture/SettingsCheck.h"
+#include "imaging/FileNaming.h"
 
 namespace orb {
 namespace {
 constexpr char kGameTitle[] = "MeteosOnline";
 }
 
-CaptureTick::CaptureTick(WindowId mainWindow, IDesktop& desktop, IClock& clock, INaviLine& navi,
-                         ISettingsSource& settings, ICaptureStages& stages)
-    : m_mainWindow(mainWindow), m_desktop(desktop), m_clock(clock), m_navi(navi),
-      m_settings(settings), m_stages(stages) {}
+CaptureTick::CaptureTick(const TickServices& services, ICaptureStages& stages)
+    : m_services(services), m_stages(stages) {}
 
 void CaptureTick::ShowNavi(const std::string& text, bool isError) {
-    if (text == m_navi.Text()) return;
-    m_navi.Set(text, isError);
-    m_lastNaviTime = m_clock.TimeGetTime();
+    if (text == m_services.navi.Text()) return;
+    m_services.navi.Set(text, isError);
+    m_lastNaviTime = m_services.clock.TimeGetTime();
 }
 
 TickOutcome CaptureTick::Run() {
     // The user is working on the settings: no shots while they are being edited.
-    if (m_desktop.ForegroundWindow() == m_mainWindow) {
+    if (m_services.desktop.ForegroundWindow() == m_services.mainWindow) {
         if (!m_settingsDirty) {
             ShowNavi(msg::kEditingSettings, false);
             m_settingsDirty = true;
@@ -29,7 +30,7 @@ TickOutcome CaptureTick::Run() {
     }
 
     GameWindow game;
-    game.hWnd = m_desktop.FindWindowByTitle(kGameTitle);
+    game.hWnd = m_services.desktop.FindWindowByTitle(kGameTitle);
     if (game.hWnd == 0) {
         ShowNavi(msg::kNoGame, true);
         return TickOutcome::NoGame;
@@ -39,49 +40,50 @@ TickOutcome CaptureTick::Run() {
 }
 
 TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
-    game.clientRect = m_desktop.GetClientRect(game.hWnd);
+    game.clientRect = m_services.desktop.GetClientRect(game.hWnd);
     const int clientWidth = game.clientRect.Width();
     const int clientHeight = game.clientRect.Height();
 
-    const CaptureSettings settings = m_settings.ReadSettings();
-    m_size = m_stages.ComputeOutputSize(settings, clientWidth, clientHeight);
-    m_savePath = m_stages.GetSavePath(settings.txtDir);
+    const CaptureSettings settings = m_services.settings.ReadSettings();
+    m_size = ComputeOutputSize(settings, clientWidth, clientHeight);
+    m_savePath = GetSavePath(settings.txtDir, m_services.programFolder);
 
     if (m_settingsDirty) {
-        if (auto problem = m_stages.CheckSettings(settings, m_size, clientWidth, clientHeight, m_savePath)) {
-            ShowNavi(*problem, true);
+        if (const auto problem =
+                CheckSettings(settings, m_size, clientWidth, clientHeight, m_savePath, m_services.files)) {
+            ShowNavi(ProblemMessage(*problem), true);
             return TickOutcome::CheckFailed;
         }
         m_settingsDirty = false;
     }
 
-    game.hDC = m_desktop.GetDC(game.hWnd);
+    game.hDC = m_services.desktop.GetDC(game.hWnd);
     if (!game.hDC) {
         ShowNavi(msg::kNoScreen, true);
         return TickOutcome::NoScreen;
     }
 
-    std::optional<std::string> reason = m_stages.FindTrigger(game, settings);
-    if (!reason) {
+    const std::optional<Trigger> trigger = m_stages.FindTrigger(game, settings);
+    if (!trigger) {
         m_alreadyCaptured = false;
         // Unsigned subtraction: correct across the wrap of the 32-bit millisecond counter.
-        const std::uint32_t quiet = m_clock.TimeGetTime() - m_lastNaviTime;
+        const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_lastNaviTime;
         if (quiet >= kIdleQuietMs) {
-            if (auto remark = m_stages.PickIdleMessage(settings)) ShowNavi(*remark, false);
+            if (auto remark = m_chatter.Pick(settings)) ShowNavi(*remark, false);
         }
         return TickOutcome::Idle;
     }
 
     // One appearance of an end screen gives one file. A key press is the player asking for a
     // shot, so it is taken even while an end screen already saved is still showing.
-    const bool manual = *reason == kManualReason;
-    game.fileName = *reason;
+    const bool manual = *trigger == Trigger::HotKey;
     if (m_alreadyCaptured && !manual) return TickOutcome::AlreadyCaptured;
 
-    const LocalTime now = m_clock.Now();
-    game.fileName = m_stages.MakeFileName(m_savePath, *reason, now);
-    m_stages.ComposeFrame(game, m_size, settings);
-    if (m_stages.WriteImageFile(game.fileName, settings)) {
+    const LocalTime now = m_services.clock.Now();
+    game.fileName = MakeFileName(m_savePath, ReasonText(*trigger), now);
+    const ShotPlan plan = MakeShotPlan(settings, m_size);
+    ISurface* frame = m_stages.ComposeFrame(game, plan);
+    if (m_stages.WriteImageFile(frame, game.fileName, plan)) {
         if (!manual) m_alreadyCaptured = true;
         ShowNavi(msg::kShotOk, false);
         return TickOutcome::Captured;

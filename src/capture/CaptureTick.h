@@ -1,29 +1,20 @@
 #pragma once
 // The one-second capture tick and the navigator line it reports through.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include "capture/IdleChatter.h"
+#include "game/EndScreens.h"
+#include "game/GameWindow.h"
+#include "imaging/ShotPlan.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/FileSystem.h"
+#include "platform/Surface.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb {
-
-// The watched game window, filled afresh by each tick.
-struct GameWindow {
-    WindowId hWnd = 0;
-    std::unique_ptr<IWindowDc> hDC;  // released when the tick ends
-    ClientRect clientRect;
-    std::string fileName;            // first the reason, then the output name without extension
-};
-
-// The output size in pixels, as 32-bit floats (computed in double precision, then stored).
-struct OutputSize {
-    float W = 0;
-    float H = 0;
-    bool operator==(const OutputSize&) const = default;
-};
 
 // The navigator line: one line of text, red and bold for errors, black and regular otherwise.
 class INaviLine {
@@ -33,29 +24,18 @@ public:
     virtual void Set(const std::string& text, bool isError) = 0;
 };
 
-// The stages the tick calls, each with the contract the tick relies on.
+// The stages of a tick that read the keyboard and the game's pixels or write through the image
+// library; everything else the tick decides with plain functions.
 class ICaptureStages {
 public:
     virtual ~ICaptureStages() = default;
-    virtual OutputSize ComputeOutputSize(const CaptureSettings& settings, int clientWidth, int clientHeight) = 0;
-    // The save path built from the save-folder text; always ends in "\".
-    virtual std::string GetSavePath(const std::string& dirText) = 0;
-    // nullopt when the settings pass, else the message to show.
-    virtual std::optional<std::string> CheckSettings(const CaptureSettings& settings, OutputSize size,
-                                                     int clientWidth, int clientHeight,
-                                                     const std::string& savePath) = 0;
-    // The reason text of the first trigger that fires, or nullopt.
-    virtual std::optional<std::string> FindTrigger(GameWindow& game, const CaptureSettings& settings) = 0;
-    virtual std::optional<std::string> PickIdleMessage(const CaptureSettings& settings) = 0;
-    virtual std::string MakeFileName(const std::string& savePath, const std::string& reason, const LocalTime& now) = 0;
-    // Leaves the output picture in picBuf.
-    virtual void ComposeFrame(GameWindow& game, OutputSize size, const CaptureSettings& settings) = 0;
+    // The first trigger that fires, or nullopt.
+    virtual std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) = 0;
+    // Leaves the output picture in picBuf and returns it; nullptr when no complete picture was made.
+    virtual ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) = 0;
     // True when the file was written.
-    virtual bool WriteImageFile(const std::string& fileName, const CaptureSettings& settings) = 0;
+    virtual bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) = 0;
 };
-
-// The reason text of a hotkey shot.
-inline constexpr const char kManualReason[] = "手動保存";
 
 // How a tick ended; for tests and the soak run, the navigator line says the same to the player.
 enum class TickOutcome {
@@ -69,10 +49,20 @@ enum class TickOutcome {
     WriteFailed,
 };
 
+// What the tick looks at and reports to, besides its stages.
+struct TickServices {
+    WindowId mainWindow = 0;
+    IDesktop& desktop;
+    IClock& clock;
+    INaviLine& navi;
+    ISettingsSource& settings;
+    IFileSystem& files;          // the settings check looks for the library and the save folder
+    std::string programFolder;   // the executable's folder: the default save folder
+};
+
 class CaptureTick {
 public:
-    CaptureTick(WindowId mainWindow, IDesktop& desktop, IClock& clock, INaviLine& navi,
-                ISettingsSource& settings, ICaptureStages& stages);
+    CaptureTick(const TickServices& services, ICaptureStages& stages);
 
     TickOutcome Run();
 
@@ -91,12 +81,9 @@ public:
 private:
     TickOutcome RunWithGame(GameWindow& game);
 
-    WindowId m_mainWindow;
-    IDesktop& m_desktop;
-    IClock& m_clock;
-    INaviLine& m_navi;
-    ISettingsSource& m_settings;
+    TickServices m_services;
     ICaptureStages& m_stages;
+    IdleChatter m_chatter;
 
     bool m_settingsDirty = false;
     bool m_alreadyCaptured = false;

@@ -1,18 +1,15 @@
 #include "capture/IdleChatter.h"
 
 #include "capture/IdleRemarks.h"
+#include "settings/SettingsFields.h"
 
 namespace orb {
 namespace {
 
-bool ConditionHolds(RemarkCondition condition, const CaptureSettings& settings) {
-    switch (condition) {
-        case RemarkCondition::None: return true;
-        case RemarkCondition::TimeUp: return IsChecked(settings.chkTimeUp);
-        case RemarkCondition::GameSet: return IsChecked(settings.chkGameSet);
-        case RemarkCondition::Survival: return IsChecked(settings.chkSurvival);
-    }
-    return false;
+bool MayBeShown(const IdleRemark& remark, const CaptureSettings& settings) {
+    if (!remark.needsEndScreen) return true;
+    const EndScreen* screen = FindEndScreen(*remark.needsEndScreen);
+    return screen != nullptr && IsChecked(EndScreenSwitch(settings, *screen));
 }
 
 }  // namespace
@@ -38,7 +35,7 @@ int IdleChatter::EntryOf(double draw) {
 
 std::optional<std::string> IdleChatter::Pick(const CaptureSettings& settings) {
     const IdleRemark& remark = kIdleRemarks[static_cast<std::size_t>(EntryOf(NextUniform()))];
-    if (!ConditionHolds(remark.condition, settings)) return std::nullopt;
+    if (!MayBeShown(remark, settings)) return std::nullopt;
     return std::string(remark.text);
 }
 

@@ -1,36 +1,38 @@
 #pragma once
 // The remarks the navigator line shows when nothing happens, indexed by the draw 0 to 15.
 #include <array>
+#include <optional>
+
+#include "capture/Messages.h"
+#include "game/EndScreens.h"
 
 namespace orb {
 
-// Which check box a remark needs (exactly 1) before it may be shown.
-enum class RemarkCondition { None, TimeUp, GameSet, Survival };
-
 struct IdleRemark {
-    RemarkCondition condition;
+    // The end screen whose check box must be checked (exactly 1) for the remark to be shown.
+    std::optional<Trigger> needsEndScreen;
     const char* text;
 };
 
 inline constexpr int kIdleRemarkCount = 16;
 
 inline constexpr std::array<IdleRemark, kIdleRemarkCount> kIdleRemarks{{
-    {RemarkCondition::None, "メテオスあげろウララララー"},
-    {RemarkCondition::None, "メテオスあがってズドドドドー"},
-    {RemarkCondition::None, "ワレワレどこかで上昇志向ー"},
-    {RemarkCondition::None, "メテオスあげろ打ちあげろー"},
-    {RemarkCondition::None, "いつでも撮影準備ＯＫですよー"},
-    {RemarkCondition::TimeUp, "時間が来たらパシャ！しますよー"},
-    {RemarkCondition::GameSet, "滅亡したってバッチリですよー"},
-    {RemarkCondition::Survival, "生存した勇姿、見せてもらいますー"},
-    {RemarkCondition::None, "最小化しても動いてますからねー"},
-    {RemarkCondition::None, "Liveを使うとモザイクがおかしくなりますよー"},
-    {RemarkCondition::None, "試合終了以外は自分で撮影してねー"},
-    {RemarkCondition::None, "あっー"},
-    {RemarkCondition::None, "いいねいいね！笑ってー"},
-    {RemarkCondition::None, "左上のキャラが常に自分だって事忘れずにー"},
-    {RemarkCondition::None, "ここが赤い文字だとエラー"},
-    {RemarkCondition::None, "誤認撮影しちゃったらごめんねー"},
+    {std::nullopt, msg::kInitial},  // the line's initial text
+    {std::nullopt, "メテオスあがってズドドドドー"},
+    {std::nullopt, "ワレワレどこかで上昇志向ー"},
+    {std::nullopt, "メテオスあげろ打ちあげろー"},
+    {std::nullopt, "いつでも撮影準備ＯＫですよー"},
+    {Trigger::TimeUp, "時間が来たらパシャ！しますよー"},
+    {Trigger::GameSet, "滅亡したってバッチリですよー"},
+    {Trigger::Survival, "生存した勇姿、見せてもらいますー"},
+    {std::nullopt, "最小化しても動いてますからねー"},
+    {std::nullopt, "Liveを使うとモザイクがおかしくなりますよー"},
+    {std::nullopt, "試合終了以外は自分で撮影してねー"},
+    {std::nullopt, "あっー"},
+    {std::nullopt, "いいねいいね！笑ってー"},
+    {std::nullopt, "左上のキャラが常に自分だって事忘れずにー"},
+    {std::nullopt, "ここが赤い文字だとエラー"},
+    {std::nullopt, "誤認撮影しちゃったらごめんねー"},
 }};
 
 }  // namespace orb

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "game/PlayerSlots.h"
+#include "game/ReferenceFrame.h"
+#include "game/WholeNumber.h"
 #include "imaging/Resample.h"
-#include "recognition/Signatures.h"
-#include "settings/TextValue.h"
 
 namespace orb {
-
-MosaicGrid MosaicGridFor(const CaptureSettings& settings) {
-    return IsChecked(settings.chkMosaic2) ? kCoarseGrid : kFineGrid;
-}
 
 PixelRect SlotArea(int bufWidth, int bufHeight, double xFraction, double yFraction) {
     // Multiplication first, then division, in double precision.
@@ -21,40 +18,35 @@ PixelRect SlotArea(int bufWidth, int bufHeight, double xFraction, double yFracti
                      WholeNumber(height * kSlotHeight / ReferenceFrame::kHeight)};
 }
 
-void FrameComposer::ComposeFrame(GameWindow& game, OutputSize size, const CaptureSettings& settings) {
-    m_frameReady = false;
-    m_frameReady = Compose(game, size, settings);
-}
-
-bool FrameComposer::Compose(GameWindow& game, OutputSize size, const CaptureSettings& settings) {
-    const int width = WholeNumber(size.W);
-    const int height = WholeNumber(size.H);
-    if (width <= 0 || height <= 0) return false;
+ISurface* FrameComposer::ComposeFrame(GameWindow& game, const ShotPlan& plan) {
+    const int width = WholeNumber(plan.size.W);
+    const int height = WholeNumber(plan.size.H);
+    if (width <= 0 || height <= 0) return nullptr;
     // A new bitmap only when the size changes: the average below writes every pixel anyway,
     // and making a bitmap of a whole screen costs more than composing it.
     const ImageView current = m_picBuf.Pixels();
     if (current.Empty() || current.width != width || current.height != height) {
-        if (!m_picBuf.Resize(width, height)) return false;
+        if (!m_picBuf.Resize(width, height)) return nullptr;
     }
 
     const int clientWidth = game.clientRect.Width();
     const int clientHeight = game.clientRect.Height();
-    if (clientWidth <= 0 || clientHeight <= 0 || !game.hDC) return false;
-    if (!game.hDC->CopyClient(clientWidth, clientHeight, m_source)) return false;
-    if (m_source.Width() != clientWidth || m_source.Height() != clientHeight) return false;
+    if (clientWidth <= 0 || clientHeight <= 0 || !game.hDC) return nullptr;
+    if (!game.hDC->CopyClient(clientWidth, clientHeight, m_source)) return nullptr;
+    if (m_source.Width() != clientWidth || m_source.Height() != clientHeight) return nullptr;
 
     const ImageView buffer = m_picBuf.Pixels();
-    if (buffer.Empty() || buffer.width != width || buffer.height != height) return false;
+    if (buffer.Empty() || buffer.width != width || buffer.height != height) return nullptr;
     AreaAverage(m_source.View(), PixelRect{0, 0, clientWidth, clientHeight}, buffer,
-                PixelRect{0, 0, WholeNumber(buffer.width), WholeNumber(buffer.height)});
+                PixelRect{0, 0, buffer.width, buffer.height});
 
-    const MosaicGrid grid = MosaicGridFor(settings);
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!IsChecked(settings.chkMosaic[slot])) continue;
+    const MosaicGrid grid = MosaicGridFor(plan.thorough);
+    for (std::size_t slot = 0; slot < kSlotCorners.size(); ++slot) {
+        if (!plan.mosaic[slot]) continue;
         ApplyMosaic(ReferenceFrame::XFraction(kSlotCorners[slot].x), ReferenceFrame::YFraction(kSlotCorners[slot].y),
                     grid.width, grid.height);
     }
-    return true;
+    return &m_picBuf;
 }
 
 void FrameComposer::ApplyMosaic(double xFraction, double yFraction, int gridWidth, int gridHeight) {

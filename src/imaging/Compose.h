@@ -1,25 +1,11 @@
 #pragma once
 // Frame composition: the game's client area scaled into picBuf, chosen player slots pixelated.
-#include <array>
-
-#include "capture/CaptureTick.h"
-#include "imaging/Image.h"
-#include "platform/Platform.h"
-#include "settings/CaptureSettings.h"
+#include "game/GameWindow.h"
+#include "imaging/ShotPlan.h"
+#include "platform/Image.h"
+#include "platform/Surface.h"
 
 namespace orb {
-
-// The top-left corners of the player slots 1P to 6P in the game's 640 x 480 layout; every slot
-// is 100 x 90 there. 1P starts at (52, 76), not in the column of 3P and 5P.
-struct SlotCorner {
-    int x = 0;
-    int y = 0;
-};
-inline constexpr std::array<SlotCorner, kSlotCount> kSlotCorners{{
-    {52, 76}, {496, 80}, {48, 179}, {496, 179}, {48, 278}, {496, 278},
-}};
-inline constexpr int kSlotWidth = 100;
-inline constexpr int kSlotHeight = 90;
 
 // The mosaic grid: 20 x 18 cells, or 10 x 9 (coarser blocks) for the thorough mosaic.
 struct MosaicGrid {
@@ -29,7 +15,7 @@ struct MosaicGrid {
 };
 inline constexpr MosaicGrid kFineGrid{20, 18};
 inline constexpr MosaicGrid kCoarseGrid{10, 9};
-MosaicGrid MosaicGridFor(const CaptureSettings& settings);
+constexpr MosaicGrid MosaicGridFor(bool thorough) { return thorough ? kCoarseGrid : kFineGrid; }
 
 // The slot area in a bufWidth x bufHeight picture whose corner lies at the given fractions of it.
 PixelRect SlotArea(int bufWidth, int bufHeight, double xFraction, double yFraction);
@@ -38,23 +24,17 @@ class FrameComposer {
 public:
     FrameComposer(ISurface& picBuf, ISurface& picMosaic) : m_picBuf(picBuf), m_picMosaic(picMosaic) {}
 
-    // Fills picBuf with the output picture.
-    void ComposeFrame(GameWindow& game, OutputSize size, const CaptureSettings& settings);
+    // Fills picBuf with the output picture and returns it. nullptr when no complete picture
+    // could be made (an empty output size or client area, a failed copy, a picBuf that cannot
+    // take the size): a write must then fail rather than save an old or empty picture.
+    ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan);
     // Pixelates one slot area of picBuf through picMosaic with a grid of gridWidth x gridHeight.
     void ApplyMosaic(double xFraction, double yFraction, int gridWidth, int gridHeight);
 
-    // True when the last ComposeFrame left a complete picture in picBuf. An empty output size,
-    // an empty client area, a failed copy or a picBuf that cannot take the size leave it false,
-    // so the write that follows fails instead of saving an old or empty picture.
-    bool FrameReady() const { return m_frameReady; }
-
 private:
-    bool Compose(GameWindow& game, OutputSize size, const CaptureSettings& settings);
-
     ISurface& m_picBuf;
     ISurface& m_picMosaic;
     Image m_source;  // the client area, copied once per shot
-    bool m_frameReady = false;
 };
 
 }  // namespace orb

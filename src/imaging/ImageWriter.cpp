@@ -1,42 +1,38 @@
 #include "imaging/ImageWriter.h"
 
-#include "imaging/Compose.h"
-#include "settings/TextValue.h"
-
 namespace orb {
 
-bool ImageWriter::WriteImageFile(const std::string& fileName, const CaptureSettings& settings) {
-    if (m_composer != nullptr && !m_composer->FrameReady()) return false;
+bool ImageWriter::WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) {
+    if (frame == nullptr) return false;
 
-    const ImageView buffer = m_picBuf.Pixels();
+    const ImageView buffer = frame->Pixels();
     const int bufW = buffer.Empty() ? 0 : buffer.width;
     const int bufH = buffer.Empty() ? 0 : buffer.height;
     // The handle is not tested here: with a 0 handle the library's writes fail and give false.
-    const DibHandle dib = m_library.DCtoDIB(m_picBuf, 0, 0, WholeNumber(bufW), WholeNumber(bufH));
+    const DibHandle dib = m_library.DCtoDIB(*frame, 0, 0, bufW, bufH);
 
     std::int32_t written = 0;
-    switch (settings.optFile) {
-        case 0:
-            written = m_library.DIBtoPNG(fileName + ".png", dib, 0);
-            break;
-        case 1:
-            // Out-of-range qualities are the library's to refuse or clamp.
-            written = m_library.DIBtoJPG(fileName + ".jpg", dib, WholeNumber(TextValue(settings.txtQuality)), 0);
-            break;
-        case 2:
-            written = WriteUnderSizeLimit(fileName + ".jpg", dib, settings);
-            break;
-        default:
-            break;  // no format selected: nothing is written
+    if (plan.format) {
+        const std::string name = fileName + FormatDef(*plan.format).extension;
+        switch (*plan.format) {
+            case FileFormat::Png:
+                written = m_library.DIBtoPNG(name, dib, 0);
+                break;
+            case FileFormat::JpegQuality:
+                // Out-of-range qualities are the library's to refuse or clamp.
+                written = m_library.DIBtoJPG(name, dib, plan.quality, 0);
+                break;
+            case FileFormat::JpegSizeLimit:
+                written = WriteUnderSizeLimit(name, dib, plan.byteLimit);
+                break;
+        }
     }
     // The bitmap is freed whatever happened; the library takes 0 as "no bitmap" and ignores it.
     m_library.DeleteDIB(dib);
     return written != 0;
 }
 
-std::int32_t ImageWriter::WriteUnderSizeLimit(const std::string& jpegName, DibHandle dib,
-                                              const CaptureSettings& settings) {
-    const double limit = TextValue(settings.txtFileSize) * 1000.0;  // a kilobyte is 1000 bytes
+std::int32_t ImageWriter::WriteUnderSizeLimit(const std::string& jpegName, DibHandle dib, double byteLimit) {
     std::int32_t written = 0;
     for (int quality = kFirstQuality; quality >= kLastQuality; quality -= kQualityStep) {
         written = m_library.DIBtoJPG(jpegName, dib, quality, 0);
@@ -44,7 +40,7 @@ std::int32_t ImageWriter::WriteUnderSizeLimit(const std::string& jpegName, DibHa
         // A file that was written but cannot be measured is not known to fit: go on with a lower
         // quality, which can only make it smaller. At quality 10 the file stays and counts.
         const std::optional<std::uint64_t> length = m_files.FileLength(jpegName);
-        if (length && static_cast<double>(*length) <= limit) break;
+        if (length && static_cast<double>(*length) <= byteLimit) break;
     }
     return written;
 }

@@ -1,25 +1,22 @@
 #pragma once
 // Writing the composed picture as PNG or JPEG through the image library.
+#include <cstdint>
 #include <string>
 
+#include "imaging/ShotPlan.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageLibrary.h"
-#include "platform/Platform.h"
-#include "settings/CaptureSettings.h"
+#include "platform/Surface.h"
 
 namespace orb {
 
-class FrameComposer;
-
 class ImageWriter {
 public:
-    // With a `composer`, a write fails without touching the library when the last composition
-    // could not fill picBuf (see FrameComposer::FrameReady).
-    ImageWriter(ISurface& picBuf, IImageLibrary& library, IFileSystem& files, const FrameComposer* composer = nullptr)
-        : m_picBuf(picBuf), m_library(library), m_files(files), m_composer(composer) {}
+    ImageWriter(IImageLibrary& library, IFileSystem& files) : m_library(library), m_files(files) {}
 
-    // True when the file (fileName + ".png" or ".jpg") was written.
-    bool WriteImageFile(const std::string& fileName, const CaptureSettings& settings);
+    // Writes `frame` as fileName + the format's extension; true when the file was written.
+    // A null frame (no complete picture) writes nothing and fails.
+    bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan);
 
     // The JPEG qualities the size-limited format tries, best first.
     static constexpr int kFirstQuality = 100;
@@ -28,12 +25,10 @@ public:
 
 private:
     // Writes JPEGs from quality 100 down until one fits the size limit; the last library result.
-    std::int32_t WriteUnderSizeLimit(const std::string& jpegName, DibHandle dib, const CaptureSettings& settings);
+    std::int32_t WriteUnderSizeLimit(const std::string& jpegName, DibHandle dib, double byteLimit);
 
-    ISurface& m_picBuf;
     IImageLibrary& m_library;
     IFileSystem& m_files;
-    const FrameComposer* m_composer;
 };
 
 }  // namespace orb

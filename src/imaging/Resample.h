@@ -2,7 +2,7 @@
 // Portable scaling of pixel rectangles: the exact area average (for the reduction of the client
 // area and of a slot into the mosaic grid) and block repetition (for enlarging the grid back).
 // Both write alpha 0, as a GDI copy into a DIB section does.
-#include "imaging/Image.h"
+#include "platform/Image.h"
 
 namespace orb {
 

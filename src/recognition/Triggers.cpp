@@ -2,15 +2,12 @@
 
 #include <cstdlib>
 
-#include "settings/TextValue.h"
+#include "game/ReferenceFrame.h"
+#include "game/WholeNumber.h"
+#include "settings/SettingsFields.h"
 
 namespace orb {
 namespace {
-
-bool IsEndScreen(GameWindow& game, CheckState checkBox, const Signature& signature) {
-    if (!IsChecked(checkBox)) return false;
-    return MatchesSignature(game, signature);
-}
 
 bool Near(int expected, int actual) { return std::abs(expected - actual) <= kColorTolerance; }
 
@@ -42,16 +39,9 @@ bool MatchesSignature(GameWindow& game, const Signature& signature) {
     return true;
 }
 
-bool IsTimeUp(GameWindow& game, const CaptureSettings& settings) {
-    return IsEndScreen(game, settings.chkTimeUp, kTimeUpSignature);
-}
-
-bool IsGameSet(GameWindow& game, const CaptureSettings& settings) {
-    return IsEndScreen(game, settings.chkGameSet, kGameSetSignature);
-}
-
-bool IsSurvival(GameWindow& game, const CaptureSettings& settings) {
-    return IsEndScreen(game, settings.chkSurvival, kSurvivalSignature);
+bool IsEndScreen(GameWindow& game, const CaptureSettings& settings, const EndScreen& screen) {
+    if (!IsChecked(EndScreenSwitch(settings, screen))) return false;
+    return MatchesSignature(game, screen.points);
 }
 
 bool TriggerDetector::IsHotKeyPressed(const CaptureSettings& settings) {
@@ -71,11 +61,11 @@ bool TriggerDetector::IsHotKeyPressed(const CaptureSettings& settings) {
     return true;
 }
 
-std::optional<std::string> TriggerDetector::FindTrigger(GameWindow& game, const CaptureSettings& settings) {
-    if (IsHotKeyPressed(settings)) return std::string(kManualReason);
-    if (IsTimeUp(game, settings)) return std::string(kTimeUpReason);
-    if (IsGameSet(game, settings)) return std::string(kGameSetReason);
-    if (IsSurvival(game, settings)) return std::string(kSurvivalReason);
+std::optional<Trigger> TriggerDetector::FindTrigger(GameWindow& game, const CaptureSettings& settings) {
+    if (IsHotKeyPressed(settings)) return Trigger::HotKey;
+    for (const EndScreen& screen : kEndScreens) {
+        if (IsEndScreen(game, settings, screen)) return screen.trigger;
+    }
     return std::nullopt;
 }
 

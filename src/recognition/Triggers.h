@@ -1,20 +1,14 @@
 #pragma once
-// Whether this tick should capture and why: the hotkey and the three end-screen signatures.
+// Whether this tick should capture and why: the hotkey and the game's end screens.
 #include <cstdint>
 #include <optional>
-#include <string>
 
-#include "capture/CaptureTick.h"
-#include "platform/Platform.h"
-#include "recognition/Signatures.h"
+#include "game/EndScreens.h"
+#include "game/GameWindow.h"
+#include "platform/Keyboard.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb {
-
-// The reason texts of the end screens (the hotkey's is kManualReason). They start the file name.
-inline constexpr const char kTimeUpReason[] = "TimeUp";
-inline constexpr const char kGameSetReason[] = "GameSet";
-inline constexpr const char kSurvivalReason[] = "生存";
 
 // A colour as GetPixel gives it (0x00BBGGRR), split into its channels.
 struct RgbColor {
@@ -31,17 +25,16 @@ bool MatchPixel(GameWindow& game, double xFraction, double yFraction, int r, int
 // True when all six points match, read in table order; the first mismatch ends the test.
 bool MatchesSignature(GameWindow& game, const Signature& signature);
 
-// The end-screen tests: false without reading a pixel when their check box is not checked.
-bool IsTimeUp(GameWindow& game, const CaptureSettings& settings);
-bool IsGameSet(GameWindow& game, const CaptureSettings& settings);
-bool IsSurvival(GameWindow& game, const CaptureSettings& settings);
+// An end-screen test: false without reading a pixel when the screen's check box is not checked.
+bool IsEndScreen(GameWindow& game, const CaptureSettings& settings, const EndScreen& screen);
 
 class TriggerDetector {
 public:
     explicit TriggerDetector(IKeyboard& keyboard) : m_keyboard(keyboard) {}
 
-    // The reason text of the first trigger that fires (hotkey, TimeUp, GameSet, survival), or nullopt.
-    std::optional<std::string> FindTrigger(GameWindow& game, const CaptureSettings& settings);
+    // The first trigger that fires: the hotkey, then the end screens in table order; nullopt
+    // when none does. Later tests are not run once one fires.
+    std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings);
 
     // Fires once per press: a key held across ticks fires again only after a tick has seen it up.
     bool IsHotKeyPressed(const CaptureSettings& settings);

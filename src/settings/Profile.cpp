@@ -1,7 +1,8 @@
 #include "settings/Profile.h"
 
-#include <array>
 #include <vector>
+
+#include "settings/SettingsFields.h"
 
 namespace orb {
 namespace {
@@ -83,8 +84,6 @@ int FirstInvalidUtf8Line(std::string_view s) {
 
 bool IsCheckState(std::int16_t value) { return value >= 0 && value <= 2; }
 
-bool IsHotkeyLetter(std::string_view text) { return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z'; }
-
 // Reads lines 2 to 21 in order, checking each item; false with `brokenLine` at the first fault.
 class ItemReader {
 public:
@@ -110,8 +109,6 @@ public:
         target = *number;
         return true;
     }
-
-    bool Check(CheckState& target) { return Number(target, IsCheckState); }
 
 private:
     std::optional<std::string> Next() {
@@ -141,9 +138,9 @@ private:
 std::string ProfileFileName(std::string_view name) { return std::string(name) + kProfileExtension; }
 
 bool CanWriteProfile(const CaptureSettings& s) {
-    for (const std::string* text : {&s.cmbKey, &s.txtWidth, &s.txtHeight, &s.txtRate, &s.txtQuality,
-                                    &s.txtFileSize, &s.txtDir}) {
-        if (text->find_first_of("\"\r\n") != std::string::npos) return false;
+    for (const SettingField& field : kSettingFields) {
+        if (field.kind == FieldKind::Text && FieldText(s, field).find_first_of("\"\r\n") != std::string::npos)
+            return false;
     }
     return true;
 }
@@ -151,21 +148,13 @@ bool CanWriteProfile(const CaptureSettings& s) {
 std::string FormatProfile(const CaptureSettings& s) {
     std::string out;
     AddText(out, kProfileMagic);
-    AddNumber(out, s.chkTimeUp);
-    AddNumber(out, s.chkGameSet);
-    AddNumber(out, s.chkSurvival);
-    AddNumber(out, s.chkKey);
-    AddText(out, s.cmbKey);
-    AddNumber(out, s.optSize);
-    AddText(out, s.txtWidth);
-    AddText(out, s.txtHeight);
-    AddText(out, s.txtRate);
-    AddNumber(out, s.optFile);
-    AddText(out, s.txtQuality);
-    AddText(out, s.txtFileSize);
-    for (CheckState state : s.chkMosaic) AddNumber(out, state);
-    AddNumber(out, s.chkMosaic2);
-    AddText(out, s.txtDir);
+    for (const SettingField& field : kSettingFields) {
+        if (field.kind == FieldKind::Text) {
+            AddText(out, FieldText(s, field));
+        } else {
+            AddNumber(out, FieldNumber(s, field));
+        }
+    }
     return out;
 }
 
@@ -219,16 +208,19 @@ ParsedProfile ParseProfile(std::string_view utf8Text) {
     const auto magic = ReadProfileItem(lines[0]);
     if (!magic || *magic != kProfileMagic) return result;
 
-    CaptureSettings& s = result.settings;
     ItemReader read(lines);
-    const auto isSizeMode = [](std::int16_t v) { return v >= 0 && v <= 3; };
-    const auto isFileFormat = [](std::int16_t v) { return v >= 0 && v <= 2; };
-    bool ok = read.Check(s.chkTimeUp) && read.Check(s.chkGameSet) && read.Check(s.chkSurvival) &&
-              read.Check(s.chkKey) && read.Text(s.cmbKey, IsHotkeyLetter) && read.Number(s.optSize, isSizeMode) && read.Text(s.txtWidth) && read.Text(s.txtHeight) &&
-         read.Text(s.txtRate) && read.Number(s.optFile, isFileFormat) && read.Text(s.txtQuality) &&
-         read.Text(s.txtFileSize);
-    for (CheckState& state : s.chkMosaic) ok = ok && read.Check(state);
-    ok = ok && read.Check(s.chkMosaic2) && read.Text(s.txtDir);
+    bool ok = true;
+    for (const SettingField& field : kSettingFields) {
+        if (!ok) break;
+        switch (field.kind) {
+            case FieldKind::Check: ok = read.Number(field.number(result.settings), IsCheckState); break;
+            case FieldKind::Choice:
+                ok = read.Number(field.number(result.settings),
+                                 [&field](std::int16_t v) { return v >= 0 && v < field.choiceCount; });
+                break;
+            case FieldKind::Text: ok = read.Text(field.text(result.settings), field.validText); break;
+        }
+    }
     if (!ok) {
         result.status = ProfileStatus::Broken;
         result.brokenLine = read.BrokenLine();

@@ -2,8 +2,7 @@
 // Settings profiles: small text files holding every setting in a fixed order after a magic line.
 //
 // The file: 21 lines, each ended by CR LF. Line 1 is the magic "Orbelshutter104" in double quotes,
-// then chkTimeUp, chkGameSet, chkSurvival, chkKey, cmbKey, optSize, txtWidth, txtHeight, txtRate,
-// optFile, txtQuality, txtFileSize, chkMosaic 0 to 5, chkMosaic2, txtDir. Texts are written between
+// then one line per settings field in the order of kSettingFields. Texts are written between
 // double quotes exactly as held, nothing escaped; numbers as bare decimal digits ("-" when negative).
 // The bytes are in the system's ANSI code page, so files of earlier versions load; a profile whose
 // texts have no form in that code page is written as UTF-8 after a byte-order mark instead.
@@ -13,15 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/CodePage.h"
+#include "platform/TextEncoding.h"
 #include "platform/FileSystem.h"
 #include "settings/CaptureSettings.h"
+#include "settings/SettingsFields.h"
 
 namespace orb {
 
 inline constexpr char kProfileMagic[] = "Orbelshutter104";
 inline constexpr char kProfileExtension[] = ".orb";
-inline constexpr int kProfileLineCount = 21;
+inline constexpr int kProfileLineCount = 1 + static_cast<int>(kSettingFields.size());
+static_assert(kProfileLineCount == 21, "the profile format has 21 lines");
 inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // The profile's file name: the name followed by ".orb", a bare name opened in the current
@@ -61,7 +62,8 @@ struct ParsedProfile {
 
 // Reads profile text (UTF-8, without byte-order mark). Lines may end in CR LF, LF or CR; lines
 // after the 21st are not read. Every item is checked before anything is returned as Valid:
-// check states 0 to 2, optSize 0 to 3, optFile 0 to 2, cmbKey one of "A" to "Z".
+// check states 0 to 2, a choice within its group, a text that its field accepts (cmbKey: "A"
+// to "Z").
 ParsedProfile ParseProfile(std::string_view utf8Text);
 
 // Reads the file's bytes: UTF-8 after a byte-order mark (invalid UTF-8 makes it Broken), else the

@@ -38,15 +38,6 @@ private:
 // Longer than MAX_PATH: the dialog's edit box and long-path systems can give such paths.
 constexpr DWORD kPathBufferLength = 32768;
 
-std::string WindowText(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return Narrow(text);
-}
-
 }  // namespace
 
 std::string InitialFolder;
@@ -84,12 +75,12 @@ std::string BrowseForFolder(HWND owner, const std::string& title, const std::str
 
 void BrowseSaveFolder(HWND owner, HWND txtDir, const std::string& programFolder) {
     const std::string chosen =
-        BrowseForFolder(owner, kSaveFolderTitle, GetSavePath(WindowText(txtDir), programFolder), kSaveFolderFlags);
+        BrowseForFolder(owner, kSaveFolderTitle, GetSavePath(win32::WindowTextUtf8(txtDir), programFolder), kSaveFolderFlags);
     if (!chosen.empty()) ::SetWindowTextW(txtDir, Widen(chosen).c_str());
 }
 
 INT_PTR ShowSaveFolder(HWND txtDir, const std::string& programFolder) {
-    const std::wstring folder = Widen(GetSavePath(WindowText(txtDir), programFolder));
+    const std::wstring folder = Widen(GetSavePath(win32::WindowTextUtf8(txtDir), programFolder));
     return reinterpret_cast<INT_PTR>(
         ::ShellExecuteW(nullptr, L"explore", folder.c_str(), L"", L"", SW_SHOWNORMAL));
 }

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "capture/Messages.h"
+#include "game/OutputChoices.h"
+#include "game/PlayerSlots.h"
+
 namespace orb::ui {
 
 // The client area at 96 DPI; the navigator line ends 7 pixels above its bottom.
@@ -57,9 +61,7 @@ enum ControlId : int {
     kIdTxtNavi = 1060,
 };
 
-inline constexpr int kSizeModeCount = 4;
-inline constexpr int kFileFormatCount = 3;
-inline constexpr int kMosaicSlotCount = 6;
+inline constexpr int kMosaicSlotCount = kSlotCount;
 
 constexpr int OptSizeId(int index) { return kIdOptSize0 + index; }
 constexpr int OptFileId(int index) { return kIdOptFile0 + index; }
@@ -77,7 +79,7 @@ enum class ControlKind {
     Navi,          // the navigator line: a read-only, centred text box
 };
 
-struct ControlSpec {
+struct ControlDef {
     int id;
     const char* name;      // the control's name, with the index for arrays ("optSize(0)")
     ControlKind kind;
@@ -91,7 +93,7 @@ struct ControlSpec {
 };
 
 // In creation order, which is also the tab order. A frame comes before its children.
-inline constexpr ControlSpec kFormLayout[] = {
+inline constexpr ControlDef kFormLayout[] = {
     {kIdFrame1, "Frame1", ControlKind::Frame, kIdNone, 8, 8, 89, 113, "保存する状況", false, true, false},
     {kIdChkTimeUp, "chkTimeUp", ControlKind::CheckBox, kIdFrame1, 8, 16, 73, 17, "TimeUp", true, true, false},
     {kIdChkGameSet, "chkGameSet", ControlKind::CheckBox, kIdFrame1, 8, 32, 73, 17, "GameSet", true, true, false},
@@ -136,7 +138,7 @@ inline constexpr ControlSpec kFormLayout[] = {
     {kIdCmdDir, "cmdDir", ControlKind::Button, kIdFrame6, 256, 16, 41, 17, "参照", false, true, false},
     {kIdCmdDirView, "cmdDirView", ControlKind::Button, kIdFrame6, 304, 16, 41, 17, "表示", false, true, false},
 
-    {kIdTxtNavi, "txtNavi", ControlKind::Navi, kIdNone, 8, 272, 353, 18, "メテオスあげろウララララー", false, true, false},
+    {kIdTxtNavi, "txtNavi", ControlKind::Navi, kIdNone, 8, 272, 353, 18, msg::kInitial, false, true, false},
 };
 
 inline constexpr std::size_t kControlCount = sizeof(kFormLayout) / sizeof(kFormLayout[0]);
@@ -146,14 +148,14 @@ inline constexpr char kHotKeyLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr int kHotKeyLetterCount = 26;
 inline constexpr int kInitialHotKeyIndex = 2;  // "C"
 
-constexpr const ControlSpec* FindControl(int id) {
-    for (const ControlSpec& control : kFormLayout)
+constexpr const ControlDef* FindControl(int id) {
+    for (const ControlDef& control : kFormLayout)
         if (control.id == id) return &control;
     return nullptr;
 }
 
-constexpr const ControlSpec* FindControl(std::string_view name) {
-    for (const ControlSpec& control : kFormLayout)
+constexpr const ControlDef* FindControl(std::string_view name) {
+    for (const ControlDef& control : kFormLayout)
         if (name == control.name) return &control;
     return nullptr;
 }
@@ -164,9 +166,9 @@ struct LayoutRect {
     constexpr bool operator==(const LayoutRect&) const = default;
 };
 
-constexpr LayoutRect ClientPlacement(const ControlSpec& control) {
+constexpr LayoutRect ClientPlacement(const ControlDef& control) {
     LayoutRect rect{control.x, control.y, control.width, control.height};
-    if (const ControlSpec* frame = control.parentId != kIdNone ? FindControl(control.parentId) : nullptr) {
+    if (const ControlDef* frame = control.parentId != kIdNone ? FindControl(control.parentId) : nullptr) {
         rect.x += frame->x;
         rect.y += frame->y;
     }
@@ -193,13 +195,8 @@ struct SizeModeEnables {
 };
 
 constexpr SizeModeEnables SizeModeRule(int optSize) {
-    switch (optSize) {
-    case 0: return {true, false, false};
-    case 1: return {false, true, false};
-    case 2: return {true, true, false};
-    case 3: return {false, false, true};
-    default: return {};
-    }
+    if (const SizeModeDef* mode = ChoiceRow(kSizeModes, optSize)) return {mode->usesWidth, mode->usesHeight, mode->usesRate};
+    return {};
 }
 
 }  // namespace orb::ui

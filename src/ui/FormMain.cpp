@@ -4,12 +4,12 @@
 
 #include "capture/Messages.h"
 #include "platform/win32/Text.h"
+#include "ui/SettingsControls.h"
 #include "ui/resources/Resource.h"
 
 namespace orb::ui {
 namespace {
 
-using win32::Narrow;
 using win32::Widen;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -26,12 +26,12 @@ struct ControlClass {
     DWORD exStyle;
 };
 
-ControlClass ClassFor(const ControlSpec& spec) {
-    switch (spec.kind) {
+ControlClass ClassFor(const ControlDef& def) {
+    switch (def.kind) {
     case ControlKind::Frame: return {L"BUTTON", BS_GROUPBOX | WS_GROUP, 0};
     case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0};
     case ControlKind::Option:
-        return {L"BUTTON", static_cast<DWORD>(BS_AUTORADIOBUTTON | (spec.groupStart ? WS_GROUP | WS_TABSTOP : 0)), 0};
+        return {L"BUTTON", static_cast<DWORD>(BS_AUTORADIOBUTTON | (def.groupStart ? WS_GROUP | WS_TABSTOP : 0)), 0};
     case ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
     case ControlKind::DropDownList:
         return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
@@ -45,14 +45,14 @@ ControlClass ClassFor(const ControlSpec& spec) {
     return {L"STATIC", 0, 0};
 }
 
-bool IsCombo(const ControlSpec& spec) {
-    return spec.kind == ControlKind::DropDownList || spec.kind == ControlKind::ComboBox;
+bool IsCombo(const ControlDef& def) {
+    return def.kind == ControlKind::DropDownList || def.kind == ControlKind::ComboBox;
 }
 
 // Where a control goes at `dpi`; a combo box's window also holds its drop-down list.
-LayoutRect PlacementAt(const ControlSpec& spec, int dpi) {
-    LayoutRect rect = ScaleToDpi(ClientPlacement(spec), dpi);
-    if (IsCombo(spec)) rect.height += ScaleToDpi(kComboListHeight, dpi);
+LayoutRect PlacementAt(const ControlDef& def, int dpi) {
+    LayoutRect rect = ScaleToDpi(ClientPlacement(def), dpi);
+    if (IsCombo(def)) rect.height += ScaleToDpi(kComboListHeight, dpi);
     return rect;
 }
 
@@ -117,8 +117,7 @@ win32::UniqueFont MakeUiFont(int dpi, bool bold) {
 }  // namespace
 
 FormMain::FormMain()
-    : m_stages(std::make_unique<CaptureStages>(
-          StageServices{m_programFolder, m_files, m_keyboard, picBuf, picMosaic, m_imageLibrary})) {}
+    : m_stages(std::make_unique<CaptureStages>(StageServices{m_keyboard, picBuf, picMosaic, m_imageLibrary, m_files})) {}
 
 FormMain::~FormMain() {
     if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
@@ -201,7 +200,7 @@ LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
         ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
         m_hwnd = nullptr;
-        for (const ControlSpec& spec : kFormLayout) *ControlSlot(spec.id) = nullptr;
+        for (const ControlDef& def : kFormLayout) *ControlSlot(def.id) = nullptr;
         return result;
     }
     default:
@@ -250,17 +249,18 @@ bool FormMain::OnCreate() {
     if (m_dpi <= 0) m_dpi = kDesignDpi;
     MakeFonts(m_dpi);
 
-    for (const ControlSpec& spec : kFormLayout) {
-        HWND* slot = ControlSlot(spec.id);
+    for (const ControlDef& def : kFormLayout) {
+        HWND* slot = ControlSlot(def.id);
         if (slot == nullptr) return false;
-        *slot = CreateControl(spec);
+        *slot = CreateControl(def);
         if (*slot == nullptr) return false;
     }
     FillHotKeyList();
     ApplyFonts();
     ApplyDpi(m_dpi);
 
-    m_tick = std::make_unique<CaptureTick>(win32::ToWindowId(m_hwnd), m_desktop, m_clock, *this, *this, *m_stages);
+    m_tick = std::make_unique<CaptureTick>(
+        TickServices{win32::ToWindowId(m_hwnd), m_desktop, m_clock, *this, *this, m_files, m_programFolder}, *m_stages);
 
     // The profile list of the program folder.
     m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
@@ -270,16 +270,16 @@ bool FormMain::OnCreate() {
     return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
 }
 
-HWND FormMain::CreateControl(const ControlSpec& spec) {
-    const ControlClass cls = ClassFor(spec);
-    const LayoutRect rect = PlacementAt(spec, m_dpi);
+HWND FormMain::CreateControl(const ControlDef& def) {
+    const ControlClass cls = ClassFor(def);
+    const LayoutRect rect = PlacementAt(def, m_dpi);
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
-    if (!spec.enabled) style |= WS_DISABLED;
+    if (!def.enabled) style |= WS_DISABLED;
     const HWND control = ::CreateWindowExW(
-        cls.exStyle, cls.className, IsCombo(spec) ? L"" : Widen(spec.caption).c_str(), style, rect.x, rect.y,
-        rect.width, rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+        cls.exStyle, cls.className, IsCombo(def) ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y,
+        rect.width, rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE)), nullptr);
-    if (control != nullptr && spec.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+    if (control != nullptr && def.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
     return control;
 }
 
@@ -300,8 +300,8 @@ void FormMain::MakeFonts(int dpi) {
 }
 
 void FormMain::ApplyFonts() {
-    for (const ControlSpec& spec : kFormLayout) {
-        const HWND control = *ControlSlot(spec.id);
+    for (const ControlDef& def : kFormLayout) {
+        const HWND control = *ControlSlot(def.id);
         if (control == nullptr) continue;
         const HFONT font = (control == txtNavi && m_naviError) ? m_boldFont.Get() : m_font.Get();
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -316,12 +316,12 @@ void FormMain::ApplyDpi(int dpi, const RECT* suggestedWindowRect) {
         MakeFonts(dpi);
         ApplyFonts();
     }
-    for (const ControlSpec& spec : kFormLayout) {
-        const HWND control = *ControlSlot(spec.id);
+    for (const ControlDef& def : kFormLayout) {
+        const HWND control = *ControlSlot(def.id);
         if (control == nullptr) continue;
-        const LayoutRect rect = PlacementAt(spec, dpi);
+        const LayoutRect rect = PlacementAt(def, dpi);
         ::MoveWindow(control, rect.x, rect.y, rect.width, rect.height, TRUE);
-        if (IsCombo(spec)) FitComboField(control, ScaleToDpi(ClientPlacement(spec), dpi).height);
+        if (IsCombo(def)) FitComboField(control, ScaleToDpi(ClientPlacement(def), dpi).height);
     }
 
     // The client area is the fixed size; the frame around it is whatever the system draws.
@@ -414,56 +414,9 @@ void FormMain::SelectSizeMode(int index) {
 
 TickOutcome FormMain::RunTick() { return m_tick->Run(); }
 
-CheckState FormMain::ReadCheck(HWND control) const {
-    return static_cast<CheckState>(::SendMessageW(control, BM_GETCHECK, 0, 0));
-}
+CaptureSettings FormMain::ReadSettings() const { return ReadSettingsFromControls(m_hwnd); }
 
-Choice FormMain::ReadChoice(const HWND* options, int count) const {
-    for (int i = 0; i < count; ++i)
-        if (::SendMessageW(options[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<Choice>(i);
-    return kNoChoice;
-}
-
-std::string FormMain::ReadText(HWND control) const {
-    const int length = ::GetWindowTextLengthW(control);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return Narrow(text);
-}
-
-CaptureSettings FormMain::ReadSettings() const {
-    CaptureSettings s;
-    s.chkTimeUp = ReadCheck(chkTimeUp);
-    s.chkGameSet = ReadCheck(chkGameSet);
-    s.chkSurvival = ReadCheck(chkSurvival);
-    s.chkKey = ReadCheck(chkKey);
-    s.cmbKey.clear();
-    const LRESULT selected = ::SendMessageW(cmbKey, CB_GETCURSEL, 0, 0);
-    if (selected != CB_ERR) {
-        const LRESULT length = ::SendMessageW(cmbKey, CB_GETLBTEXTLEN, selected, 0);
-        if (length != CB_ERR) {
-            std::wstring letter(static_cast<std::size_t>(length) + 1, L'\0');
-            ::SendMessageW(cmbKey, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(letter.data()));
-            letter.resize(static_cast<std::size_t>(length));
-            s.cmbKey = Narrow(letter);
-        }
-    }
-    s.optSize = ReadChoice(optSize, kSizeModeCount);
-    s.txtWidth = ReadText(txtWidth);
-    s.txtHeight = ReadText(txtHeight);
-    s.txtRate = ReadText(txtRate);
-    s.optFile = ReadChoice(optFile, kFileFormatCount);
-    s.txtQuality = ReadText(txtQuality);
-    s.txtFileSize = ReadText(txtFileSize);
-    for (int i = 0; i < kMosaicSlotCount; ++i) s.chkMosaic[static_cast<std::size_t>(i)] = ReadCheck(chkMosaic[i]);
-    s.chkMosaic2 = ReadCheck(chkMosaic2);
-    s.txtDir = ReadText(txtDir);
-    return s;
-}
-
-std::string FormMain::Text() const { return ReadText(txtNavi); }
+std::string FormMain::Text() const { return win32::WindowTextUtf8(txtNavi); }
 
 void FormMain::Set(const std::string& text, bool isError) {
     if (txtNavi == nullptr) return;

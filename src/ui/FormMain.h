@@ -77,14 +77,11 @@ private:
     void OnDpiChanged(int dpi, const RECT* suggested);
     void OnDestroy();
 
-    HWND CreateControl(const ControlSpec& spec);
+    HWND CreateControl(const ControlDef& def);
     HWND* ControlSlot(int id);
     void MakeFonts(int dpi);
     void ApplyFonts();
     void FillHotKeyList();
-    CheckState ReadCheck(HWND control) const;
-    Choice ReadChoice(const HWND* options, int count) const;
-    std::string ReadText(HWND control) const;
 
     HWND m_hwnd = nullptr;
     int m_dpi = kDesignDpi;

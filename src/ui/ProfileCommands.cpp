@@ -2,43 +2,18 @@
 
 #include <vector>
 
-#include "platform/win32/CodePage.h"
+#include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/Text.h"
 #include "settings/NameWidening.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
 #include "ui/FormLayout.h"
+#include "ui/SettingsControls.h"
 
 namespace orb::ui {
 namespace {
 
-using win32::Narrow;
 using win32::Widen;
-
-std::wstring WindowTextWide(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
-}
-
-void SetText(HWND control, const std::string& text) { ::SetWindowTextW(control, Widen(text).c_str()); }
-
-// A check box takes 0, 1 or 2 (greyed). A two-state box cannot show 2 (the system would make it
-// 1, checked), so for 2 it becomes a three-state box, and a two-state box again for 0 or 1.
-void SetCheck(HWND box, CheckState state) {
-    const LONG_PTR style = ::GetWindowLongPtrW(box, GWL_STYLE);
-    const LONG_PTR type = style & BS_TYPEMASK;
-    LONG_PTR wanted = type;
-    if (state == BST_INDETERMINATE && type == BS_AUTOCHECKBOX) wanted = BS_AUTO3STATE;
-    if (state == BST_INDETERMINATE && type == BS_CHECKBOX) wanted = BS_3STATE;
-    if (state != BST_INDETERMINATE && type == BS_AUTO3STATE) wanted = BS_AUTOCHECKBOX;
-    if (state != BST_INDETERMINATE && type == BS_3STATE) wanted = BS_CHECKBOX;
-    if (wanted != type) ::SendMessageW(box, BM_SETSTYLE, static_cast<WPARAM>((style & ~BS_TYPEMASK) | wanted), TRUE);
-    ::SendMessageW(box, BM_SETCHECK, static_cast<WPARAM>(state), 0);
-}
 
 // Sets a flag for its lifetime: ChangingSetting while the name box is changed from here.
 class FlagScope {
@@ -61,7 +36,7 @@ ProfileCommands::ProfileCommands(Services services) : m_services(std::move(servi
 
 ProfileCommands::~ProfileCommands() = default;
 
-std::string ProfileCommands::SettingName() const { return Narrow(WindowTextWide(Control(kIdCmbSetting))); }
+std::string ProfileCommands::SettingName() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
 
 bool ProfileCommands::AskOverwrite(HWND owner) {
     return ::MessageBoxW(owner, Widen(msg::kOverwriteQuestion).c_str(), Widen(msg::kProgramName).c_str(),
@@ -72,7 +47,7 @@ void ProfileCommands::RefreshSettingList() {
     const HWND box = Control(kIdCmbSetting);
     const std::vector<std::string> names = ListProfileNames(m_services.files, m_services.programFolder);
     // Emptying the list empties the name box too: keep its text and caret.
-    const std::wstring text = WindowTextWide(box);
+    const std::wstring text = Widen(win32::WindowTextUtf8(box));
     DWORD start = 0, end = 0;
     ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const FlagScope changing(m_changingSetting);
@@ -104,33 +79,9 @@ void ProfileCommands::LoadProfile() {
     if (const auto message = ProfileMessage(result.outcome)) m_services.showNavi(*message, true);
 }
 
-void ProfileCommands::ApplySettings(const CaptureSettings& s) {
-    SetCheck(Control(kIdChkTimeUp), s.chkTimeUp);
-    SetCheck(Control(kIdChkGameSet), s.chkGameSet);
-    SetCheck(Control(kIdChkSurvival), s.chkSurvival);
-    SetCheck(Control(kIdChkKey), s.chkKey);
-    const HWND hotkey = Control(kIdCmbKey);
-    const std::wstring key = Widen(s.cmbKey);
-    const LRESULT letter =
-        ::SendMessageW(hotkey, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(key.c_str()));
-    if (letter != CB_ERR) ::SendMessageW(hotkey, CB_SETCURSEL, static_cast<WPARAM>(letter), 0);
-    for (int i = 0; i < kSizeModeCount; ++i) {
-        ::SendMessageW(Control(OptSizeId(i)), BM_SETCHECK, i == s.optSize ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    if (m_services.selectSizeMode) m_services.selectSizeMode(s.optSize);
-    SetText(Control(kIdTxtWidth), s.txtWidth);
-    SetText(Control(kIdTxtHeight), s.txtHeight);
-    SetText(Control(kIdTxtRate), s.txtRate);
-    for (int i = 0; i < kFileFormatCount; ++i) {
-        ::SendMessageW(Control(OptFileId(i)), BM_SETCHECK, i == s.optFile ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    SetText(Control(kIdTxtQuality), s.txtQuality);
-    SetText(Control(kIdTxtFileSize), s.txtFileSize);
-    for (int i = 0; i < kMosaicSlotCount; ++i) {
-        SetCheck(Control(ChkMosaicId(i)), s.chkMosaic[static_cast<std::size_t>(i)]);
-    }
-    SetCheck(Control(kIdChkMosaic2), s.chkMosaic2);
-    SetText(Control(kIdTxtDir), s.txtDir);
+void ProfileCommands::ApplySettings(const CaptureSettings& settings) {
+    ApplySettingsToControls(m_services.mainWindow, settings);
+    if (m_services.selectSizeMode) m_services.selectSizeMode(settings.optSize);
 }
 
 void ProfileCommands::WidenSettingName() {
@@ -139,7 +90,7 @@ void ProfileCommands::WidenSettingName() {
     DWORD start = 0, end = 0;
     ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     if (start != end) return;
-    const std::string text = Narrow(WindowTextWide(box));
+    const std::string text = win32::WindowTextUtf8(box);
     const WidenedName wide = WidenNameWithCaret(text, start);
     if (wide.text == text) return;
     const FlagScope changing(m_changingSetting);

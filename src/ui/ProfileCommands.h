@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/CodePage.h"
+#include "platform/TextEncoding.h"
 #include "platform/FileSystem.h"
 #include "settings/CaptureSettings.h"
 

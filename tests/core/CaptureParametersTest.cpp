@@ -10,6 +10,7 @@
 
 #include "Fakes.h"
 #include "capture/CaptureParameters.h"
+#include "capture/SettingsCheck.h"
 
 namespace orb {
 namespace {
@@ -178,6 +179,14 @@ struct CheckInput {
     }
 };
 
+// The check's answer as the navigator line would show it.
+std::optional<std::string> CheckMessage(const CaptureSettings& settings, OutputSize size, int clientWidth,
+                                        int clientHeight, const std::string& savePath, IFileSystem& files) {
+    const auto problem = CheckSettings(settings, size, clientWidth, clientHeight, savePath, files);
+    if (!problem) return std::nullopt;
+    return std::string(ProblemMessage(*problem));
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(CheckInput&)> change;
@@ -191,7 +200,7 @@ TEST_P(CheckTable, ReportsTheFirstFailingCheck) {
     const CheckCase& c = GetParam();
     CheckInput in;
     c.change(in);
-    const auto result = CheckSettings(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files);
+    const auto result = CheckMessage(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files);
     if (c.expected == nullptr) {
         EXPECT_EQ(result, std::nullopt);
     } else {
@@ -342,14 +351,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckSettingsQueries, LooksForTheLibraryInTheWorkingDirectoryThenTheSaveFolder) {
     CheckInput in;
-    ASSERT_EQ(CheckSettings(in.settings, in.size, 640, 480, in.savePath, in.files), std::nullopt);
+    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files), std::nullopt);
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll", R"(C:\Tools\)"}));
 }
 
 TEST(CheckSettingsQueries, AFailureBeforeTheFolderChecksDoesNotAskForTheFolder) {
     CheckInput in;
     in.settings.txtQuality = "0";
-    ASSERT_EQ(CheckSettings(in.settings, in.size, 640, 480, in.savePath, in.files), std::optional<std::string>(kMsg9));
+    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files), std::optional<std::string>(kMsg9));
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll"}));
 }
 
@@ -376,7 +385,7 @@ TEST_P(SizeThenCheckTable, ComputedSizeMeetsTheChecks) {
     in.settings.txtHeight = c.height;
     in.settings.txtRate = c.rate;
     const OutputSize size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
-    const auto result = CheckSettings(in.settings, size, c.clientWidth, c.clientHeight, in.savePath, in.files);
+    const auto result = CheckMessage(in.settings, size, c.clientWidth, c.clientHeight, in.savePath, in.files);
     if (c.expected == nullptr) {
         EXPECT_EQ(result, std::nullopt);
     } else {

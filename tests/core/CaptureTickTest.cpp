@@ -17,61 +17,50 @@ using namespace orb::fakes;
 // Stages whose answers the test sets and whose calls it records, in order.
 class ScriptedStages : public ICaptureStages {
 public:
-    std::optional<std::string> checkResult;
-    std::optional<std::string> trigger;
-    std::optional<std::string> idleMessage;
+    std::optional<Trigger> trigger;
     bool writeResult = true;
     std::vector<std::string> calls;
     std::string lastFileName;
-    LocalTime lastNow;
+    ShotPlan lastPlan;
 
-    OutputSize ComputeOutputSize(const CaptureSettings&, int w, int h) override {
-        calls.push_back("size");
-        return OutputSize{static_cast<float>(w) / 2, static_cast<float>(h) / 2};
-    }
-    std::string GetSavePath(const std::string& dirText) override {
-        calls.push_back("path");
-        return "C:\\Tools\\" + dirText;
-    }
-    std::optional<std::string> CheckSettings(const CaptureSettings&, OutputSize, int, int, const std::string&) override {
-        calls.push_back("check");
-        return checkResult;
-    }
-    std::optional<std::string> FindTrigger(GameWindow& game, const CaptureSettings&) override {
+    std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings&) override {
         calls.push_back("trigger");
         EXPECT_NE(game.hDC, nullptr) << "triggers read pixels through the device context";
         return trigger;
     }
-    std::optional<std::string> PickIdleMessage(const CaptureSettings&) override {
-        calls.push_back("idle");
-        return idleMessage;
-    }
-    std::string MakeFileName(const std::string& savePath, const std::string& reason, const LocalTime& now) override {
-        calls.push_back("name");
-        lastNow = now;
-        madeName = savePath + reason + " stamp";
-        return madeName;
-    }
-    void ComposeFrame(GameWindow& game, OutputSize, const CaptureSettings&) override {
+    ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
         calls.push_back("compose");
-        EXPECT_EQ(game.fileName, madeName) << "the file name is made before the frame is composed";
+        composedName = game.fileName;
+        lastPlan = plan;
+        return &frame;
     }
-    bool WriteImageFile(const std::string& fileName, const CaptureSettings&) override {
+    bool WriteImageFile(ISurface* written, const std::string& fileName, const ShotPlan&) override {
         calls.push_back("write");
+        EXPECT_EQ(written, &frame) << "the composed picture is written";
+        EXPECT_EQ(fileName, composedName) << "the file name is made before the frame is composed";
         lastFileName = fileName;
         return writeResult;
     }
-    std::string madeName;
+    std::string composedName;
+    FakeSurface frame{4, 3};
 };
 
 class CaptureTickTest : public ::testing::Test {
 protected:
+    CaptureTickTest() {
+        files.AddFile("imgctl.dll", "MZ");
+        files.AddDirectory(R"(C:\Tools)");
+        files.AddDirectory(R"(C:\Tools\shots)");
+        files.AddDirectory(R"(C:\Tools\out)");
+    }
+
     FakeDesktop desktop;
     FakeClock clock;
     FakeNavi navi;
     FakeSettings settings;
+    FakeFileSystem files;
     ScriptedStages stages;
-    CaptureTick tick{kMainWindow, desktop, clock, navi, settings, stages};
+    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, R"(C:\Tools)"}, stages};
 
     TickOutcome RunAt(std::uint32_t ms) {
         clock.ms = ms;
@@ -79,6 +68,9 @@ protected:
         return tick.Run();
     }
 };
+
+// The minute stamp of the fake clock's time, 2007-03-23 14:39.
+constexpr char kStamp[] = " 07年03月23日 14時39分";
 
 TEST_F(CaptureTickTest, StartsCleanWithTheInitialLine) {
     EXPECT_FALSE(tick.SettingsDirty());
@@ -130,10 +122,12 @@ TEST_F(CaptureTickTest, MissingGameShowsRedMessageAndKeepsSettingsState) {
 TEST_F(CaptureTickTest, CleanSettingsAreNotCheckedButSizeAndPathAreComputedEveryTick) {
     desktop.client = ClientRect{0, 0, 800, 600};
     settings.settings.txtDir = "shots";
+    settings.settings.txtWidth = "400";
+    files.entries.erase("imgctl.dll");  // would fail the check, which does not run
     EXPECT_EQ(RunAt(20000), TickOutcome::Idle);
-    EXPECT_EQ(stages.calls, (std::vector<std::string>{"size", "path", "trigger", "idle"}));
+    EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger"}));
     EXPECT_EQ(tick.LastOutputSize(), (OutputSize{400, 300}));
-    EXPECT_EQ(tick.LastSavePath(), "C:\\Tools\\shots");
+    EXPECT_EQ(tick.LastSavePath(), "C:\\Tools\\shots\\");
     EXPECT_EQ(settings.reads, 1) << "settings are read afresh on every tick";
     RunAt(21000);
     EXPECT_EQ(settings.reads, 2);
@@ -143,30 +137,30 @@ TEST_F(CaptureTickTest, FailingCheckRepeatsUntilFixedThenCapturesInTheSameTick) 
     desktop.foreground = kMainWindow;
     RunAt(1000);
     desktop.foreground = kOtherWindow;
-    stages.checkResult = "幅がでかすぎですがなー";
-    stages.trigger = "TimeUp";
+    settings.settings.txtWidth = "641";
+    stages.trigger = Trigger::TimeUp;
 
     EXPECT_EQ(RunAt(2000), TickOutcome::CheckFailed);
     EXPECT_EQ(navi.text, "幅がでかすぎですがなー");
     EXPECT_TRUE(navi.isError);
     EXPECT_TRUE(tick.SettingsDirty());
-    EXPECT_EQ(stages.calls, (std::vector<std::string>{"size", "path", "check"}));
+    EXPECT_TRUE(stages.calls.empty());
     EXPECT_EQ(desktop.screen.dcsTaken, 0) << "no device context is taken before the check passes";
 
     EXPECT_EQ(RunAt(3000), TickOutcome::CheckFailed);
     EXPECT_TRUE(tick.SettingsDirty());
 
-    stages.checkResult.reset();
+    settings.settings.txtWidth = "640";
     EXPECT_EQ(RunAt(4000), TickOutcome::Captured);
     EXPECT_FALSE(tick.SettingsDirty());
-    EXPECT_EQ(stages.calls, (std::vector<std::string>{"size", "path", "check", "trigger", "name", "compose", "write"}));
+    EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger", "compose", "write"}));
     EXPECT_EQ(navi.text, msg::kShotOk);
     EXPECT_FALSE(navi.isError);
 
     // Once passed, the check does not run again until the window is in front once more.
     stages.trigger.reset();
-    RunAt(5000);
-    EXPECT_EQ(std::count(stages.calls.begin(), stages.calls.end(), "check"), 0);
+    settings.settings.txtWidth = "641";
+    EXPECT_EQ(RunAt(5000), TickOutcome::Idle);
 }
 
 TEST_F(CaptureTickTest, NoDeviceContextShowsRedMessage) {
@@ -178,12 +172,12 @@ TEST_F(CaptureTickTest, NoDeviceContextShowsRedMessage) {
 }
 
 TEST_F(CaptureTickTest, EveryTickThatTakesTheDeviceContextReleasesIt) {
-    stages.trigger = "GameSet";
+    stages.trigger = Trigger::GameSet;
     RunAt(1000);                 // capture
     RunAt(2000);                 // already captured
     stages.trigger.reset();
     RunAt(3000);                 // idle
-    stages.trigger = "TimeUp";
+    stages.trigger = Trigger::TimeUp;
     stages.writeResult = false;
     RunAt(4000);                 // write fails
     EXPECT_EQ(desktop.screen.dcsTaken, 4);
@@ -191,17 +185,15 @@ TEST_F(CaptureTickTest, EveryTickThatTakesTheDeviceContextReleasesIt) {
 }
 
 TEST_F(CaptureTickTest, CaptureUsesOneTimeAndNamesTheFileFromTheReason) {
-    stages.trigger = "TimeUp";
+    stages.trigger = Trigger::TimeUp;
     clock.now = LocalTime{2010, 1, 1, 9, 5, 59};
     settings.settings.txtDir = "out\\";
     EXPECT_EQ(RunAt(1000), TickOutcome::Captured);
-    EXPECT_EQ(stages.lastFileName, "C:\\Tools\\out\\TimeUp stamp");
-    EXPECT_EQ(stages.lastNow.minute, 5);
-    EXPECT_EQ(stages.lastNow.hour, 9);
+    EXPECT_EQ(stages.lastFileName, "C:\\Tools\\out\\TimeUp 10年01月01日 09時05分");
 }
 
 TEST_F(CaptureTickTest, OneAppearanceOfAnEndScreenGivesOneFile) {
-    stages.trigger = "TimeUp";
+    stages.trigger = Trigger::TimeUp;
     EXPECT_EQ(RunAt(1000), TickOutcome::Captured);
     EXPECT_TRUE(tick.AlreadyCaptured());
     const int setsAfterShot = navi.sets;
@@ -214,12 +206,12 @@ TEST_F(CaptureTickTest, OneAppearanceOfAnEndScreenGivesOneFile) {
     stages.trigger.reset();
     EXPECT_EQ(RunAt(4000), TickOutcome::Idle);
     EXPECT_FALSE(tick.AlreadyCaptured());
-    stages.trigger = "GameSet";
+    stages.trigger = Trigger::GameSet;
     EXPECT_EQ(RunAt(5000), TickOutcome::Captured);
 }
 
 TEST_F(CaptureTickTest, FailedWriteShowsRedAndRetriesNextTick) {
-    stages.trigger = "Survival";
+    stages.trigger = Trigger::Survival;
     stages.writeResult = false;
     EXPECT_EQ(RunAt(1000), TickOutcome::WriteFailed);
     EXPECT_EQ(navi.text, msg::kShotFailed);
@@ -233,19 +225,19 @@ TEST_F(CaptureTickTest, FailedWriteShowsRedAndRetriesNextTick) {
 }
 
 TEST_F(CaptureTickTest, HotkeyShotsDoNotBlockTheEndScreenAndAreNeverSkipped) {
-    stages.trigger = kManualReason;
+    stages.trigger = Trigger::HotKey;
     EXPECT_EQ(RunAt(1000), TickOutcome::Captured);
     EXPECT_FALSE(tick.AlreadyCaptured());
 
     // An end screen right after the key press is still shot.
-    stages.trigger = "TimeUp";
+    stages.trigger = Trigger::TimeUp;
     EXPECT_EQ(RunAt(2000), TickOutcome::Captured);
     EXPECT_TRUE(tick.AlreadyCaptured());
 
     // A key press while that saved end screen is still showing is shot as well.
-    stages.trigger = kManualReason;
+    stages.trigger = Trigger::HotKey;
     EXPECT_EQ(RunAt(3000), TickOutcome::Captured);
-    EXPECT_EQ(stages.lastFileName, "C:\\Tools\\手動保存 stamp");
+    EXPECT_EQ(stages.lastFileName, std::string("C:\\Tools\\手動保存") + kStamp);
 }
 
 struct QuietCase {
@@ -264,12 +256,16 @@ TEST_P(IdleQuietTable, RemarksOnlyAfterTenQuietSeconds) {
     ASSERT_EQ(tick.LastNaviTime(), c.lastChange);
     desktop.gameRunning = true;
 
-    stages.idleMessage = "あっー";
+    // The tick's chatter starts from the same state as a fresh one: its first remark is known.
+    // With every end screen checked, every draw gives a remark.
+    IdleChatter probe;
+    const std::optional<std::string> remark = probe.Pick(settings.settings);
+    ASSERT_TRUE(remark.has_value());
     EXPECT_EQ(RunAt(c.now), TickOutcome::Idle);
-    const bool asked = std::count(stages.calls.begin(), stages.calls.end(), "idle") == 1;
+    const bool asked = navi.text != msg::kNoGame;
     EXPECT_EQ(asked, c.asksForRemark);
     if (c.asksForRemark) {
-        EXPECT_EQ(navi.text, "あっー");
+        EXPECT_EQ(navi.text, *remark);
         EXPECT_FALSE(navi.isError) << "a remark replaces the red message in black";
         EXPECT_EQ(tick.LastNaviTime(), c.now);
     } else {
@@ -290,25 +286,45 @@ TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     RunAt(1000);
     desktop.gameRunning = true;
 
-    stages.idleMessage.reset();
+    // A fresh chatter draws what the tick's will draw. A remark equal to the line's text changes
+    // nothing: the line keeps its colour and the time is kept, so the next tick draws again.
+    IdleChatter probe;
+    const std::optional<std::string> first = probe.Pick(settings.settings);
+    ASSERT_TRUE(first.has_value());
+    navi.text = *first;
     RunAt(20000);
     EXPECT_EQ(tick.LastNaviTime(), 1000u);
-    EXPECT_EQ(navi.text, msg::kNoGame);
-
-    stages.idleMessage = msg::kNoGame;  // equal text: ShowNavi changes nothing
-    RunAt(21000);
-    EXPECT_EQ(tick.LastNaviTime(), 1000u);
+    EXPECT_EQ(navi.text, *first);
     EXPECT_TRUE(navi.isError);
+
+    // Without the survival screen checked, its remark is no remark: a tick that draws it leaves
+    // the line and the time as they were.
+    settings.settings.chkSurvival = 0;
+    bool sawNoRemark = false;
+    for (std::uint32_t ms = 40000; ms < 400000 && !sawNoRemark; ms += 20000) {
+        const std::optional<std::string> next = probe.Pick(settings.settings);
+        const std::string before = navi.text;
+        const std::uint32_t timeBefore = tick.LastNaviTime();
+        RunAt(ms);
+        if (next) {
+            EXPECT_EQ(navi.text, *next);
+        } else {
+            sawNoRemark = true;
+            EXPECT_EQ(navi.text, before);
+            EXPECT_EQ(tick.LastNaviTime(), timeBefore);
+        }
+    }
+    EXPECT_TRUE(sawNoRemark) << "the fixed sequence draws the survival remark within a few ticks";
 }
 
 TEST_F(CaptureTickTest, NoTriggerClearsAlreadyCapturedEvenWithinTheQuietTime) {
-    stages.trigger = "TimeUp";
+    stages.trigger = Trigger::TimeUp;
     RunAt(1000);
     ASSERT_TRUE(tick.AlreadyCaptured());
     stages.trigger.reset();
     RunAt(2000);
     EXPECT_FALSE(tick.AlreadyCaptured());
-    EXPECT_EQ(std::count(stages.calls.begin(), stages.calls.end(), "idle"), 0);
+    EXPECT_EQ(navi.text, msg::kShotOk) << "no remark within ten seconds of the last message";
 }
 
 TEST_F(CaptureTickTest, ShowNaviIgnoresAnEqualTextAndStampsTheTimeOtherwise) {

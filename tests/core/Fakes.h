@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "capture/CaptureTick.h"
+#include "capture/Messages.h"
 #include "platform/FileSystem.h"
-#include "platform/Platform.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Keyboard.h"
+#include "platform/Surface.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb::fakes {
@@ -95,7 +99,7 @@ public:
 
 class FakeNavi : public INaviLine {
 public:
-    std::string text = "メテオスあげろウララララー";
+    std::string text = msg::kInitial;
     bool isError = false;
     int sets = 0;
     std::string Text() const override { return text; }

@@ -14,11 +14,14 @@
 #include "Fakes.h"
 #include "GameSimProtocol.h"
 #include "SceneRender.h"
-#include "recognition/Signatures.h"
+#include "EndScreenNames.h"
+#include "game/ReferenceFrame.h"
 #include "recognition/Triggers.h"
 
 namespace orb {
 namespace {
+
+using namespace orb::testing_support;
 
 using gamesim::GameScene;
 using namespace orb::fakes;
@@ -79,7 +82,7 @@ TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
             else EXPECT_FALSE(MatchesSignature(f.game, *table));
         }
         TriggerDetector detector(f.keyboard);
-        EXPECT_EQ(detector.FindTrigger(f.game, CaptureSettings{}), std::optional<std::string>(e.reason));
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(f.game, CaptureSettings{})), std::optional<std::string>(e.reason));
     }
 }
 

@@ -9,12 +9,15 @@
 #include "ImagingFakes.h"
 #include "imaging/Compose.h"
 #include "imaging/ImageWriter.h"
+#include "capture/CaptureParameters.h"
 #include "imaging/Resample.h"
-#include "recognition/Signatures.h"
+#include "EndScreenNames.h"
+#include "game/ReferenceFrame.h"
 
 namespace orb {
 namespace {
 
+using namespace orb::testing_support;
 using fakes::FakeDc;
 using fakes::FakeFileSystem;
 using fakes::FakeImageLibrary;
@@ -66,7 +69,7 @@ protected:
     // Composes the screen (already filled) at the output size with the settings.
     void Compose(int clientWidth, int clientHeight, OutputSize size, const CaptureSettings& with) {
         GameWindow game = Game(clientWidth, clientHeight);
-        composer.ComposeFrame(game, size, with);
+        frame = composer.ComposeFrame(game, MakeShotPlan(with, size));
     }
     // The composition of the same screen without any slot pixelated.
     Image Plain(int clientWidth, int clientHeight, OutputSize size) {
@@ -78,7 +81,7 @@ protected:
         GameWindow game;
         game.hDC = std::make_unique<FakeDc>(screen);
         game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
-        other.ComposeFrame(game, size, plain);
+        other.ComposeFrame(game, MakeShotPlan(plain, size));
         return buffer.image;
     }
 
@@ -87,6 +90,7 @@ protected:
     FakeSurface picMosaic{20, 18};
     FrameComposer composer{picBuf, picMosaic};
     CaptureSettings settings;
+    ISurface* frame = nullptr;  // what the last Compose gave
 };
 
 TEST_F(ComposeTest, SameSizeWithoutSlotsCopiesTheClientArea) {
@@ -95,7 +99,7 @@ TEST_F(ComposeTest, SameSizeWithoutSlotsCopiesTheClientArea) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) screen.pixels.At(x, y).a = 200;
     Compose(640, 480, {640, 480}, settings);
-    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(frame, &picBuf);
     ASSERT_EQ(picBuf.image.Width(), 640);
     ASSERT_EQ(picBuf.image.Height(), 480);
     for (int y = 0; y < 480; ++y)
@@ -110,7 +114,7 @@ TEST_F(ComposeTest, EnlargingRepeatsEachClientPixelIntoTwoByTwo) {
     Game(320, 240);
     FillDetail(screen.pixels);
     Compose(320, 240, {640, 480}, settings);
-    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(frame, &picBuf);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) ASSERT_EQ(picBuf.image.At(x, y), screen.pixels.At(x / 2, y / 2)) << x << "," << y;
 }
@@ -121,7 +125,7 @@ TEST_F(ComposeTest, ANewShotAtTheSameSizeReplacesEveryPixel) {
     Compose(640, 480, {500, 375}, settings);
     FillGradient(screen.pixels);
     Compose(640, 480, {500, 375}, settings);
-    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(frame, &picBuf);
     const Image expected = Plain(640, 480, {500, 375});
     for (int y = 0; y < 375; ++y)
         for (int x = 0; x < 500; ++x) ASSERT_EQ(picBuf.image.At(x, y), expected.At(x, y)) << x << "," << y;
@@ -152,7 +156,7 @@ TEST_P(SlotMosaicAt640, FirstSlotBecomesBlocksOfTheirAverage) {
     settings.chkMosaic[0] = 1;
     settings.chkMosaic2 = c.thorough;
     Compose(640, 480, {640, 480}, settings);
-    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(frame, &picBuf);
     // 1P covers (52, 76, 100, 90). A block's average of a linear ramp from v to v + block - 1 is
     // v + (block - 1) / 2; for 10 pixels that is a half, rounded up.
     for (int y = 0; y < 480; ++y)
@@ -196,11 +200,11 @@ TEST(MosaicSlotAreaTest, FollowsTheOutputSize) {
 
 TEST(MosaicGridTest, ThoroughGivesTheCoarseGrid) {
     CaptureSettings settings;
-    EXPECT_EQ(MosaicGridFor(settings), (MosaicGrid{20, 18}));
+    EXPECT_EQ(MosaicGridFor(IsChecked(settings.chkMosaic2)), (MosaicGrid{20, 18}));
     settings.chkMosaic2 = 1;
-    EXPECT_EQ(MosaicGridFor(settings), (MosaicGrid{10, 9}));
+    EXPECT_EQ(MosaicGridFor(IsChecked(settings.chkMosaic2)), (MosaicGrid{10, 9}));
     settings.chkMosaic2 = 2;
-    EXPECT_EQ(MosaicGridFor(settings), (MosaicGrid{20, 18}));
+    EXPECT_EQ(MosaicGridFor(IsChecked(settings.chkMosaic2)), (MosaicGrid{20, 18}));
 }
 
 TEST_F(ComposeTest, SlotOfAReducedPictureIsTwentyByEighteenCells) {
@@ -208,7 +212,7 @@ TEST_F(ComposeTest, SlotOfAReducedPictureIsTwentyByEighteenCells) {
     FillWideGradient(screen.pixels);
     settings.chkMosaic[1] = 1;
     Compose(640, 480, {500, 375}, settings);
-    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(frame, &picBuf);
     const Image plain = Plain(640, 480, {500, 375});
     const PixelRect area{388, 62, 78, 70};
 
@@ -237,7 +241,7 @@ TEST_F(ComposeTest, SixSlotsArePixelatedSeparatelyAndAnUncheckedOneKeepsItsDetai
     FillDetail(screen.pixels);
     settings.chkMosaic = {1, 1, 0, 1, 1, 1};  // all but 3P
     Compose(640, 480, {500, 375}, settings);
-    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(frame, &picBuf);
     const Image plain = Plain(640, 480, {500, 375});
 
     std::vector<PixelRect> areas;
@@ -290,8 +294,7 @@ TEST_F(ComposeTest, AMosaicSurfaceWithoutPixelsIsMadeGridSized) {
     settings.chkMosaic[0] = 1;
     GameWindow game = Game(640, 480);
     ASSERT_EQ(screen.pixels.At(60, 80).r, 60);
-    other.ComposeFrame(game, {640, 480}, settings);
-    ASSERT_TRUE(other.FrameReady());
+    ASSERT_EQ(other.ComposeFrame(game, MakeShotPlan(settings, {640, 480})), &picBuf);
     EXPECT_EQ(emptyMosaic.image.Width(), 20);
     EXPECT_EQ(emptyMosaic.image.Height(), 18);
     EXPECT_EQ(picBuf.image.At(52, 76), picBuf.image.At(56, 80));
@@ -306,14 +309,15 @@ class BrokenComposition : public ComposeTest, public testing::WithParamInterface
 TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
     FakeFileSystem files;
     FakeImageLibrary library(files);
-    ImageWriter writer(picBuf, library, files, &composer);
+    ImageWriter writer(library, files);
 
     // A good shot first, so that picBuf holds an earlier picture that must not be saved again.
     GameWindow good = Game(640, 480);
     FillDetail(screen.pixels);
-    composer.ComposeFrame(good, {500, 375}, settings);
-    ASSERT_TRUE(composer.FrameReady());
-    ASSERT_TRUE(writer.WriteImageFile("C:\\a\\first", settings));
+    const ShotPlan plan = MakeShotPlan(settings, {500, 375});
+    ISurface* first = composer.ComposeFrame(good, plan);
+    ASSERT_EQ(first, &picBuf);
+    ASSERT_TRUE(writer.WriteImageFile(first, "C:\\a\\first", plan));
     library.writes.clear();
     library.dibRects.clear();
 
@@ -328,17 +332,17 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
         case Broken::CopyFails: game.hDC = std::make_unique<FailingDc>(); break;
         case Broken::ResizeFails: picBuf.failResize = true; size = {640, 480}; break;
     }
-    composer.ComposeFrame(game, size, settings);
-    EXPECT_FALSE(composer.FrameReady());
-    EXPECT_FALSE(writer.WriteImageFile("C:\\a\\second", settings));
+    ISurface* second = composer.ComposeFrame(game, MakeShotPlan(settings, size));
+    EXPECT_EQ(second, nullptr);
+    EXPECT_FALSE(writer.WriteImageFile(second, "C:\\a\\second", plan));
     EXPECT_TRUE(library.writes.empty());
 
     // The next good composition is written again.
     picBuf.failResize = false;
     GameWindow again = Game(640, 480);
-    composer.ComposeFrame(again, {500, 375}, settings);
-    EXPECT_TRUE(composer.FrameReady());
-    EXPECT_TRUE(writer.WriteImageFile("C:\\a\\third", settings));
+    ISurface* third = composer.ComposeFrame(again, plan);
+    EXPECT_EQ(third, &picBuf);
+    EXPECT_TRUE(writer.WriteImageFile(third, "C:\\a\\third", plan));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenComposition,

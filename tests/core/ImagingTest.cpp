@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "imaging/Image.h"
+#include "platform/Image.h"
 #include "imaging/Resample.h"
 
 namespace orb {

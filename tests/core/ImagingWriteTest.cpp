@@ -10,6 +10,7 @@
 #include "ImagingFakes.h"
 #include "imaging/FileNaming.h"
 #include "imaging/ImageWriter.h"
+#include "capture/CaptureParameters.h"
 
 namespace orb {
 namespace {
@@ -41,14 +42,18 @@ protected:
     FakeSurface picBuf{500, 375};
     FakeFileSystem files;
     FakeImageLibrary library{files};
-    ImageWriter writer{picBuf, library, files};
+    ImageWriter writer{library, files};
     CaptureSettings settings;
+
+    // The plan the tick makes of the settings; the size is not the writer's concern.
+    ShotPlan Plan() const { return MakeShotPlan(settings, OutputSize{}); }
+    bool Write(const std::string& fileName) { return writer.WriteImageFile(&picBuf, fileName, Plan()); }
     const std::string name = "C:\\shots\\TimeUp 07年03月23日 14時39分";
 };
 
 TEST_F(WriteTest, PngWritesOnceAndFreesTheBitmap) {
     settings.optFile = 0;
-    EXPECT_TRUE(writer.WriteImageFile(name, settings));
+    EXPECT_TRUE(Write(name));
     EXPECT_THAT(library.dibRects, ElementsAre(PixelRect{0, 0, 500, 375}));
     EXPECT_THAT(library.writes, ElementsAre(FakeImageLibrary::Write{name + ".png", 42, FakeImageLibrary::kPng}));
     EXPECT_THAT(library.deleted, ElementsAre(42));
@@ -65,7 +70,7 @@ TEST_P(JpegAtQuality, WritesOnceAtTheQualityOfTheText) {
     settings.optFile = 1;
     settings.txtQuality = GetParam().text;
     settings.txtFileSize = "0";  // not used by this format
-    EXPECT_TRUE(writer.WriteImageFile(name, settings));
+    EXPECT_TRUE(Write(name));
     EXPECT_THAT(library.writes, ElementsAre(FakeImageLibrary::Write{name + ".jpg", 42, GetParam().quality}));
     EXPECT_THAT(library.deleted, ElementsAre(42));
 }
@@ -92,7 +97,7 @@ TEST_P(JpegUnderSize, SearchesDownToTheFirstQualityThatFits) {
     settings.optFile = 2;
     settings.txtFileSize = c.limit;
     library.jpegLength = c.length;
-    EXPECT_TRUE(writer.WriteImageFile(name, settings));
+    EXPECT_TRUE(Write(name));
     EXPECT_EQ(library.Qualities(), c.qualities);
     for (const auto& write : library.writes) {
         EXPECT_EQ(write.fileName, name + ".jpg");
@@ -123,7 +128,7 @@ TEST_F(WriteTest, AFailedJpegWriteStopsTheSearchAndFails) {
     settings.txtFileSize = "1";
     library.jpegLength = Linear;
     library.failAtQuality = 80;
-    EXPECT_FALSE(writer.WriteImageFile(name, settings));
+    EXPECT_FALSE(Write(name));
     EXPECT_THAT(library.Qualities(), ElementsAre(100, 90, 80));
     EXPECT_THAT(library.deleted, ElementsAre(42));
 }
@@ -132,24 +137,30 @@ TEST_F(WriteTest, AFileThatCannotBeMeasuredIsTakenAsTooLarge) {
     settings.optFile = 2;
     settings.txtFileSize = "100000";
     library.createFiles = false;
-    EXPECT_TRUE(writer.WriteImageFile(name, settings));
+    EXPECT_TRUE(Write(name));
     EXPECT_EQ(library.Qualities(), kAllTen);
 }
 
 TEST_F(WriteTest, FailedWritesOfEachFormatGiveFalse) {
     settings.optFile = 0;
     library.failPng = true;
-    EXPECT_FALSE(writer.WriteImageFile(name, settings));
+    EXPECT_FALSE(Write(name));
     settings.optFile = 1;
     library.failAtQuality = 75;
-    EXPECT_FALSE(writer.WriteImageFile(name, settings));
+    EXPECT_FALSE(Write(name));
     EXPECT_THAT(library.deleted, ElementsAre(42, 42));
+}
+
+TEST_F(WriteTest, WithoutAFrameNothingIsWritten) {
+    EXPECT_FALSE(writer.WriteImageFile(nullptr, name, Plan()));
+    EXPECT_TRUE(library.dibRects.empty());
+    EXPECT_TRUE(library.writes.empty());
 }
 
 TEST_F(WriteTest, NoFormatSelectedWritesNothing) {
     for (Choice choice : {kNoChoice, Choice{3}}) {
         settings.optFile = choice;
-        EXPECT_FALSE(writer.WriteImageFile(name, settings));
+        EXPECT_FALSE(Write(name));
     }
     EXPECT_TRUE(library.writes.empty());
     EXPECT_THAT(library.deleted, ElementsAre(42, 42));
@@ -157,10 +168,10 @@ TEST_F(WriteTest, NoFormatSelectedWritesNothing) {
 
 TEST_F(WriteTest, WithoutABitmapTheWritesFailAndTheZeroHandleIsStillGivenBack) {
     FakeSurface empty;
-    ImageWriter emptyWriter(empty, library, files);
+    ImageWriter emptyWriter(library, files);
     for (Choice format : {Choice{0}, Choice{1}, Choice{2}}) {
         settings.optFile = format;
-        EXPECT_FALSE(emptyWriter.WriteImageFile(name, settings));
+        EXPECT_FALSE(emptyWriter.WriteImageFile(&empty, name, Plan()));
     }
     EXPECT_THAT(library.dibRects, ElementsAreArray(std::vector<PixelRect>(3, PixelRect{0, 0, 0, 0})));
     // The size search stops at its first failed write.

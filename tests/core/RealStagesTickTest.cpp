@@ -13,13 +13,17 @@
 #include "capture/CaptureTick.h"
 #include "capture/IdleChatter.h"
 #include "capture/IdleRemarks.h"
-#include "recognition/Signatures.h"
+#include "EndScreenNames.h"
 #include "recognition/Triggers.h"
 
 namespace orb {
 namespace {
 
 using namespace orb::fakes;
+using namespace orb::testing_support;
+
+// The minute stamp of the fake clock's time, 2007-03-23 14:39.
+constexpr char kStamp[] = " 07年03月23日 14時39分";
 
 struct ComposeCall {
     int clientWidth;
@@ -28,32 +32,20 @@ struct ComposeCall {
     std::string fileName;
 };
 
+// The real trigger search; composition and writing recorded instead of done.
 class RealDecisionStages : public ICaptureStages {
 public:
-    RealDecisionStages(std::string programFolder, IFileSystem& files, IKeyboard& keyboard)
-        : m_programFolder(std::move(programFolder)), m_files(files), m_triggers(keyboard) {}
+    explicit RealDecisionStages(IKeyboard& keyboard) : m_triggers(keyboard) {}
 
-    OutputSize ComputeOutputSize(const CaptureSettings& settings, int clientWidth, int clientHeight) override {
-        return orb::ComputeOutputSize(settings, clientWidth, clientHeight);
-    }
-    std::string GetSavePath(const std::string& dirText) override { return orb::GetSavePath(dirText, m_programFolder); }
-    std::optional<std::string> CheckSettings(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                             int clientHeight, const std::string& savePath) override {
-        return orb::CheckSettings(settings, size, clientWidth, clientHeight, savePath, m_files);
-    }
-    std::optional<std::string> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
+    std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
         return m_triggers.FindTrigger(game, settings);
     }
-    std::optional<std::string> PickIdleMessage(const CaptureSettings& settings) override {
-        return m_chatter.Pick(settings);
+    ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
+        composed.push_back({game.clientRect.Width(), game.clientRect.Height(), plan.size, game.fileName});
+        return &m_frame;
     }
-    std::string MakeFileName(const std::string& savePath, const std::string& reason, const LocalTime&) override {
-        return savePath + reason;
-    }
-    void ComposeFrame(GameWindow& game, OutputSize size, const CaptureSettings&) override {
-        composed.push_back({game.clientRect.Width(), game.clientRect.Height(), size, game.fileName});
-    }
-    bool WriteImageFile(const std::string& fileName, const CaptureSettings&) override {
+    bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan&) override {
+        EXPECT_EQ(frame, &m_frame) << "the composed picture is written";
         written.push_back(fileName);
         return true;
     }
@@ -62,10 +54,8 @@ public:
     std::vector<std::string> written;
 
 private:
-    std::string m_programFolder;
-    IFileSystem& m_files;
     TriggerDetector m_triggers;
-    IdleChatter m_chatter;
+    FakeSurface m_frame{4, 3};
 };
 
 class RealStagesTick : public ::testing::Test {
@@ -99,8 +89,8 @@ protected:
     FakeSettings settings;
     FakeFileSystem files;
     FakeKeyboard keyboard;
-    RealDecisionStages stages{R"(C:\Tools)", files, keyboard};
-    CaptureTick tick{kMainWindow, desktop, clock, navi, settings, stages};
+    RealDecisionStages stages{keyboard};
+    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, R"(C:\Tools)"}, stages};
 };
 
 TEST_F(RealStagesTick, FailingCheckShowsItsRedMessageOnEveryTickUntilFixed) {
@@ -124,7 +114,7 @@ TEST_F(RealStagesTick, FailingCheckShowsItsRedMessageOnEveryTickUntilFixed) {
     EXPECT_FALSE(tick.SettingsDirty());
     ASSERT_EQ(stages.composed.size(), 1u);
     EXPECT_EQ(stages.composed[0].size, (OutputSize{500, 375}));
-    EXPECT_EQ(stages.written, std::vector<std::string>{R"(C:\Tools\TimeUp)"});
+    EXPECT_EQ(stages.written, std::vector<std::string>{std::string(R"(C:\Tools\TimeUp)") + kStamp});
     EXPECT_EQ(navi.text, "パシャ！いいのが撮れましたよー");
     EXPECT_FALSE(navi.isError);
 }
@@ -194,7 +184,7 @@ TEST_P(RealStagesTriggerTable, EndScreenIsCapturedAtAnyClientSize) {
     EXPECT_EQ(stages.composed[0].clientWidth, 640 * c.scale);
     EXPECT_EQ(stages.composed[0].size,
               (OutputSize{static_cast<float>(320 * c.scale), static_cast<float>(240 * c.scale)}));
-    EXPECT_EQ(stages.written, std::vector<std::string>{std::string(R"(C:\Tools\)") + c.reason});
+    EXPECT_EQ(stages.written, std::vector<std::string>{std::string(R"(C:\Tools\)") + c.reason + kStamp});
     EXPECT_EQ(navi.text, "パシャ！いいのが撮れましたよー");
     EXPECT_LE(desktop.screen.pixelReads, 18);
     EXPECT_EQ(desktop.screen.dcsTaken, desktop.screen.dcsReleased);
@@ -215,7 +205,7 @@ TEST_F(RealStagesTick, HotkeyShotReadsNoPixel) {
     settings.settings.cmbKey = "K";
     keyboard.state['K'] = 0x8000;
     EXPECT_EQ(tick.Run(), TickOutcome::Captured);
-    EXPECT_EQ(stages.written, std::vector<std::string>{R"(C:\Tools\手動保存)"});
+    EXPECT_EQ(stages.written, std::vector<std::string>{std::string(R"(C:\Tools\手動保存)") + kStamp});
     EXPECT_EQ(desktop.screen.pixelReads, 0);
     // Still held: no second shot, and the plain screen is read once per end-screen test.
     EXPECT_EQ(tick.Run(), TickOutcome::Idle);

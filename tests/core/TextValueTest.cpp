@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/WholeNumber.h"
 #include "settings/TextValue.h"
 
 namespace orb {

@@ -8,13 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
-#include "recognition/Signatures.h"
+#include "EndScreenNames.h"
+#include "game/ReferenceFrame.h"
+#include "game/WholeNumber.h"
 #include "recognition/Triggers.h"
-#include "settings/TextValue.h"
 
 namespace orb {
 namespace {
 
+using namespace orb::testing_support;
 using fakes::FakeDesktop;
 using fakes::FakeKeyboard;
 using fakes::kGameWindow;
@@ -23,30 +25,6 @@ using Positions = std::vector<std::pair<int, int>>;
 constexpr std::uint16_t kDown = 0x8000;     // held now
 constexpr std::uint16_t kTapped = 0x0001;   // pressed since the last query, already up
 constexpr std::uint16_t kUp = 0;
-
-// The signatures' points, with their positions and colours written out here on purpose.
-const std::vector<SamplePoint> kAllEighteen = {
-    {203, 169, 124, 211, 0},   {313, 172, 146, 207, 4},   {228, 210, 13, 111, 40},
-    {369, 217, 12, 147, 45},   {285, 252, 12, 111, 40},   {346, 242, 146, 174, 4},
-    {266, 164, 169, 0, 118},   {326, 175, 169, 101, 203}, {220, 217, 169, 0, 118},
-    {373, 217, 152, 84, 237},  {320, 242, 118, 33, 135},  {390, 243, 168, 168, 168},
-    {238, 154, 168, 169, 169}, {403, 147, 254, 190, 0},   {390, 258, 254, 190, 1},
-    {289, 208, 167, 253, 245}, {413, 201, 253, 126, 0},   {368, 232, 242, 253, 252},
-};
-
-TEST(SignatureTables, HoldTheGameScreensPoints) {
-    std::vector<SamplePoint> tables;
-    for (const Signature* s : {&kTimeUpSignature, &kGameSetSignature, &kSurvivalSignature})
-        tables.insert(tables.end(), s->begin(), s->end());
-    ASSERT_EQ(tables.size(), kAllEighteen.size());
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const SamplePoint& a = tables[i];
-        const SamplePoint& e = kAllEighteen[i];
-        EXPECT_TRUE(a.x == e.x && a.y == e.y && a.r == e.r && a.g == e.g && a.b == e.b) << "point " << i;
-    }
-    EXPECT_EQ(ReferenceFrame::kWidth, 640);
-    EXPECT_EQ(ReferenceFrame::kHeight, 480);
-}
 
 // A game window over a fake desktop whose client area is a pixel image.
 class TriggerFixture : public ::testing::Test {
@@ -100,8 +78,10 @@ TEST(SplitColorTest, InvalidColorSplitsAsTheSignedValue) {
 TEST_F(TriggerFixture, UnreadablePixelsMatchNoneOfTheEighteenPoints) {
     desktop.client = ClientRect{0, 0, 640, 480};
     desktop.screen.pixels = Image();  // every read gives the invalid colour
-    for (const SamplePoint& p : kAllEighteen) {
-        EXPECT_FALSE(MatchPixel(Game(), p.x / 640.0, p.y / 480.0, p.r, p.g, p.b)) << p.x << "," << p.y;
+    for (const EndScreen& screen : kEndScreens) {
+        for (const SamplePoint& p : screen.points) {
+            EXPECT_FALSE(MatchPixel(Game(), p.x / 640.0, p.y / 480.0, p.r, p.g, p.b)) << p.x << "," << p.y;
+        }
     }
     EXPECT_EQ(Reads(), 18);
 }
@@ -173,7 +153,7 @@ TEST_P(PositionTable, PointsScaleWithTheClientSize) {
             MakeBgra(static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
     }
     settings.chkGameSet = settings.chkSurvival = 0;
-    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
     EXPECT_EQ(desktop.screen.readPositions, c.expected);
 }
 
@@ -209,7 +189,7 @@ TEST_P(EndScreenTable, EachScreenGivesItsReasonAtBothSizes) {
                 static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
         }
         game = GameWindow{};
-        EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>(GetParam().reason));
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>(GetParam().reason));
     }
 }
 
@@ -223,7 +203,7 @@ TEST_P(EndScreenTable, UncheckedOrGreyedBoxReadsNoPixelOfItsTable) {
         if (GetParam().signature == &kSurvivalSignature) s.chkSurvival = off;
         desktop.screen.readPositions.clear();
         game = GameWindow{};
-        EXPECT_EQ(detector.FindTrigger(Game(), s), std::nullopt);
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), s)), std::nullopt);
         for (const SamplePoint& p : *GetParam().signature) {
             for (const auto& read : desktop.screen.readPositions) EXPECT_NE(read, (std::pair{p.x, p.y}));
         }
@@ -245,7 +225,7 @@ TEST_P(EarlyExitTable, StopsAtTheFirstMismatch) {
     SetClient(640, 480);
     Paint(kGameSetSignature, matching);
     settings.chkTimeUp = settings.chkSurvival = 0;
-    const auto reason = detector.FindTrigger(Game(), settings);
+    const auto reason = ReasonOf(detector.FindTrigger(Game(), settings));
     EXPECT_EQ(reason.has_value(), matching == kSignaturePoints);
     EXPECT_EQ(Reads(), matching == kSignaturePoints ? kSignaturePoints : matching + 1);
 }
@@ -254,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(MatchingPoints, EarlyExitTable, ::testing::Range(0, kSi
 
 TEST_F(TriggerFixture, PlainScreenReadsOnePixelPerEnabledTest) {
     SetClient(640, 480);
-    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::nullopt);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
     EXPECT_EQ(desktop.screen.readPositions, (Positions{{203, 169}, {266, 164}, {238, 154}}));
     EXPECT_TRUE(keyboard.queries.empty());
 }
@@ -266,7 +246,7 @@ TEST_F(TriggerFixture, WorstCaseIsOneKeyQueryAndEighteenReads) {
     Paint(kGameSetSignature, 5);
     Paint(kSurvivalSignature, 5);
     settings.chkKey = 1;
-    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::nullopt);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
     EXPECT_EQ(Reads(), 18);
     EXPECT_EQ(keyboard.queries.size(), 1u);
 }
@@ -275,7 +255,7 @@ TEST_F(TriggerFixture, TimeUpWinsOverGameSetOnTheSameScreen) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
     Paint(kGameSetSignature);
-    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
     EXPECT_EQ(Reads(), 6);
 }
 
@@ -283,7 +263,7 @@ TEST_F(TriggerFixture, GameSetWinsOverSurvival) {
     SetClient(640, 480);
     Paint(kGameSetSignature);
     Paint(kSurvivalSignature);
-    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("GameSet"));
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("GameSet"));
     EXPECT_EQ(Reads(), 1 + 6);
 }
 
@@ -292,10 +272,10 @@ TEST_F(TriggerFixture, HotkeyWinsAndReadsNoPixel) {
     Paint(kTimeUpSignature);
     settings.chkKey = 1;
     keyboard.state['C'] = kDown;
-    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("手動保存"));
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("手動保存"));
     EXPECT_EQ(Reads(), 0);
     // Still held on the next tick: the end screen speaks.
-    EXPECT_EQ(detector.FindTrigger(Game(), settings), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
 }
 
 // ---------------------------------------------------------------------------------------------

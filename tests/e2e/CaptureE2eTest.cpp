@@ -8,7 +8,8 @@
 
 #include "SceneRender.h"
 #include "ToolSession.h"
-#include "capture/CheckMessages.h"
+#include "capture/CaptureParameters.h"
+#include "capture/SettingsCheck.h"
 #include "capture/Messages.h"
 #include "imaging/Compose.h"
 #include "platform/win32/Text.h"
@@ -80,10 +81,10 @@ TEST(CaptureE2e, FailingCheckRepeatsUntilFixedThenTheScreenIsShot) {
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtWidth), L"1000"); });
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kWidthTooLarge)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooLarge))) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(2);
-    EXPECT_EQ(session.Navi(), msg::kWidthTooLarge) << "the check repeats while the width is too large";
+    EXPECT_EQ(session.Navi(), ProblemMessage(SettingsProblem::WidthTooLarge)) << "the check repeats while the width is too large";
     EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
 
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtWidth), L"500"); });
@@ -101,7 +102,7 @@ TEST(CaptureE2e, MissingSaveFolderAndMissingImageLibraryAreRefused) {
         ASSERT_TRUE(session.StartGame(640, 480, GameScene::GameSet));
         session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), L"no such folder"); });
         ASSERT_TRUE(session.BringGameToFront());
-        EXPECT_TRUE(session.WaitForNavi(msg::kSaveFolderMissing)) << session.Navi();
+        EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::SaveFolderMissing))) << session.Navi();
         EXPECT_TRUE(session.NaviIsRed());
     }
     {
@@ -109,7 +110,7 @@ TEST(CaptureE2e, MissingSaveFolderAndMissingImageLibraryAreRefused) {
         ASSERT_TRUE(session.StartGame(640, 480, GameScene::GameSet));
         session.EditSettings();
         ASSERT_TRUE(session.BringGameToFront());
-        EXPECT_TRUE(session.WaitForNavi(msg::kNoImageLibrary)) << session.Navi();
+        EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::NoImageLibrary))) << session.Navi();
         EXPECT_TRUE(session.NaviIsRed());
         EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
     }
@@ -187,8 +188,7 @@ TEST(CaptureE2e, PngHoldsTheGameReducedByTheAreaAverageWithTheCheckedSlotsPixela
     GameWindow game;
     game.clientRect = ClientRect{0, 0, 1280, 960};
     game.hDC = std::make_unique<SceneDc>(1280, 960, GameScene::Survival);
-    composer.ComposeFrame(game, OutputSize{500, 375}, settings);
-    ASSERT_TRUE(composer.FrameReady());
+    ASSERT_EQ(composer.ComposeFrame(game, MakeShotPlan(settings, OutputSize{500, 375})), &picBuf);
     const ImageView expected = picBuf.Pixels();
 
     int mismatches = 0;

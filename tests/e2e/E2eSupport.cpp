@@ -8,6 +8,8 @@
 #include <memory>
 #include <thread>
 
+#include "capture/CaptureParameters.h"
+
 #include "SceneRender.h"
 #include "capture/CaptureTick.h"
 #include "imaging/Compose.h"
@@ -258,8 +260,9 @@ Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, 
     GameWindow game;
     game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
     game.hDC = std::make_unique<SceneDc>(clientWidth, clientHeight, scene);
-    composer.ComposeFrame(game, OutputSize{static_cast<float>(width), static_cast<float>(height)}, settings);
-    return composer.FrameReady() ? picBuf.Picture() : Image();
+    const ShotPlan plan =
+        MakeShotPlan(settings, OutputSize{static_cast<float>(width), static_cast<float>(height)});
+    return composer.ComposeFrame(game, plan) != nullptr ? picBuf.Picture() : Image();
 }
 
 long CountMismatches(const DecodedImage& picture, const Image& expected) {

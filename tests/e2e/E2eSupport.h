@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GameSimProtocol.h"
-#include "imaging/Image.h"
+#include "platform/Image.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb::e2e {

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "ToolSession.h"
-#include "capture/CheckMessages.h"
+#include "capture/SettingsCheck.h"
 #include "capture/Messages.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
@@ -157,8 +157,8 @@ TEST_P(ImageLibraryFault, IsReportedWithoutACrashAndTheRealLibraryPutBackGivesAS
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ImageLibraryFault,
-    ::testing::Values(LibraryCase{"missing", LibraryFault::Missing, msg::kNoImageLibrary},
-                      LibraryCase{"folder", LibraryFault::Folder, msg::kNoImageLibrary},
+    ::testing::Values(LibraryCase{"missing", LibraryFault::Missing, ProblemMessage(SettingsProblem::NoImageLibrary)},
+                      LibraryCase{"folder", LibraryFault::Folder, ProblemMessage(SettingsProblem::NoImageLibrary)},
                       // A file of the name passes the check; the write then fails.
                       LibraryCase{"textfile", LibraryFault::TextFile, msg::kShotFailed},
                       LibraryCase{"otherdll", LibraryFault::OtherDll, msg::kShotFailed}),
@@ -223,7 +223,7 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     session.EditSettings();
     OtherWindow other;
     ASSERT_TRUE(BringToFront(other.Hwnd()));
-    EXPECT_TRUE(session.WaitForNavi(msg::kWidthTooSmall)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooSmall))) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
 
     // Restored: the check passes and the end screen on show is taken at once.

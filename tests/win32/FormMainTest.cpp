@@ -103,28 +103,28 @@ protected:
 
 TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
     const int dpi = form->Dpi();
-    for (const ControlSpec& spec : kFormLayout) {
-        SCOPED_TRACE(spec.name);
-        const HWND control = Item(spec.id);
+    for (const ControlDef& def : kFormLayout) {
+        SCOPED_TRACE(def.name);
+        const HWND control = Item(def.id);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(::GetParent(control), hwnd);
         EXPECT_NE(::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE, 0);
-        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, spec.enabled);
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, def.enabled);
 
         const LONG style = ::GetWindowLongW(control, GWL_STYLE);
-        switch (spec.kind) {
+        switch (def.kind) {
         case ControlKind::Frame:
             EXPECT_EQ(ClassOf(control), L"Button");
             EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
             break;
         case ControlKind::CheckBox:
             EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-            EXPECT_EQ(Check(spec.id), spec.checked ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
             break;
         case ControlKind::Option:
             EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
-            EXPECT_EQ(Check(spec.id), spec.checked ? BST_CHECKED : BST_UNCHECKED);
-            EXPECT_EQ((style & WS_GROUP) != 0, spec.groupStart);
+            EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ((style & WS_GROUP) != 0, def.groupStart);
             break;
         case ControlKind::Edit:
             EXPECT_EQ(ClassOf(control), L"Edit");
@@ -150,16 +150,16 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
             EXPECT_EQ(style & (ES_CENTER | ES_RIGHT), ES_CENTER);
             break;
         }
-        if (spec.kind == ControlKind::DropDownList || spec.kind == ControlKind::ComboBox) {
+        if (def.kind == ControlKind::DropDownList || def.kind == ControlKind::ComboBox) {
             // The drop-down list opens below the field and shows several entries.
             RECT dropped{};
             ::SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
             EXPECT_GE(dropped.bottom - dropped.top, ScaleToDpi(100, dpi));
         } else {
-            EXPECT_EQ(WindowText(control), spec.caption);
+            EXPECT_EQ(WindowText(control), def.caption);
         }
 
-        const LayoutRect expected = ScaleToDpi(ClientPlacement(spec), dpi);
+        const LayoutRect expected = ScaleToDpi(ClientPlacement(def), dpi);
         const RECT actual = ClientRectOf(control);
         EXPECT_EQ(actual.left, expected.x);
         EXPECT_EQ(actual.top, expected.y);
@@ -183,19 +183,19 @@ TEST_F(FormMainTest, HasOnlyTheLayoutsControlsAndEveryIdOnce) {
 }
 
 TEST_F(FormMainTest, EveryControlLiesInsideItsFrameAndTheClientArea) {
-    for (const ControlSpec& spec : kFormLayout) {
-        SCOPED_TRACE(spec.name);
-        const LayoutRect rect = ClientPlacement(spec);
+    for (const ControlDef& def : kFormLayout) {
+        SCOPED_TRACE(def.name);
+        const LayoutRect rect = ClientPlacement(def);
         EXPECT_GE(rect.x, 0);
         EXPECT_GE(rect.y, 0);
         EXPECT_LE(rect.x + rect.width, kClientWidth);
         EXPECT_LE(rect.y + rect.height, kClientHeight);
-        if (spec.parentId == kIdNone) continue;
-        const ControlSpec* frame = FindControl(spec.parentId);
+        if (def.parentId == kIdNone) continue;
+        const ControlDef* frame = FindControl(def.parentId);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->kind, ControlKind::Frame);
-        EXPECT_LE(spec.x + spec.width, frame->width);
-        EXPECT_LE(spec.y + spec.height, frame->height);
+        EXPECT_LE(def.x + def.width, frame->width);
+        EXPECT_LE(def.y + def.height, frame->height);
     }
 }
 
@@ -478,10 +478,10 @@ TEST_F(FormMainTest, FollowsAChangeOfDpi) {
     ::GetClientRect(hwnd, &client);
     EXPECT_EQ(client.right, 738);
     EXPECT_EQ(client.bottom, 594);
-    for (const ControlSpec& spec : kFormLayout) {
-        SCOPED_TRACE(spec.name);
-        const LayoutRect at96 = ClientPlacement(spec);
-        const RECT actual = ClientRectOf(Item(spec.id));
+    for (const ControlDef& def : kFormLayout) {
+        SCOPED_TRACE(def.name);
+        const LayoutRect at96 = ClientPlacement(def);
+        const RECT actual = ClientRectOf(Item(def.id));
         EXPECT_EQ(actual.left, at96.x * 2);
         EXPECT_EQ(actual.top, at96.y * 2);
         EXPECT_EQ(actual.right - actual.left, at96.width * 2);

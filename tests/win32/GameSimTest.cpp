@@ -13,7 +13,9 @@
 #include "GameSimProcess.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Win32Desktop.h"
-#include "recognition/Signatures.h"
+#include "EndScreenNames.h"
+#include "game/ReferenceFrame.h"
+#include "game/WholeNumber.h"
 #include "recognition/Triggers.h"
 #include "settings/TextValue.h"
 
@@ -59,7 +61,7 @@ protected:
         if (!game.hDC) return std::nullopt;
         NoKeys keys;
         TriggerDetector detector(keys);
-        return detector.FindTrigger(game, CaptureSettings{});
+        return testing_support::ReasonOf(detector.FindTrigger(game, CaptureSettings{}));
     }
 
     static inline std::unique_ptr<GameSimProcess> s_game;
@@ -100,7 +102,7 @@ TEST_P(GameSimSizes, FirstTimeUpPointHasItsExactColour) {
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, c.width, c.height), 1);
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(GameScene::TimeUp), 0), 1);
     win32::WindowDcGuard dc(s_window);
-    const SamplePoint& p = kTimeUpSignature[0];
+    const SamplePoint& p = testing_support::kTimeUpSignature[0];
     const int x = WholeNumber(c.width * ReferenceFrame::XFraction(p.x));
     const int y = WholeNumber(c.height * ReferenceFrame::YFraction(p.y));
     EXPECT_EQ(::GetPixel(dc.Get(), x, y), RGB(p.r, p.g, p.b));

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "capture/Messages.h"
-#include "platform/win32/CodePage.h"
+#include "platform/win32/AnsiCodePage.h"
 #include "DialogWatcher.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
@@ -206,7 +206,7 @@ public:
         // A popup: under a display without a window manager, closing a framed window waits for one.
         m_hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"Orbelshutter", WS_POPUP, 0, 0, kClientWidth,
                                    kClientHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-        for (const ControlSpec& spec : kFormLayout) CreateControl(spec);
+        for (const ControlDef& def : kFormLayout) CreateControl(def);
         for (int i = 0; i < kHotKeyLetterCount; ++i) {
             const wchar_t letter[2] = {static_cast<wchar_t>(kHotKeyLetters[i]), L'\0'};
             ::SendMessageW(Control(kIdCmbKey), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
@@ -323,13 +323,13 @@ private:
         ::EnableWindow(Control(kIdTxtRate), enables.rate);
     }
 
-    void CreateControl(const ControlSpec& spec) {
+    void CreateControl(const ControlDef& def) {
         const wchar_t* cls = L"BUTTON";
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-        switch (spec.kind) {
+        switch (def.kind) {
         case ControlKind::Frame: style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX; break;
         case ControlKind::CheckBox: style |= BS_AUTOCHECKBOX; break;
-        case ControlKind::Option: style |= BS_AUTORADIOBUTTON | (spec.groupStart ? WS_GROUP : 0); break;
+        case ControlKind::Option: style |= BS_AUTORADIOBUTTON | (def.groupStart ? WS_GROUP : 0); break;
         case ControlKind::Edit: cls = L"EDIT"; style |= ES_AUTOHSCROLL | WS_BORDER; break;
         case ControlKind::DropDownList: cls = L"COMBOBOX"; style |= CBS_DROPDOWNLIST | WS_VSCROLL; break;
         case ControlKind::ComboBox: cls = L"COMBOBOX"; style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL; break;
@@ -337,14 +337,14 @@ private:
         case ControlKind::Label: cls = L"STATIC"; style = WS_CHILD | WS_VISIBLE; break;
         case ControlKind::Navi: cls = L"EDIT"; style = WS_CHILD | WS_VISIBLE | ES_CENTER | ES_READONLY; break;
         }
-        if (!spec.enabled) style |= WS_DISABLED;
-        const bool combo = spec.kind == ControlKind::DropDownList || spec.kind == ControlKind::ComboBox;
-        const LayoutRect rect = ClientPlacement(spec);
-        const HWND control = ::CreateWindowExW(0, cls, combo ? L"" : Widen(spec.caption).c_str(), style, rect.x, rect.y,
+        if (!def.enabled) style |= WS_DISABLED;
+        const bool combo = def.kind == ControlKind::DropDownList || def.kind == ControlKind::ComboBox;
+        const LayoutRect rect = ClientPlacement(def);
+        const HWND control = ::CreateWindowExW(0, cls, combo ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y,
                                                rect.width, rect.height + (combo ? 200 : 0), m_hwnd,
-                                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+                                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
                                                ::GetModuleHandleW(nullptr), nullptr);
-        if (control != nullptr && spec.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+        if (control != nullptr && def.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
     }
 
     static void Register() {

@@ -26,6 +26,8 @@
 #include <optional>
 #include <string_view>
 
+#include "game/EndScreens.h"
+
 namespace orb::gamesim {
 
 // The window title the tool looks for.
@@ -39,8 +41,12 @@ inline constexpr unsigned kGameSimResize = kAppMessageBase + 2;
 inline constexpr unsigned kGameSimGetScene = kAppMessageBase + 3;
 inline constexpr unsigned kGameSimGetSize = kAppMessageBase + 4;
 
+// Scene 0 is play; scene i shows the end screen of row i - 1 of the end-screen table.
 enum class GameScene : int { Play = 0, TimeUp = 1, GameSet = 2, Survival = 3 };
-inline constexpr int kGameSceneCount = 4;
+inline constexpr int kGameSceneCount = 1 + static_cast<int>(kEndScreens.size());
+static_assert(kEndScreens[0].trigger == Trigger::TimeUp && kEndScreens[1].trigger == Trigger::GameSet &&
+                  kEndScreens[2].trigger == Trigger::Survival,
+              "the named scenes follow the end-screen table");
 
 inline constexpr int kDefaultClientWidth = 640;
 inline constexpr int kDefaultClientHeight = 480;
@@ -61,11 +67,8 @@ inline constexpr std::optional<GameScene> SceneFromName(std::string_view name) {
 // The scene after `scene` when cycling: play between every end screen.
 inline constexpr GameScene NextCycleScene(GameScene scene, GameScene lastEndScreen) {
     if (scene != GameScene::Play) return GameScene::Play;
-    switch (lastEndScreen) {
-        case GameScene::TimeUp: return GameScene::GameSet;
-        case GameScene::GameSet: return GameScene::Survival;
-        default: return GameScene::TimeUp;
-    }
+    const int last = static_cast<int>(lastEndScreen);
+    return static_cast<GameScene>(last >= 1 && last < kGameSceneCount - 1 ? last + 1 : 1);
 }
 
 }  // namespace orb::gamesim

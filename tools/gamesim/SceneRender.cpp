@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "settings/TextValue.h"
+#include "game/PlayerSlots.h"
+#include "game/ReferenceFrame.h"
+#include "game/WholeNumber.h"
 
 namespace orb::gamesim {
 namespace {
@@ -14,10 +16,8 @@ namespace {
 constexpr int kRefW = ReferenceFrame::kWidth;
 constexpr int kRefH = ReferenceFrame::kHeight;
 
-// The player slots' top-left corners in the reference frame; each is 100 x 90.
-constexpr std::array<std::array<int, 2>, 6> kSlotCorners{{{52, 76}, {496, 80}, {48, 179}, {496, 179}, {48, 278}, {496, 278}}};
-constexpr int kSlotW = 100;
-constexpr int kSlotH = 90;
+constexpr int kSlotW = kSlotWidth;
+constexpr int kSlotH = kSlotHeight;
 
 struct Rgb {
     int r, g, b;
@@ -243,7 +243,7 @@ void DrawPlay(ImageView& view, const Layout& layout) {
         }
         const char label[3] = {static_cast<char>('1' + slot), 'P', '\0'};
         const auto corner = kSlotCorners[static_cast<std::size_t>(slot)];
-        DrawText(view, layout, corner[0] + 4, corner[1] + 4, 2, label, Rgb{255, 255, 255}, Rgb{0, 0, 0});
+        DrawText(view, layout, corner.x + 4, corner.y + 4, 2, label, Rgb{255, 255, 255}, Rgb{0, 0, 0});
     }
 }
 
@@ -251,22 +251,38 @@ void DrawPlay(ImageView& view, const Layout& layout) {
 // End screens: a banner with a caption, then the sample colours painted around their points.
 
 struct Banner {
+    Trigger screen;
     const char* caption;
     Rgb fill;
     Rgb edge;
     Rgb text;
 };
 
-Banner BannerOf(GameScene scene) {
-    switch (scene) {
-        case GameScene::TimeUp: return Banner{"TIME UP!", Rgb{8, 52, 24}, Rgb{60, 160, 40}, Rgb{140, 230, 30}};
-        case GameScene::GameSet: return Banner{"GAME SET", Rgb{48, 0, 40}, Rgb{150, 60, 180}, Rgb{230, 120, 240}};
-        default: return Banner{"SURVIVAL", Rgb{56, 40, 0}, Rgb{200, 150, 20}, Rgb{255, 230, 120}};
+// The simulator's picture of each end screen of kEndScreens.
+constexpr std::array<Banner, kEndScreens.size()> kBanners{{
+    {Trigger::TimeUp, "TIME UP!", Rgb{8, 52, 24}, Rgb{60, 160, 40}, Rgb{140, 230, 30}},
+    {Trigger::GameSet, "GAME SET", Rgb{48, 0, 40}, Rgb{150, 60, 180}, Rgb{230, 120, 240}},
+    {Trigger::Survival, "SURVIVAL", Rgb{56, 40, 0}, Rgb{200, 150, 20}, Rgb{255, 230, 120}},
+}};
+
+constexpr bool EveryEndScreenHasABanner() {
+    for (const EndScreen& screen : kEndScreens) {
+        bool found = false;
+        for (const Banner& banner : kBanners) found = found || banner.screen == screen.trigger;
+        if (!found) return false;
     }
+    return true;
+}
+static_assert(EveryEndScreenHasABanner(), "the simulator has no picture of an end screen");
+
+const Banner& BannerOf(const EndScreen& screen) {
+    for (const Banner& banner : kBanners)
+        if (banner.screen == screen.trigger) return banner;
+    return kBanners[0];
 }
 
-void DrawBanner(ImageView& view, const Layout& layout, GameScene scene) {
-    const Banner banner = BannerOf(scene);
+void DrawBanner(ImageView& view, const Layout& layout, const EndScreen& screen) {
+    const Banner& banner = BannerOf(screen);
     Fill(view, layout.Pixels(160, 110, 480, 310), ToBgra(banner.edge));
     Fill(view, layout.Pixels(164, 114, 476, 306), ToBgra(banner.fill));
     // Light diagonal hatching so that the banner is not flat either.
@@ -304,28 +320,31 @@ int PatchHalfSize(int width, int height) {
 
 PixelRect SlotArea(int slot, int width, int height) {
     const auto corner = kSlotCorners[static_cast<std::size_t>(slot)];
-    return PixelRect{WholeNumber(width * ReferenceFrame::XFraction(corner[0])),
-                     WholeNumber(height * ReferenceFrame::YFraction(corner[1])),
+    return PixelRect{WholeNumber(width * ReferenceFrame::XFraction(corner.x)),
+                     WholeNumber(height * ReferenceFrame::YFraction(corner.y)),
                      WholeNumber(static_cast<double>(width) * kSlotW / kRefW),
                      WholeNumber(static_cast<double>(height) * kSlotH / kRefH)};
 }
 
+const EndScreen* SceneEndScreen(GameScene scene) {
+    // Scene 0 is play; scene i shows the end screen of row i - 1.
+    const int row = static_cast<int>(scene) - 1;
+    if (row < 0 || row >= static_cast<int>(kEndScreens.size())) return nullptr;
+    return &kEndScreens[static_cast<std::size_t>(row)];
+}
+
 const Signature* SceneSignature(GameScene scene) {
-    switch (scene) {
-        case GameScene::TimeUp: return &kTimeUpSignature;
-        case GameScene::GameSet: return &kGameSetSignature;
-        case GameScene::Survival: return &kSurvivalSignature;
-        default: return nullptr;
-    }
+    const EndScreen* screen = SceneEndScreen(scene);
+    return screen != nullptr ? &screen->points : nullptr;
 }
 
 void RenderScene(ImageView target, GameScene scene) {
     if (target.Empty()) return;
     const Layout layout(target.width, target.height);
     DrawPlay(target, layout);
-    if (const Signature* signature = SceneSignature(scene)) {
-        DrawBanner(target, layout, scene);
-        PaintSamplePoints(target, *signature);
+    if (const EndScreen* screen = SceneEndScreen(scene)) {
+        DrawBanner(target, layout, *screen);
+        PaintSamplePoints(target, screen->points);
     }
 }
 

@@ -3,8 +3,8 @@
 // (six player slots with fine, distinct patterns on a busy background) and the three end screens
 // (the play scene with a banner and the exact colours at the end screen's sample points).
 #include "GameSimProtocol.h"
-#include "imaging/Image.h"
-#include "recognition/Signatures.h"
+#include "game/EndScreens.h"
+#include "platform/Image.h"
 
 namespace orb::gamesim {
 
@@ -13,6 +13,8 @@ namespace orb::gamesim {
 void RenderScene(ImageView target, GameScene scene);
 inline void RenderScene(Image& target, GameScene scene) { RenderScene(target.View(), scene); }
 
+// The end screen a scene shows; nullptr for the play scene.
+const EndScreen* SceneEndScreen(GameScene scene);
 // The sample points an end scene carries; nullptr for the play scene.
 const Signature* SceneSignature(GameScene scene);
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "platform/Surface.h"
 #include "platform/win32/Handles.h"
 
 namespace orb::win32 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/imgctl/Imgctl.h"
+#include "platform/win32/ImgctlExports.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 

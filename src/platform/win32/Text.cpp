@@ -22,4 +22,15 @@ std::string Narrow(std::wstring_view wide) {
     return utf8;
 }
 
+std::string WindowTextUtf8(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return Narrow(text);
+}
+
+void SetWindowTextUtf8(HWND window, std::string_view utf8) { ::SetWindowTextW(window, Widen(utf8).c_str()); }
+
 }  // namespace orb::win32

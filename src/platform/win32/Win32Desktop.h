@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
 
 namespace orb::win32 {
 

@@ -1,11 +1,11 @@
 #pragma once
-// What the capture logic needs from the system: windows, pixels, keys, the clock and off-screen
-// surfaces. The Win32 implementations live in platform/win32; the core tests use fakes.
+// The desktop the capture tick looks at: the foreground window, the game window found by its
+// title, its client rectangle and its device context. The Win32 implementation lives in
+// platform/win32; the core tests use fakes.
 #include <cstdint>
 #include <memory>
-#include <string>
 
-#include "imaging/Image.h"
+#include "platform/Image.h"
 
 namespace orb {
 
@@ -44,37 +44,6 @@ public:
     virtual ClientRect GetClientRect(WindowId window) = 0;
     // The window's client device context, or nullptr when none is available.
     virtual std::unique_ptr<IWindowDc> GetDC(WindowId window) = 0;
-};
-
-class IKeyboard {
-public:
-    virtual ~IKeyboard() = default;
-    // The asynchronous key state: 0 when the key is up and was not pressed since the last query.
-    virtual std::uint16_t GetAsyncKeyState(int virtualKey) = 0;
-};
-
-// The local date and time, as the system gives it.
-struct LocalTime {
-    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
-
-class IClock {
-public:
-    virtual ~IClock() = default;
-    // Milliseconds since the system started, wrapping at 2^32.
-    virtual std::uint32_t TimeGetTime() = 0;
-    virtual LocalTime Now() = 0;
-};
-
-// An off-screen drawing surface (picBuf, picMosaic) whose pixels the portable code reads and writes.
-class ISurface {
-public:
-    virtual ~ISurface() = default;
-    // Resizes to width x height (black). False when the surface cannot be made that size.
-    virtual bool Resize(int width, int height) = 0;
-    virtual ImageView Pixels() = 0;
-    // The surface's device context as a number (an HDC on Windows); 0 where there is none.
-    virtual std::uintptr_t DeviceContext() { return 0; }
 };
 
 }  // namespace orb

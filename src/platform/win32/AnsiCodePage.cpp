@@ -1,4 +1,4 @@
-#include "platform/win32/CodePage.h"
+#include "platform/win32/AnsiCodePage.h"
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The four operations of imgctl.dll, our image library. A bitmap is named by a 32-bit handle
+// The exports of imgctl.dll, our image library, as the program loads them and the library
+// defines them. A bitmap is named by a 32-bit handle
 // (a key into the library's own table, never a pointer); 0 is no bitmap. File names are UTF-16.
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The system's ANSI code page (or any other Windows code page) for profile files.
-#include "platform/CodePage.h"
+#include "platform/TextEncoding.h"
 
 namespace orb::win32 {
 

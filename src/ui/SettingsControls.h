@@ -1,0 +1,18 @@
+#pragma once
+// The settings as the main window's controls hold them: each field of kSettingFields lives in the
+// control of the same name (an option group in name(0), name(1), ...).
+#include <windows.h>
+
+#include "settings/CaptureSettings.h"
+
+namespace orb::ui {
+
+// Every field read afresh from the controls of `form`.
+CaptureSettings ReadSettingsFromControls(HWND form);
+
+// Puts every field into its control. A check state of 2 shows as greyed (the box becomes a
+// three-state box until 0 or 1 is set); an option index selects that button and clears the
+// others of its group; a drop-down list selects the item with exactly that text.
+void ApplySettingsToControls(HWND form, const CaptureSettings& settings);
+
+}  // namespace orb::ui
