@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs all three test levels:
 #   portable core (native g++, plain and under ASan/UBSan, and a short fuzzing run), Win32 layer
-#   and end to end (under Wine and a virtual display started here).
+#   and end to end (under Wine and a virtual display started here), then the release package.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -41,4 +41,6 @@ wineserver -p 60 >/dev/null 2>&1 </dev/null
 
 echo "== test: Win32 layer and end to end, under Wine"
 ctest --preset mingw
+echo "== test: the release package (built twice, unpacked, run beside the simulator)"
+bash scripts/test-package.sh
 echo "== all tests passed"

@@ -1,7 +1,6 @@
 // The real tool beside the game simulator: what the navigator line says and what files appear.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include <wincodec.h>
@@ -20,15 +19,6 @@ namespace orb::e2e {
 namespace {
 
 using gamesim::GameScene;
-
-
-// The stem of a shot's file name: the reason, then " yy年mm月dd日 hh時mm分".
-bool IsShotName(const fs::path& file, const std::string& reason) {
-    static const std::regex kStamp(" [0-9]{2}年(0[1-9]|1[0-2])月(0[1-9]|[12][0-9]|3[01])日 ([01][0-9]|2[0-3])時[0-5][0-9]分");
-    const std::string stem = win32::Narrow(file.stem().wstring());
-    if (stem.rfind(reason, 0) != 0) return false;
-    return std::regex_match(stem.substr(reason.size()), kStamp);
-}
 
 // An off-screen surface backed by an Image, to compose the expected picture.
 class ImageSurface : public ISurface {

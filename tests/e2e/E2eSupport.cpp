@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "capture/CaptureParameters.h"
@@ -201,6 +202,13 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstr
         if (entry.is_regular_file() && entry.path().extension().wstring() == extension) files.push_back(entry.path());
     }
     return files;
+}
+
+bool IsShotName(const fs::path& file, const std::string& reason) {
+    static const std::regex kStamp(" [0-9]{2}年(0[1-9]|1[0-2])月(0[1-9]|[12][0-9]|3[01])日 ([01][0-9]|2[0-3])時[0-5][0-9]分");
+    const std::string stem = win32::Narrow(file.stem().wstring());
+    if (stem.rfind(reason, 0) != 0) return false;
+    return std::regex_match(stem.substr(reason.size()), kStamp);
 }
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {

@@ -99,6 +99,10 @@ DecodedImage DecodeImageFile(const fs::path& file);
 // The files in `folder` whose names end with `extension` (e.g. L".jpg").
 std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstring& extension);
 
+// True when a shot's file name has the stem the tool gives it: the reason, then
+// " yy年mm月dd日 hh時mm分".
+bool IsShotName(const fs::path& file, const std::string& reason);
+
 // Every regular file directly in `folder`.
 std::vector<fs::path> FilesIn(const fs::path& folder);
 

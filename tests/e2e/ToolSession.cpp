@@ -7,10 +7,17 @@
 
 namespace orb::e2e {
 
-ToolSession::ToolSession(const std::string& name, bool withImageLibrary) : m_folder(name) {
+ToolSession::ToolSession(const std::string& name, bool withImageLibrary)
+    : m_scratch(std::in_place, name), m_folderPath(m_scratch->Path()) {
     const fs::path bin = BinFolder();
     fs::copy_file(bin / "Orbelshutter.exe", Folder() / "Orbelshutter.exe");
     if (withImageLibrary) fs::copy_file(bin / "imgctl.dll", Folder() / "imgctl.dll");
+    StartTool();
+}
+
+ToolSession::ToolSession(const Installed& installed) : m_folderPath(installed.folder) { StartTool(); }
+
+void ToolSession::StartTool() {
     m_toolProcess = Process(Folder() / "Orbelshutter.exe", L"", Folder());
     m_tool = FindProcessWindow(m_toolProcess.Id(), L"Orbelshutter", 15s);
     // The tool in the top-left corner and the game beside it: a covered part of a window reads

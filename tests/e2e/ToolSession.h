@@ -1,10 +1,11 @@
 #pragma once
 // One run of the real tool beside the game simulator, in a scratch folder of its own: the folder
 // holds Orbelshutter.exe and imgctl.dll, is the tool's working directory and its default save
-// folder.
+// folder. Or a run of the tool as a player has unpacked it, started from its own folder.
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "E2eSupport.h"
@@ -17,6 +18,12 @@ using namespace std::chrono_literals;
 class ToolSession {
 public:
     explicit ToolSession(const std::string& name, bool withImageLibrary = true);
+    // The tool already in `folder` (an unpacked release), started from there; the folder and
+    // what the tool writes into it are left in place.
+    struct Installed {
+        fs::path folder;
+    };
+    explicit ToolSession(const Installed& installed);
 
     // Starts the simulator with a client of width x height showing `scene`.
     bool StartGame(int width = 640, int height = 480, gamesim::GameScene scene = gamesim::GameScene::Play);
@@ -30,7 +37,7 @@ public:
     HWND Tool() const { return m_tool; }
     HWND Game() const { return m_game; }
     HWND Control(int id) const { return GetDlgItem(m_tool, id); }
-    const fs::path& Folder() const { return m_folder.Path(); }
+    const fs::path& Folder() const { return m_folderPath; }
 
     std::string Navi() const;
     // Waits until the navigator line shows exactly `text`.
@@ -58,7 +65,10 @@ public:
     bool ToolRunning() const { return m_toolProcess.Running(); }
 
 private:
-    ScratchFolder m_folder;
+    void StartTool();
+
+    std::optional<ScratchFolder> m_scratch;
+    fs::path m_folderPath;
     Process m_toolProcess;
     Process m_gameProcess;
     HWND m_tool = nullptr;

@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Checks the players' zip without running it:
+
+  check-package.py ZIP EPOCH
+
+- its name and its one top folder carry the project version (top-level CMakeLists.txt), and the
+  repository README's download section names this zip;
+- it holds exactly Orbelshutter.exe, imgctl.dll, README.txt, LICENSE.txt, THIRD-PARTY-NOTICES.txt;
+- the texts: UTF-8 with CR LF line ends; README.txt with a byte-order mark, Japanese first and
+  then English; LICENSE.txt the repository's LICENSE; the notice the licence texts of the versions
+  built (scripts/notices.py);
+- the binaries: no debug sections and no symbol table, a debug link to NAME.debug, the PE time
+  stamp the commit's (EPOCH), no source or build folder named inside;
+- every entry stamped with the commit's time.
+Prints one line per check; exits non-zero at the first failure.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+FILES = ["LICENSE.txt", "Orbelshutter.exe", "README.txt", "THIRD-PARTY-NOTICES.txt", "imgctl.dll"]
+
+
+def fail(message):
+    sys.exit(f"check-package: FAILED: {message}")
+
+
+def ok(message):
+    print(f"check-package: ok: {message}")
+
+
+def project_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
+        match = re.search(r"project\(Orbelshutter VERSION ([0-9]+\.[0-9]+\.[0-9]+)", f.read())
+    if not match:
+        fail("no project version in CMakeLists.txt")
+    return match.group(1)
+
+
+def check_text(name, data, bom):
+    if bom and not data.startswith(b"\xef\xbb\xbf"):
+        fail(f"{name} does not start with a UTF-8 byte-order mark")
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        fail(f"{name} is not UTF-8: {error}")
+    if re.search(r"(?<!\r)\n", text) or re.search(r"\r(?!\n)", text):
+        fail(f"{name} has line ends other than CR LF")
+    return text.lstrip("\ufeff").replace("\r\n", "\n")
+
+
+def check_binary(name, data, epoch, folders):
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        headers = subprocess.run([OBJDUMP, "-h", "-p", path], capture_output=True, text=True, check=True).stdout
+        symbols = subprocess.run([OBJDUMP, "-t", path], capture_output=True, text=True).stdout
+        debuglink = subprocess.run([OBJDUMP, "-s", "-j", ".gnu_debuglink", path],
+                                   capture_output=True, text=True).stdout
+    sections = re.findall(r"^\s*\d+\s+(\S+)\s+[0-9a-f]{8}\s", headers, re.M)
+    if not sections or any(s.startswith(".debug") or s.startswith("/") for s in sections):
+        fail(f"{name}: debug sections left: {sections}")
+    if ".gnu_debuglink" not in sections:
+        fail(f"{name}: no debug link")
+    # The section: the debug file's name, NUL-padded, then its CRC.
+    words = re.findall(r"^ [0-9a-f]+ ((?:[0-9a-f]{2,8} ?){1,4})", debuglink, re.M)
+    link = bytes.fromhex("".join(words).replace(" ", "")).split(b"\0", 1)[0].decode(errors="replace")
+    if link != f"{name}.debug":
+        fail(f"{name}: the debug link names {link!r}, not {name}.debug")
+    if re.search(r"^\[\s*\d+\]", symbols, re.M):
+        fail(f"{name}: a symbol table is left")
+    stamp = re.search(r"^Time/Date\s+(.*)$", headers, re.M)
+    wanted = time.strftime("%a %b %e %H:%M:%S %Y", time.gmtime(epoch))
+    if not stamp or " ".join(stamp.group(1).split()) != " ".join(wanted.split()):
+        fail(f"{name}: PE time stamp {stamp.group(1) if stamp else None!r}, not the commit's ({wanted})")
+    for folder in folders:
+        if folder.encode() in data:
+            fail(f"{name} names the folder {folder}")
+    ok(f"{name}: {len(data)} bytes, stripped, debug link to {name}.debug, time stamp {wanted}")
+
+
+def main(zip_path, epoch):
+    os.environ["TZ"] = "UTC"
+    time.tzset()
+    version = project_version()
+    top = f"Orbelshutter-{version}-win64"
+    if os.path.basename(zip_path) != f"{top}.zip":
+        fail(f"the zip is named {os.path.basename(zip_path)}, not {top}.zip")
+    with zipfile.ZipFile(zip_path) as archive:
+        names = archive.namelist()
+        wanted = [f"{top}/"] + [f"{top}/{name}" for name in FILES]
+        if sorted(names) != sorted(wanted):
+            fail(f"the zip holds {names}, not {wanted}")
+        ok(f"{os.path.basename(zip_path)} holds exactly {top}/ with {', '.join(FILES)}")
+        stamps = {info.date_time for info in archive.infolist()}
+        if stamps != {time.gmtime(epoch)[:6]}:
+            fail(f"entries stamped {stamps}, not the commit's time")
+        ok("every entry carries the commit's time")
+        content = {name: archive.read(f"{top}/{name}") for name in FILES}
+
+    readme = check_text("README.txt", content["README.txt"], bom=True)
+    japanese = re.search(r"[\u3040-\u30ff\u4e00-\u9fff]", readme)
+    english = readme.find("* What it is")
+    if not japanese or english < 0 or japanese.start() > english or readme.find("■") > english:
+        fail("README.txt is not Japanese first, then English")
+    for needed in ["Orbelshutter.exe", "imgctl.dll", f"Orbelshutter {version}", "WINEPREFIX"]:
+        if needed not in readme:
+            fail(f"README.txt does not mention {needed}")
+    ok("README.txt: UTF-8 with BOM, CR LF, Japanese then English, the version")
+
+    licence = check_text("LICENSE.txt", content["LICENSE.txt"], bom=False)
+    with open(os.path.join(ROOT, "LICENSE"), encoding="utf-8") as f:
+        if licence != f.read():
+            fail("LICENSE.txt is not the repository's LICENSE")
+    check_text("THIRD-PARTY-NOTICES.txt", content["THIRD-PARTY-NOTICES.txt"], bom=True)
+    with tempfile.TemporaryDirectory() as scratch:
+        notice = os.path.join(scratch, "THIRD-PARTY-NOTICES.txt")
+        with open(notice, "wb") as f:
+            f.write(content["THIRD-PARTY-NOTICES.txt"])
+        if subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "notices.py"), "--check", notice]).returncode:
+            fail("THIRD-PARTY-NOTICES.txt does not hold the licence texts of the versions built")
+    ok("LICENSE.txt and THIRD-PARTY-NOTICES.txt: CR LF, the licence texts of the versions built")
+
+    folders = {ROOT, os.path.realpath(ROOT), os.path.dirname(os.path.abspath(zip_path)),
+               os.path.realpath(os.path.join(ROOT, ".work", "deps"))}
+    for name in ["Orbelshutter.exe", "imgctl.dll"]:
+        check_binary(name, content[name], epoch, sorted(folders))
+
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        if f"{top}.zip" not in f.read():
+            fail(f"README.md's download section does not name {top}.zip")
+    ok(f"README.md names {top}.zip")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(sys.argv[1], int(sys.argv[2]))
