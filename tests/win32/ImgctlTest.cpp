@@ -770,7 +770,9 @@ struct HotkeyShot {
 TEST(CodePageImgctl, ShotNamesThroughTheTableExportsFollowTheCodePage) {
     const char* lang = std::getenv("LANG");
     const bool japanese = lang != nullptr && std::string(lang).rfind("ja_JP", 0) == 0;
-    if (japanese) ASSERT_EQ(::GetACP(), 932u);
+    if (japanese) {
+        ASSERT_EQ(::GetACP(), 932u);
+    }
     const std::string stem = std::string(kManualReason) + " 07年03月23日 14時39分";
     const bool holds = AnsiCodePage().Utf8ToAnsi(stem).has_value();
     EXPECT_EQ(holds, japanese || ::GetACP() == CP_UTF8) << "code page " << ::GetACP();
