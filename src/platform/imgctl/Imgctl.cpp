@@ -2,15 +2,12 @@
 #include "Imgctl.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 
 #include "ImgctlInternal.h"
 #include "platform/win32/FileReplace.h"
@@ -103,92 +100,30 @@ int Write(const wchar_t* fileName, int dib, bool png, int quality) {
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
-// The size search. The attempts run on two threads, each taking the next quality in turn, and an
-// attempt stops as soon as it passes the limit; once one fits, no lower quality is started. The
-// attempt written is still the first in order that fits, or the last, encoded whole: the bytes
-// are those of DIBtoJPG at that quality.
-class SizeSearch {
-public:
-    SizeSearch(const Bitmap& bitmap, double maxBytes)
-        : m_bitmap(bitmap), m_maxBytes(maxBytes), m_maxLength(MaxLength(maxBytes)) {}
+// The longest file that can be at most `maxBytes` long; longer attempts are stopped early.
+std::size_t MaxLength(double maxBytes) {
+    if (!(maxBytes >= 0)) return 0;  // negative or NaN: nothing fits
+    if (maxBytes >= 1e15) return SIZE_MAX;
+    return static_cast<std::size_t>(maxBytes);
+}
 
-    // The index of the chosen attempt (its bytes in Bytes), or nullopt when an encoding failed first.
-    std::optional<int> Run() {
-        std::thread helper;
-        try {
-            helper = std::thread([this] { Work(); });
-        } catch (...) {
-            // No second thread: this one does all the work.
-        }
-        Work();
-        if (helper.joinable()) helper.join();
-        for (int i = 0; i < kAttempts; ++i) {
-            if (m_attempts[i].outcome == JpegOutcome::Failed) return std::nullopt;
-            if (m_attempts[i].outcome == JpegOutcome::Encoded && (i == kAttempts - 1 || Fits(i))) return i;
-        }
-        return std::nullopt;  // not reached: the last attempt is encoded whole or failed
-    }
-    const std::vector<std::uint8_t>& Bytes(int index) const { return m_attempts[index].bytes; }
-    static int Quality(int index) { return kSearchFirstQuality - index * kSearchQualityStep; }
-
-private:
-    static constexpr int kAttempts = (kSearchFirstQuality - kSearchLastQuality) / kSearchQualityStep + 1;
-    struct Attempt {
-        JpegOutcome outcome = JpegOutcome::Failed;
-        std::vector<std::uint8_t> bytes;
-    };
-
-    // The longest file that can fit: a file longer than this is compared no further.
-    static std::size_t MaxLength(double maxBytes) {
-        if (!(maxBytes >= 0)) return 0;  // negative or NaN: nothing fits
-        if (maxBytes >= 1e15) return SIZE_MAX;
-        return static_cast<std::size_t>(maxBytes);
-    }
-    bool Fits(int index) const { return static_cast<double>(m_attempts[index].bytes.size()) <= m_maxBytes; }
-
-    void Work() {
-        for (;;) {
-            const int index = m_next.fetch_add(1);
-            if (index >= kAttempts || index > m_firstFit.load()) return;
-            Attempt& attempt = m_attempts[index];
-            const bool last = index == kAttempts - 1;
-            try {
-                attempt.outcome = EncodeJpegAtMost(m_bitmap, Quality(index), last ? SIZE_MAX : m_maxLength, attempt.bytes);
-            } catch (...) {
-                attempt.outcome = JpegOutcome::Failed;
-            }
-            if (attempt.outcome == JpegOutcome::Encoded && (last || Fits(index))) {
-                int seen = m_firstFit.load();
-                while (index < seen && !m_firstFit.compare_exchange_weak(seen, index)) {
-                }
-            } else if (attempt.outcome == JpegOutcome::Failed) {
-                int seen = m_firstFit.load();  // what follows a failure is never written
-                while (index < seen && !m_firstFit.compare_exchange_weak(seen, index)) {
-                }
-            } else {
-                std::vector<std::uint8_t>().swap(attempt.bytes);  // too long: free it now
-            }
-        }
-    }
-
-    const Bitmap& m_bitmap;
-    const double m_maxBytes;
-    const std::size_t m_maxLength;
-    Attempt m_attempts[kAttempts];
-    std::atomic<int> m_next{0};
-    std::atomic<int> m_firstFit{kAttempts};  // no attempt at or after it is started
-};
-
+// The size search in memory. An attempt stops as soon as its output passes the limit; the one
+// written is the first that fits, or the last, encoded whole: DIBtoJPG's bytes at its quality.
 int WriteUnderSize(const wchar_t* fileName, int dib, double maxBytes) {
     if (fileName == nullptr || fileName[0] == L'\0') return 0;
     const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
     if (!bitmap) return 0;
-    SizeSearch search(*bitmap, maxBytes);
-    const std::optional<int> chosen = search.Run();
-    if (!chosen) return 0;
-    const std::vector<std::uint8_t>& bytes = search.Bytes(*chosen);
+    const std::size_t maxLength = MaxLength(maxBytes);
+    std::vector<std::uint8_t> bytes;
+    int quality = kSearchFirstQuality;
+    for (;; quality -= kSearchQualityStep) {
+        const bool last = quality <= kSearchLastQuality;
+        const JpegOutcome outcome = EncodeJpegAtMost(*bitmap, quality, last ? SIZE_MAX : maxLength, bytes);
+        if (outcome == JpegOutcome::Failed) return 0;
+        if (last || (outcome == JpegOutcome::Encoded && static_cast<double>(bytes.size()) <= maxBytes)) break;
+    }
     if (bytes.empty()) return 0;
-    return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? SizeSearch::Quality(*chosen) : 0;
+    return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? quality : 0;
 }
 
 // A name in the system's ANSI code page as UTF-16; empty when it is empty or not valid there.
