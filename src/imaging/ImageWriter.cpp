@@ -33,6 +33,9 @@ bool ImageWriter::WriteImageFile(ISurface* frame, const std::string& fileName, c
 }
 
 std::int32_t ImageWriter::WriteUnderSizeLimit(const std::string& jpegName, DibHandle dib, double byteLimit) {
+    // A library that searches in memory writes only the chosen attempt: the same file, and an
+    // earlier one is never replaced by an attempt that does not fit.
+    if (m_library.CanSearchSize()) return m_library.DIBtoJPGUnderSize(jpegName, dib, byteLimit);
     std::int32_t written = 0;
     for (int quality = kFirstQuality; quality >= kLastQuality; quality -= kQualityStep) {
         written = m_library.DIBtoJPG(jpegName, dib, quality, 0);

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <atomic>
-
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 
@@ -20,16 +18,6 @@ std::wstring WithoutFinalSeparators(std::wstring path) {
         path.pop_back();
     }
     return path;
-}
-
-// The folder part of a path ("" when the path has none: the current directory).
-std::wstring FolderOf(const std::wstring& path) {
-    const auto slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) {
-        if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);  // "C:name"
-        return {};
-    }
-    return path.substr(0, slash + 1);
 }
 
 std::wstring JoinFolder(const std::wstring& folder, const std::wstring& name) {
@@ -48,8 +36,6 @@ bool NameMatches(const wchar_t* pattern, const wchar_t* name) {
         return NameMatches(pattern + 1, name + 1);
     return false;
 }
-
-std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
 
@@ -96,42 +82,7 @@ std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& pat
 }
 
 bool Win32FileSystem::ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return false;
-    const std::wstring target = Widen(path);
-    if (IsSeparator(target.back())) return false;
-    // A read-only file or a folder is never replaced (MoveFileExW under Wine would replace a
-    // read-only file; Windows refuses, and so do we, everywhere).
-    const DWORD existing = ::GetFileAttributesW(target.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return false;
-    const std::wstring folder = FolderOf(target);
-
-    // A new file of a unique name in the same folder, so that the final move is a rename.
-    std::wstring temp;
-    UniqueHandle file;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        wchar_t name[64];
-        wsprintfW(name, L"~orb%lx-%x.tmp", ::GetCurrentProcessId(), g_tempCounter.fetch_add(1));
-        temp = JoinFolder(folder, name);
-        file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    }
-    if (!file) return false;
-
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD written = 0;
-        ok = ::WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
-        done += written;
-    }
-    ok = ok && ::FlushFileBuffers(file.Get());
-    file.Reset();
-    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) ::DeleteFileW(temp.c_str());
-    return ok;
+    return !path.empty() && WriteBesideThenReplace(Widen(path), bytes.data(), bytes.size());
 }
 
 std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder, const std::string& pattern) {
