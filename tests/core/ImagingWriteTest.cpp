@@ -115,7 +115,7 @@ TEST_P(JpegUnderSize, ALibraryThatSearchesWritesOnlyTheChosenQuality) {
     settings.txtFileSize = c.limit;
     library.jpegLength = c.length;
     library.searchesSize = true;
-    EXPECT_TRUE(writer.WriteImageFile(name, settings));
+    EXPECT_TRUE(Write(name));
     EXPECT_EQ(library.searchLimits.size(), 1u);
     EXPECT_THAT(library.writes, ElementsAre(FakeImageLibrary::Write{name + ".jpg", 42, c.qualities.back()}));
     EXPECT_THAT(library.deleted, ElementsAre(42));
@@ -159,7 +159,7 @@ TEST_F(WriteTest, AFailedSearchLeavesTheEarlierFile) {
     library.searchesSize = true;
     library.failAtQuality = 60;
     files.AddFile(name + ".jpg", "earlier shot");
-    EXPECT_FALSE(writer.WriteImageFile(name, settings));
+    EXPECT_FALSE(Write(name));
     EXPECT_EQ(files.ReadWholeFile(name + ".jpg"), "earlier shot");
     EXPECT_THAT(library.Qualities(), ElementsAre(60));
     EXPECT_THAT(library.deleted, ElementsAre(42));
@@ -167,10 +167,10 @@ TEST_F(WriteTest, AFailedSearchLeavesTheEarlierFile) {
 
 TEST_F(WriteTest, WithoutABitmapTheSearchFails) {
     FakeSurface empty;
-    ImageWriter emptyWriter(empty, library, files);
+    ImageWriter emptyWriter(library, files);
     library.searchesSize = true;
     settings.optFile = 2;
-    EXPECT_FALSE(emptyWriter.WriteImageFile(name, settings));
+    EXPECT_FALSE(emptyWriter.WriteImageFile(&empty, name, Plan()));
     EXPECT_TRUE(library.writes.empty());
     EXPECT_THAT(library.deleted, ElementsAre(0));
 }
