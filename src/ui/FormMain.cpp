@@ -116,8 +116,10 @@ win32::UniqueFont MakeUiFont(int dpi, bool bold) {
 
 }  // namespace
 
-FormMain::FormMain()
-    : m_stages(std::make_unique<CaptureStages>(StageServices{m_keyboard, picBuf, picMosaic, m_imageLibrary, m_files})) {}
+FormMain::FormMain(FormServices services)
+    : m_services(std::move(services)),
+      m_stages(std::make_unique<CaptureStages>(
+          StageServices{m_services.keyboard, picBuf, picMosaic, m_services.imageLibrary, m_services.files})) {}
 
 FormMain::~FormMain() {
     if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
@@ -144,9 +146,9 @@ bool FormMain::RegisterWindowClass(HINSTANCE instance) {
     return ::RegisterClassExW(&wc) != 0;
 }
 
-std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand) {
+std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand, FormServices services) {
     if (!RegisterWindowClass(instance)) return nullptr;
-    std::unique_ptr<FormMain> form(new FormMain());
+    std::unique_ptr<FormMain> form(new FormMain(std::move(services)));
     RECT initial{0, 0, kClientWidth, kClientHeight};
     ::AdjustWindowRectEx(&initial, kWindowStyle, FALSE, kWindowExStyle);
     const HWND hwnd = ::CreateWindowExW(kWindowExStyle, kClassName, Widen(kWindowTitle).c_str(), kWindowStyle,
@@ -156,26 +158,6 @@ std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand) 
     ::ShowWindow(hwnd, showCommand);
     ::UpdateWindow(hwnd);
     return form;
-}
-
-LRESULT CALLBACK FormMain::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    FormMain* self = nullptr;
-    if (message == WM_NCCREATE) {
-        self = static_cast<FormMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-        self = reinterpret_cast<FormMain*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    }
-    if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    // Nothing may unwind through the system's code: a failure ends this message only.
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        if (message == WM_NCCREATE) return FALSE;
-        if (message == WM_CREATE) return -1;
-        return 0;
-    }
 }
 
 LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -197,9 +179,8 @@ LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnDestroy();
         return 0;
     case WM_NCDESTROY: {
+        // The controls are gone with the window (the window handle is let go by the base).
         const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
-        ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-        m_hwnd = nullptr;
         for (const ControlDef& def : kFormLayout) *ControlSlot(def.id) = nullptr;
         return result;
     }
@@ -259,13 +240,16 @@ bool FormMain::OnCreate() {
     ApplyFonts();
     ApplyDpi(m_dpi);
 
-    m_tick = std::make_unique<CaptureTick>(
-        TickServices{win32::ToWindowId(m_hwnd), m_desktop, m_clock, *this, *this, m_files, m_programFolder}, *m_stages);
+    m_tick = std::make_unique<CaptureTick>(TickServices{win32::ToWindowId(m_hwnd), m_services.desktop,
+                                                        m_services.clock, *this, *this, m_services.files,
+                                                        m_services.programFolder},
+                                           *m_stages);
 
     // The profile list of the program folder.
     m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
-        m_hwnd, *this, m_files, m_programFolder, [this](int index) { ApplySizeMode(index); },
-        [this](const std::string& text, bool isError) { m_tick->ShowNavi(text, isError); }});
+        m_hwnd, *this, m_services.files, m_services.programFolder, [this](int index) { ApplySizeMode(index); },
+        [this](const std::string& text, bool isError) { m_tick->ShowNavi(text, isError); },
+        m_services.confirmOverwrite, m_services.codePage});
     m_profiles->RefreshSettingList();
     return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
 }
@@ -367,8 +351,8 @@ void FormMain::OnCommand(int id, int code, HWND /*control*/) {
     switch (id) {
     case kIdCmdSave: m_profiles->SaveProfile(); break;
     case kIdCmdLoad: m_profiles->LoadProfile(); break;
-    case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, m_programFolder); break;
-    case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, m_programFolder); break;
+    case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, m_services.programFolder); break;
+    case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, m_services.programFolder); break;
     default: break;
     }
 }

@@ -3,12 +3,15 @@
 // navigator line, and runs the capture tick once a second from Timer1.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
+#include "platform/TextEncoding.h"
+#include "platform/win32/BaseWindow.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
@@ -20,7 +23,38 @@
 
 namespace orb::ui {
 
-class FormMain : public ISettingsSource, public INaviLine {
+// The system as the window works with it. wWinMain makes the Win32 services (Win32Services
+// below); tests may hand in their own.
+struct FormServices {
+    IDesktop& desktop;
+    IKeyboard& keyboard;
+    IClock& clock;
+    IFileSystem& files;
+    IImageLibrary& imageLibrary;
+    // The executable's folder: the default save folder and the folder of the profile list.
+    std::string programFolder;
+    // The overwrite question of the save button; empty for the message box "上書きオーケイ？".
+    std::function<bool()> confirmOverwrite = {};
+    // The code page of profile files; null for the system's ANSI code page.
+    ICodePage* codePage = nullptr;
+};
+
+// The real services, owned together; they must outlive the window they are handed to.
+struct Win32Services {
+    win32::Win32Desktop desktop;
+    win32::Win32Keyboard keyboard;
+    win32::Win32Clock clock;
+    win32::Win32FileSystem files;
+    win32::ImgctlLibrary imageLibrary;
+
+    FormServices ForForm() {
+        return FormServices{desktop, keyboard, clock, files, imageLibrary, win32::ProgramFolder()};
+    }
+};
+
+class FormMain : public win32::BaseWindow<FormMain>, public ISettingsSource, public INaviLine {
+    friend class win32::BaseWindow<FormMain>;
+
 public:
     static constexpr wchar_t kClassName[] = L"OrbelshutterFormMain";
     static constexpr UINT_PTR kTimer1 = 1;
@@ -33,12 +67,11 @@ public:
 
     // Creates the window with its controls and starts Timer1; shows it with `showCommand`.
     // Null when the window cannot be created.
-    static std::unique_ptr<FormMain> Create(HINSTANCE instance, int showCommand);
+    static std::unique_ptr<FormMain> Create(HINSTANCE instance, int showCommand, FormServices services);
     ~FormMain() override;
     FormMain(const FormMain&) = delete;
     FormMain& operator=(const FormMain&) = delete;
 
-    HWND Hwnd() const { return m_hwnd; }
     HWND Control(int id) const { return ::GetDlgItem(m_hwnd, id); }
     int Dpi() const { return m_dpi; }
 
@@ -65,8 +98,7 @@ public:
     void ApplyDpi(int dpi, const RECT* suggestedWindowRect = nullptr);
 
 private:
-    FormMain();
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    explicit FormMain(FormServices services);
     static bool RegisterWindowClass(HINSTANCE instance);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -83,7 +115,6 @@ private:
     void ApplyFonts();
     void FillHotKeyList();
 
-    HWND m_hwnd = nullptr;
     int m_dpi = kDesignDpi;
 
     // The controls, under the names the settings record uses.
@@ -106,17 +137,10 @@ private:
     bool m_naviError = false;
     std::optional<COLORREF> m_naviColor;  // nullopt: the system's window-text colour
 
-    // The executable's folder: the default save folder and the folder of the profile list.
-    const std::string m_programFolder = win32::ProgramFolder();
-
-    // Services of the capture tick. picBuf and picMosaic are never shown.
-    win32::Win32Desktop m_desktop;
-    win32::Win32Keyboard m_keyboard;
-    win32::Win32Clock m_clock;
-    win32::Win32FileSystem m_files;
+    FormServices m_services;
+    // The window's two drawing surfaces; never shown.
     win32::DibSurface picBuf{kPicBufWidth, kPicBufHeight};
     win32::DibSurface picMosaic{kPicMosaicWidth, kPicMosaicHeight};
-    win32::ImgctlLibrary m_imageLibrary;
     std::unique_ptr<CaptureStages> m_stages;
     std::unique_ptr<CaptureTick> m_tick;
     std::unique_ptr<ProfileCommands> m_profiles;  // destroyed before the services it uses

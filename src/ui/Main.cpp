@@ -14,9 +14,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     controls.dwICC = ICC_STANDARD_CLASSES;
     ::InitCommonControlsEx(&controls);
 
+    // The system's services, made here and handed to the window; they outlive it.
+    orb::ui::Win32Services services;
     std::unique_ptr<orb::ui::FormMain> form;
     try {
-        form = orb::ui::FormMain::Create(instance, showCommand);
+        form = orb::ui::FormMain::Create(instance, showCommand, services.ForForm());
     } catch (...) {
         form.reset();
     }

@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         // Hidden: under Wine without a window manager, closing a shown captioned window waits for
         // the manager for two seconds.
-        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE);
+        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, services.ForForm());
         ASSERT_NE(form, nullptr);
         hwnd = form->Hwnd();
         // Ticks run only when a test asks: Timer1 must have been running, and stops here.
@@ -96,6 +96,7 @@ protected:
         }
     }
 
+    Win32Services services;  // outlives the window
     std::unique_ptr<FormMain> form;
     HWND hwnd = nullptr;
     bool timerWasRunning = false;

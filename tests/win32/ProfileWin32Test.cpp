@@ -193,7 +193,9 @@ TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
 // A window with the main window's settings and profile controls (same ids, classes and styles),
 // forwarding the events the main window forwards.
 
-class ProfileForm : public ISettingsSource {
+// The real main window with the profile files of a scratch folder, the overwrite question
+// answered by the test, and the navigator line read back as what it showed.
+class ProfileForm {
 public:
     struct Shown {
         std::string text;
@@ -202,35 +204,24 @@ public:
 
     ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
                 std::function<bool()> confirmOverwrite = {}) {
-        Register();
-        // A popup: under a display without a window manager, closing a framed window waits for one.
-        m_hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"Orbelshutter", WS_POPUP, 0, 0, kClientWidth,
-                                   kClientHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-        for (const ControlDef& def : kFormLayout) CreateControl(def);
-        for (int i = 0; i < kHotKeyLetterCount; ++i) {
-            const wchar_t letter[2] = {static_cast<wchar_t>(kHotKeyLetters[i]), L'\0'};
-            ::SendMessageW(Control(kIdCmbKey), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
-        }
-        ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, kInitialHotKeyIndex, 0);
-        ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
-        m_commands = std::make_unique<ProfileCommands>(ProfileCommands::Services{
-            m_hwnd, *this, files, programFolder, [this](int index) { SelectSizeMode(index); },
-            [this](const std::string& text, bool isError) { shown.push_back({text, isError}); },
-            std::move(confirmOverwrite), codePage});
-        m_commands->RefreshSettingList();
+        m_form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE,
+                                  FormServices{m_system.desktop, m_system.keyboard, m_system.clock, files,
+                                               m_system.imageLibrary, programFolder, std::move(confirmOverwrite),
+                                               codePage});
+        // Timer1 stopped: ticks would write on the navigator line.
+        if (m_form) ::KillTimer(m_form->Hwnd(), FormMain::kTimer1);
         PumpMessages();
     }
-    ~ProfileForm() override {
-        m_commands.reset();
-        ::DestroyWindow(m_hwnd);
+    ~ProfileForm() {
+        m_form.reset();
         PumpMessages();
     }
     ProfileForm(const ProfileForm&) = delete;
     ProfileForm& operator=(const ProfileForm&) = delete;
 
-    HWND Hwnd() const { return m_hwnd; }
-    HWND Control(int id) const { return ::GetDlgItem(m_hwnd, id); }
-    ProfileCommands& Commands() { return *m_commands; }
+    HWND Hwnd() const { return m_form ? m_form->Hwnd() : nullptr; }
+    HWND Control(int id) const { return m_form->Control(id); }
+    ProfileCommands& Commands() { return m_form->Profiles(); }
     HWND NameEdit() const {
         COMBOBOXINFO info{};
         info.cbSize = sizeof(info);
@@ -250,7 +241,7 @@ public:
     void SetName(const std::string& name) {  // as a program would: no edit event
         ::SetWindowTextW(Control(kIdCmbSetting), Widen(name).c_str());
     }
-    std::string Name() const { return Narrow(WindowTextOf(Control(kIdCmbSetting))); }
+    std::string Name() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
     std::pair<DWORD, DWORD> NameSelection() const {
         DWORD start = 0, end = 0;
         ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
@@ -275,115 +266,24 @@ public:
     }
     bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
 
-    // Sets every control from `s` as the user would see it afterwards.
-    void Show(const CaptureSettings& s) { m_commands->ApplySettings(s); }
+    // Sets every control from `s` as a loaded profile does.
+    void Show(const CaptureSettings& s) { Commands().ApplySettings(s); }
+    CaptureSettings ReadSettings() const { return m_form->ReadSettings(); }
 
-    CaptureSettings ReadSettings() const override {
-        CaptureSettings s;
-        auto check = [this](int id) { return static_cast<CheckState>(::SendMessageW(Control(id), BM_GETCHECK, 0, 0)); };
-        auto text = [this](int id) { return Narrow(WindowTextOf(Control(id))); };
-        auto choice = [&](int first, int count) {
-            for (int i = 0; i < count; ++i)
-                if (check(first + i) == BST_CHECKED) return static_cast<Choice>(i);
-            return kNoChoice;
-        };
-        s.chkTimeUp = check(kIdChkTimeUp);
-        s.chkGameSet = check(kIdChkGameSet);
-        s.chkSurvival = check(kIdChkSurvival);
-        s.chkKey = check(kIdChkKey);
-        s.cmbKey = text(kIdCmbKey);
-        s.optSize = choice(kIdOptSize0, kSizeModeCount);
-        s.txtWidth = text(kIdTxtWidth);
-        s.txtHeight = text(kIdTxtHeight);
-        s.txtRate = text(kIdTxtRate);
-        s.optFile = choice(kIdOptFile0, kFileFormatCount);
-        s.txtQuality = text(kIdTxtQuality);
-        s.txtFileSize = text(kIdTxtFileSize);
-        for (int i = 0; i < kMosaicSlotCount; ++i) s.chkMosaic[static_cast<std::size_t>(i)] = check(ChkMosaicId(i));
-        s.chkMosaic2 = check(kIdChkMosaic2);
-        s.txtDir = text(kIdTxtDir);
-        return s;
+    // What the navigator line says since the window opened: nothing while it still shows its
+    // initial text; else its text, and whether it is red.
+    std::vector<Shown> ShownMessages() const {
+        const std::string text = m_form->Text();
+        if (text == msg::kInitial) return {};
+        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+        ::SendMessageW(Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
+                       reinterpret_cast<LPARAM>(Control(kIdTxtNavi)));
+        return {Shown{text, ::GetTextColor(dc.Get()) == RGB(255, 0, 0)}};
     }
-
-    std::vector<Shown> shown;         // navigator messages
-    std::vector<int> nameEvents;      // notifications of cmbSetting
 
 private:
-    static constexpr wchar_t kClassName[] = L"OrbProfileTestForm";
-
-    void SelectSizeMode(int index) {
-        for (int i = 0; i < kSizeModeCount; ++i)
-            ::SendMessageW(Control(OptSizeId(i)), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
-        ApplySizeMode(index);
-    }
-    void ApplySizeMode(int index) {
-        const SizeModeEnables enables = SizeModeRule(index);
-        ::EnableWindow(Control(kIdTxtWidth), enables.width);
-        ::EnableWindow(Control(kIdTxtHeight), enables.height);
-        ::EnableWindow(Control(kIdTxtRate), enables.rate);
-    }
-
-    void CreateControl(const ControlDef& def) {
-        const wchar_t* cls = L"BUTTON";
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-        switch (def.kind) {
-        case ControlKind::Frame: style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX; break;
-        case ControlKind::CheckBox: style |= BS_AUTOCHECKBOX; break;
-        case ControlKind::Option: style |= BS_AUTORADIOBUTTON | (def.groupStart ? WS_GROUP : 0); break;
-        case ControlKind::Edit: cls = L"EDIT"; style |= ES_AUTOHSCROLL | WS_BORDER; break;
-        case ControlKind::DropDownList: cls = L"COMBOBOX"; style |= CBS_DROPDOWNLIST | WS_VSCROLL; break;
-        case ControlKind::ComboBox: cls = L"COMBOBOX"; style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL; break;
-        case ControlKind::Button: style |= BS_PUSHBUTTON; break;
-        case ControlKind::Label: cls = L"STATIC"; style = WS_CHILD | WS_VISIBLE; break;
-        case ControlKind::Navi: cls = L"EDIT"; style = WS_CHILD | WS_VISIBLE | ES_CENTER | ES_READONLY; break;
-        }
-        if (!def.enabled) style |= WS_DISABLED;
-        const bool combo = def.kind == ControlKind::DropDownList || def.kind == ControlKind::ComboBox;
-        const LayoutRect rect = ClientPlacement(def);
-        const HWND control = ::CreateWindowExW(0, cls, combo ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y,
-                                               rect.width, rect.height + (combo ? 200 : 0), m_hwnd,
-                                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
-                                               ::GetModuleHandleW(nullptr), nullptr);
-        if (control != nullptr && def.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
-    }
-
-    static void Register() {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &wc)) return;
-        wc.lpfnWndProc = &ProfileForm::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kClassName;
-        ::RegisterClassExW(&wc);
-    }
-
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE) {
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<ProfileForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_COMMAND && self != nullptr && self->m_commands) {
-            const int id = LOWORD(wParam);
-            const int code = HIWORD(wParam);
-            // The forwarding the main window does.
-            if (id == kIdCmbSetting) {
-                self->nameEvents.push_back(code);
-                if (code == CBN_EDITCHANGE) self->m_commands->WidenSettingName();
-            }
-            if (id == kIdCmdSave && code == BN_CLICKED) self->m_commands->SaveProfile();
-            if (id == kIdCmdLoad && code == BN_CLICKED) self->m_commands->LoadProfile();
-            if (id >= kIdOptSize0 && id < kIdOptSize0 + kSizeModeCount && code == BN_CLICKED)
-                self->ApplySizeMode(id - kIdOptSize0);
-            return 0;
-        }
-        if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-
-    HWND m_hwnd = nullptr;
-    std::unique_ptr<ProfileCommands> m_commands;
+    Win32Services m_system;  // the desktop, keyboard, clock and library; files come from the test
+    std::unique_ptr<FormMain> m_form;
 };
 
 // Every field, one per line, for comparisons that show what differs.
@@ -466,13 +366,11 @@ TEST_F(ProfileWindow, ChoosingANameFromTheListIsNoEdit) {
     ASSERT_TRUE(WriteBytes(folder.File(L"abc.orb"), ""));
     form->Commands().RefreshSettingList();
     ASSERT_EQ(form->ListedNames(), std::vector<std::string>{"abc"});
-    form->nameEvents.clear();
-    // The arrow key in the name box picks the next list entry, as a user would.
+    // The arrow key in the name box picks the next list entry, as a user would: the name comes
+    // from the list as it stands, not widened (a typed "abc" would become "ａｂｃ").
     ::SendMessageW(form->NameEdit(), WM_KEYDOWN, VK_DOWN, 0);
     PumpMessages();
     EXPECT_EQ(form->Name(), "abc");
-    EXPECT_THAT(form->nameEvents, ::testing::Contains(CBN_SELCHANGE));
-    EXPECT_THAT(form->nameEvents, ::testing::Not(::testing::Contains(CBN_EDITCHANGE)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -483,7 +381,7 @@ TEST_F(ProfileWindow, SaveWritesTheControlsInShiftJisAndListsTheName) {
     form->Type(L"new");
     form->Click(kIdCmdSave);
     EXPECT_EQ(questions, 0);
-    EXPECT_TRUE(form->shown.empty());
+    EXPECT_TRUE(form->ShownMessages().empty());
     EXPECT_EQ(Bytes(L"ｎｅｗ.orb"),
               "\"Orbelshutter104\"\r\n0\r\n1\r\n0\r\n1\r\n\"Q\"\r\n2\r\n\"640\"\r\n\"480\"\r\n\"50\"\r\n0\r\n"
               "\"90\"\r\n\"250\"\r\n1\r\n0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n"
@@ -495,7 +393,7 @@ TEST_F(ProfileWindow, SaveWritesTheControlsInShiftJisAndListsTheName) {
 TEST_F(ProfileWindow, AnEmptyNameSavesNothing) {
     form->Click(kIdCmdSave);
     EXPECT_EQ(questions, 0);
-    EXPECT_TRUE(form->shown.empty());
+    EXPECT_TRUE(form->ShownMessages().empty());
     EXPECT_EQ(files.ListFiles(folder.Path(), "*"), std::vector<std::string>{});
 }
 
@@ -515,18 +413,18 @@ TEST_F(ProfileWindow, OverwritingAsksFirst) {
 TEST_F(ProfileWindow, AFailedSaveSaysSoInRed) {
     form->SetName("no such folder\\x");
     form->Click(kIdCmdSave);
-    ASSERT_EQ(form->shown.size(), 1u);
-    EXPECT_EQ(form->shown[0].text, msg::kProfileSaveFailed);
-    EXPECT_TRUE(form->shown[0].isError);
+    ASSERT_EQ(form->ShownMessages().size(), 1u);
+    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileSaveFailed);
+    EXPECT_TRUE(form->ShownMessages()[0].isError);
 }
 
 TEST_F(ProfileWindow, AQuoteInATextIsNotSaved) {
     ::SetWindowTextW(form->Control(kIdTxtWidth), L"5\"");
     form->Type(L"q");
     form->Click(kIdCmdSave);
-    ASSERT_EQ(form->shown.size(), 1u);
-    EXPECT_EQ(form->shown[0].text, msg::kProfileUnwritableText);
-    EXPECT_TRUE(form->shown[0].isError);
+    ASSERT_EQ(form->ShownMessages().size(), 1u);
+    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileUnwritableText);
+    EXPECT_TRUE(form->ShownMessages()[0].isError);
     EXPECT_FALSE(ReadBytes(folder.File(L"ｑ.orb")).has_value());
 }
 
@@ -553,7 +451,7 @@ TEST_F(ProfileWindow, LoadPutsBackEveryControl) {
     ASSERT_EQ(Describe(form->ReadSettings()), Describe(CaptureSettings{}));
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
-    EXPECT_TRUE(form->shown.empty());
+    EXPECT_TRUE(form->ShownMessages().empty());
 }
 
 TEST_F(ProfileWindow, ACheckStateOfTwoShowsGreyedAndReadsBackAsTwo) {
@@ -600,9 +498,9 @@ TEST_P(BrokenProfileFile, AppliesNothingAndSaysSoInRed) {
     form->SetName("bad");
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
-    ASSERT_EQ(form->shown.size(), 1u);
-    EXPECT_EQ(form->shown[0].text, msg::kProfileBroken);
-    EXPECT_TRUE(form->shown[0].isError);
+    ASSERT_EQ(form->ShownMessages().size(), 1u);
+    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileBroken);
+    EXPECT_TRUE(form->ShownMessages()[0].isError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenProfileFile,
@@ -622,7 +520,7 @@ TEST_F(ProfileWindow, SilentCasesChangeNothingAndSayNothing) {
         form->Click(kIdCmdLoad);
         EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual())) << name;
     }
-    EXPECT_TRUE(form->shown.empty());
+    EXPECT_TRUE(form->ShownMessages().empty());
 }
 
 TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
@@ -634,9 +532,9 @@ TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
     form->SetName("locked");
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
-    ASSERT_EQ(form->shown.size(), 1u);
-    EXPECT_EQ(form->shown[0].text, msg::kProfileUnreadable);
-    EXPECT_TRUE(form->shown[0].isError);
+    ASSERT_EQ(form->ShownMessages().size(), 1u);
+    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileUnreadable);
+    EXPECT_TRUE(form->ShownMessages()[0].isError);
 }
 
 TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
@@ -765,7 +663,7 @@ protected:
 
     // Opens the main window. Timer1 is stopped: ticks would write on the navigator line.
     void OpenWindow() {
-        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE);
+        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, services.ForForm());
         ASSERT_NE(form, nullptr);
         ::KillTimer(form->Hwnd(), FormMain::kTimer1);
         PumpMessages();
@@ -855,6 +753,7 @@ protected:
     }
 
     std::wstring programFolder;
+    Win32Services services;  // outlives the window
     std::unique_ptr<FormMain> form;
     win32::AnsiCodePage systemCodePage;  // what the window writes profiles in
 

@@ -302,7 +302,7 @@ protected:
 
         m_game = std::make_unique<GameSimProcess>(L"--size 640x480 --scene play --pos 420,0");
         ASSERT_NE(m_game->Window(), nullptr) << "the simulator's window did not appear";
-        m_form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE);
+        m_form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, services.ForForm());
         ASSERT_NE(m_form, nullptr);
         // Ticks run only when this test asks.
         ::KillTimer(m_form->Hwnd(), FormMain::kTimer1);
@@ -342,6 +342,7 @@ protected:
 
     fs::path m_shots;
     std::unique_ptr<GameSimProcess> m_game;
+    Win32Services services;  // outlives the window
     std::unique_ptr<FormMain> m_form;
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/BaseWindow.h"
 #include "platform/win32/Text.h"
 
 namespace orb::testing {
@@ -20,7 +21,9 @@ inline void PumpMessages() {
     }
 }
 
-class TestWindow {
+class TestWindow : public win32::BaseWindow<TestWindow> {
+    friend class win32::BaseWindow<TestWindow>;
+
 public:
     using Painter = std::function<void(HDC dc, const RECT& client)>;
 
@@ -28,7 +31,7 @@ public:
     TestWindow(const std::string& title, int x, int y, int width, int height, Painter painter = {})
         : m_painter(std::move(painter)) {
         RegisterClass();
-        m_hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, win32::Widen(title).c_str(), WS_POPUP, x, y, width,
+        ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, win32::Widen(title).c_str(), WS_POPUP, x, y, width,
                                    height, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
         if (m_hwnd != nullptr) {
             ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
@@ -44,7 +47,6 @@ public:
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
 
-    HWND Hwnd() const { return m_hwnd; }
     // Paints the window again, now.
     void Repaint() {
         ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -68,26 +70,19 @@ private:
         ::RegisterClassExW(&wc);
     }
 
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE) {
-            auto* self = static_cast<TestWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        }
-        auto* self = reinterpret_cast<TestWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_PAINT && self != nullptr && self->m_painter) {
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_PAINT && m_painter) {
             PAINTSTRUCT ps;
-            HDC dc = ::BeginPaint(hwnd, &ps);
+            HDC dc = ::BeginPaint(m_hwnd, &ps);
             RECT client;
-            ::GetClientRect(hwnd, &client);
-            self->m_painter(dc, client);
-            ::EndPaint(hwnd, &ps);
+            ::GetClientRect(m_hwnd, &client);
+            m_painter(dc, client);
+            ::EndPaint(m_hwnd, &ps);
             return 0;
         }
-        if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
 
-    HWND m_hwnd = nullptr;
     Painter m_painter;
 };
 

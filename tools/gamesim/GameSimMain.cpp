@@ -9,6 +9,8 @@
 
 #include "GameSimProtocol.h"
 #include "SceneRender.h"
+#include "platform/win32/BaseWindow.h"
+#include "platform/win32/DibInfo.h"
 #include "platform/win32/Handles.h"
 
 namespace orb::gamesim {
@@ -21,7 +23,6 @@ constexpr UINT_PTR kExitTimer = 2;
 constexpr int kMaxClientSide = 8192;
 constexpr UINT kNeverSentMessage = kAppMessageBase + 0x3FF0;
 
-using UniqueWindow = win32::UniqueAny<win32::NullInvalidTraits<HWND, ::DestroyWindow>>;
 
 struct Options {
     int width = kDefaultClientWidth;
@@ -93,10 +94,15 @@ RECT OuterRectForClient(int width, int height) {
     return rc;
 }
 
-class GameSimWindow {
+class GameSimWindow : public win32::BaseWindow<GameSimWindow> {
+    friend class win32::BaseWindow<GameSimWindow>;
+
 public:
     explicit GameSimWindow(const Options& options)
         : m_options(options), m_scene(options.scene), m_lastEndScreen(options.scene) {}
+    ~GameSimWindow() {
+        if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
+    }
 
     bool Create(HINSTANCE instance) {
         WNDCLASSEXW wc{};
@@ -123,21 +129,6 @@ public:
     }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        GameSimWindow* self = nullptr;
-        if (message == WM_NCCREATE) {
-            self = static_cast<GameSimWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            self->m_window.Reset(hwnd);
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        } else {
-            self = reinterpret_cast<GameSimWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        }
-        if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-        return self->HandleMessage(message, wParam, lParam);
-    }
-
-    HWND Hwnd() const { return m_window.Get(); }
-
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
             case WM_PAINT: OnPaint(); return 0;
@@ -165,11 +156,6 @@ private:
             case kGameSimGetScene: return static_cast<LRESULT>(m_scene);
             case kGameSimGetSize: return static_cast<LRESULT>((m_frameHeight << 16) | m_frameWidth);
             case WM_DESTROY: ::PostQuitMessage(0); return 0;
-            case WM_NCDESTROY:
-                // The window is gone: nothing left to destroy.
-                ::SetWindowLongPtrW(Hwnd(), GWLP_USERDATA, 0);
-                m_window.Release();
-                return 0;
             default: return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
         }
     }
@@ -206,13 +192,7 @@ private:
     }
 
     bool MakeFrame(int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = win32::TopDownDibInfo(width, height);
         void* bits = nullptr;
         win32::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap || !bits) return false;
@@ -274,7 +254,6 @@ private:
     Options m_options;
     GameScene m_scene;
     GameScene m_lastEndScreen;  // the end screen shown last, for the cycle
-    UniqueWindow m_window;
     win32::UniqueDc m_memoryDc;
     win32::UniqueBitmap m_frame;
     std::uint8_t* m_bits = nullptr;

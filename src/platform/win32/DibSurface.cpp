@@ -2,18 +2,14 @@
 
 #include <cstring>
 
+#include "platform/win32/DibInfo.h"
+
 namespace orb::win32 {
 
 HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits) {
     *bits = nullptr;
     if (width <= 0 || height <= 0) return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // negative: rows run top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownDibInfo(width, height);
     HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
     if (bitmap == nullptr || *bits == nullptr) {
         if (bitmap != nullptr) ::DeleteObject(bitmap);
