@@ -18,8 +18,10 @@ class ToolSession {
 public:
     explicit ToolSession(const std::string& name, bool withImageLibrary = true);
 
-    // Starts the simulator with a client of width x height showing `scene`.
-    bool StartGame(int width = 640, int height = 480, gamesim::GameScene scene = gamesim::GameScene::Play);
+    // Starts the simulator with a client of width x height showing `scene`; `moreArguments` go
+    // on its command line after those (e.g. L"--dpi unaware").
+    bool StartGame(int width = 640, int height = 480, gamesim::GameScene scene = gamesim::GameScene::Play,
+                   const std::wstring& moreArguments = {});
     void StopGame();
     bool ShowScene(gamesim::GameScene scene);
     // Closes the simulator's window as a player would (WM_CLOSE) and waits for the program to end.
