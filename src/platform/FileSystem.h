@@ -19,8 +19,9 @@ struct FileAttributes {
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
-    // The attributes of an existing entry (a final "\" is accepted for a directory); nullopt when
-    // the path names nothing. Relative paths are taken from the current working directory.
+    // The attributes of an existing entry; nullopt when the path names nothing. Final separators
+    // are not part of the name: "folder\" is the folder and "file.txt\" the file (a drive root
+    // such as "C:\" stays whole). Relative paths are taken from the current working directory.
     virtual std::optional<FileAttributes> GetAttributes(const std::string& path) = 0;
     // The length in bytes of an existing file; nullopt when it cannot be measured.
     virtual std::optional<std::uint64_t> FileLength(const std::string& path) = 0;

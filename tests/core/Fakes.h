@@ -122,12 +122,24 @@ public:
 
 class FakeFileSystem : public IFileSystem {
 public:
-    std::map<std::string, FileAttributes> entries;  // path -> attributes (a final "\" is dropped)
+    std::map<std::string, FileAttributes> entries;  // path -> attributes (the path as Key gives it)
     std::map<std::string, std::string> files;       // path -> content
     bool failWrites = false;
+    // Where relative paths are taken from when set, as the system takes them from the current
+    // directory; while empty, a relative path is a name of its own ("imgctl.dll").
+    std::string workingFolder;
 
-    static std::string Key(std::string path) {
-        while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+    // A path as the real file system looks it up: without its final separators, except that a
+    // root ("\", "C:\") stays whole; a relative path is joined to the working folder.
+    std::string Key(std::string path) const {
+        const bool relative = !path.empty() && !IsSeparator(path[0]) && path.find(':') == std::string::npos;
+        if (relative && !workingFolder.empty())
+            path = workingFolder + (IsSeparator(workingFolder.back()) ? "" : "\\") + path;
+        while (path.size() > 1 && IsSeparator(path.back())) {
+            if (path.size() == 3 && path[1] == ':') break;  // "C:\"
+            path.pop_back();
+        }
         return path;
     }
     void AddDirectory(const std::string& path) { entries[Key(path)] = FileAttributes{true}; }
@@ -171,7 +183,8 @@ inline bool WildcardMatch(const char* pattern, const char* name) {
 
 inline std::vector<std::string> FakeFileSystem::ListFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
-    std::string prefix = Key(folder) + "\\";
+    std::string prefix = Key(folder);
+    if (prefix.empty() || !IsSeparator(prefix.back())) prefix += "\\";
     for (const auto& [path, attributes] : entries) {
         if (path.rfind(prefix, 0) != 0) continue;
         std::string name = path.substr(prefix.size());

@@ -1,6 +1,9 @@
 // The real tool beside the game simulator: what the navigator line says and what files appear.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <utility>
 #include <set>
 
 #include <wincodec.h>
@@ -86,14 +89,29 @@ TEST(CaptureE2e, FailingCheckRepeatsUntilFixedThenTheScreenIsShot) {
     EXPECT_TRUE(IsShotName(files[0], "TimeUp")) << files[0];
 }
 
-TEST(CaptureE2e, MissingSaveFolderAndMissingImageLibraryAreRefused) {
+TEST(CaptureE2e, SaveFolderMissingOrAFileAndMissingImageLibraryAreRefused) {
     {
         ToolSession session("nofolder");
         ASSERT_TRUE(session.StartGame(640, 480, GameScene::GameSet));
-        session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), L"no such folder"); });
-        ASSERT_TRUE(session.BringGameToFront());
-        EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::SaveFolderMissing))) << session.Navi();
-        EXPECT_TRUE(session.NaviIsRed());
+        // A file is there but is no folder, by its full path and by a name in the program's
+        // folder; each step changes the message, so every one is seen afresh.
+        const fs::path file = session.Folder() / L"メモ.txt";
+        std::ofstream(file) << "not a folder\r\n";
+        ASSERT_TRUE(fs::is_regular_file(file));
+        const std::pair<std::wstring, const char*> steps[] = {
+            {L"no such folder", ProblemMessage(SettingsProblem::SaveFolderMissing)},
+            {file.wstring(), ProblemMessage(SettingsProblem::SaveFolderNotAFolder)},
+            {(file / L"inside").wstring(), ProblemMessage(SettingsProblem::SaveFolderMissing)},
+            {file.filename().wstring(), ProblemMessage(SettingsProblem::SaveFolderNotAFolder)},
+        };
+        for (const auto& [dirText, expected] : steps) {
+            SCOPED_TRACE(win32::Narrow(dirText));
+            session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), dirText); });
+            ASSERT_TRUE(session.BringGameToFront());
+            EXPECT_TRUE(session.WaitForNavi(expected)) << session.Navi();
+            EXPECT_TRUE(session.NaviIsRed());
+        }
+        EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
     }
     {
         ToolSession session("nolibrary", /*withImageLibrary=*/false);

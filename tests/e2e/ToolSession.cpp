@@ -25,10 +25,11 @@ void ToolSession::StartTool() {
     if (m_tool) SetWindowPos(m_tool, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool ToolSession::StartGame(int width, int height, gamesim::GameScene scene) {
+bool ToolSession::StartGame(int width, int height, gamesim::GameScene scene, const std::wstring& moreArguments) {
     static const wchar_t* const kSceneNames[] = {L"play", L"timeup", L"gameset", L"survival"};
-    const std::wstring arguments = L"--size " + std::to_wstring(width) + L"x" + std::to_wstring(height) +
-                                   L" --scene " + kSceneNames[static_cast<int>(scene)] + L" --pos 420,0";
+    std::wstring arguments = L"--size " + std::to_wstring(width) + L"x" + std::to_wstring(height) + L" --scene " +
+                             kSceneNames[static_cast<int>(scene)] + L" --pos 420,0";
+    if (!moreArguments.empty()) arguments += L" " + moreArguments;
     m_gameProcess = Process(BinFolder() / "gamesim.exe", arguments, BinFolder());
     m_game = FindProcessWindow(m_gameProcess.Id(), gamesim::kGameTitleW, 15s);
     return m_game != nullptr;

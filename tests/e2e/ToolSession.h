@@ -25,8 +25,10 @@ public:
     };
     explicit ToolSession(const Installed& installed);
 
-    // Starts the simulator with a client of width x height showing `scene`.
-    bool StartGame(int width = 640, int height = 480, gamesim::GameScene scene = gamesim::GameScene::Play);
+    // Starts the simulator with a client of width x height showing `scene`; `moreArguments` go
+    // on its command line after those (e.g. L"--dpi unaware").
+    bool StartGame(int width = 640, int height = 480, gamesim::GameScene scene = gamesim::GameScene::Play,
+                   const std::wstring& moreArguments = {});
     void StopGame();
     bool ShowScene(gamesim::GameScene scene);
     // Closes the simulator's window as a player would (WM_CLOSE) and waits for the program to end.

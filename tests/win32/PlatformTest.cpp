@@ -349,7 +349,7 @@ TEST_F(FileSystemTest, AttributesOfFoldersFilesAndMissingPaths) {
         {PathOf("sub"), true, true, false, false, false},
         {PathOf("sub\\"), true, true, false, false, false},
         {PathOf("plain.txt"), true, false, false, false, false},
-        {PathOf("plain.txt\\"), false},                    // but it never names a file
+        {PathOf("plain.txt\\"), true, false, false, false, false},  // and the file: not a folder
         {PathOf("hidden.txt"), true, false, true, false, false},
         {PathOf("system.txt"), true, false, false, true, false},
         {PathOf("locked.txt"), true, false, false, false, true},

@@ -31,6 +31,7 @@ struct Options {
     UINT cycleMs = 0;
     UINT exitAfterMs = 0;
     std::optional<POINT> clientOrigin;  // where the client area's top-left corner goes on screen
+    std::optional<bool> dpiAware;       // the window's DPI awareness; unset: the process's default
 };
 
 std::optional<long> ParseNumber(std::wstring_view text) {
@@ -76,6 +77,9 @@ std::optional<Options> ParseOptions(int argc, wchar_t** argv) {
             const auto ms = ParseNumber(value);
             if (!ms || *ms < 1) return std::nullopt;
             (name == L"--cycle" ? options.cycleMs : options.exitAfterMs) = static_cast<UINT>(*ms);
+        } else if (name == L"--dpi") {
+            if (value != L"unaware" && value != L"aware") return std::nullopt;
+            options.dpiAware = value == L"aware";
         } else if (name == L"--pos") {
             const auto pos = ParsePair(value, L',');
             if (!pos) return std::nullopt;
@@ -85,6 +89,21 @@ std::optional<Options> ParseOptions(int argc, wchar_t** argv) {
         }
     }
     return options;
+}
+
+// Puts the thread that makes the window in DPI-unaware mode, as an old game runs, or in
+// per-monitor aware mode: a window keeps the awareness its thread had when it was made. The
+// function is looked up at run time (Windows 10 1607 and later); false when it is missing or
+// refuses (Wine 8 has no per-monitor v2: v1 is taken then).
+bool SetThreadDpiAwareness(bool aware) {
+    using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    const auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+    if (set == nullptr) return false;
+    if (!aware) return set(DPI_AWARENESS_CONTEXT_UNAWARE) != nullptr;
+    return set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) != nullptr ||
+           set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE) != nullptr;
 }
 
 // The outer window rectangle whose client area is width x height with its corner at the origin.
@@ -268,6 +287,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace orb::gamesim;
     const std::optional<Options> options = ParseOptions(__argc, __wargv);
     if (!options) return 2;
+    // Before the window exists; this one thread makes it and runs it.
+    if (options->dpiAware && !SetThreadDpiAwareness(*options->dpiAware)) return 3;
     GameSimWindow window(*options);
     if (!window.Create(instance)) return 1;
     MSG msg;

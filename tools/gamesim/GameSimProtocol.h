@@ -4,7 +4,7 @@
 //
 // Command line (all optional):
 //   gamesim.exe [--size WxH] [--scene play|timeup|gameset|survival] [--cycle MS] [--exit-after MS]
-//               [--pos X,Y]
+//               [--pos X,Y] [--dpi unaware|aware]
 //     --size        client area size in pixels (default 640x480)
 //     --scene       the scene shown first (default play)
 //     --cycle       switch scenes every MS milliseconds: play, timeup, play, gameset, play,
@@ -12,7 +12,14 @@
 //     --exit-after  close the window after MS milliseconds
 //     --pos         screen position of the client area's top-left corner (default: the left
 //                   edge of the screen, just below the caption)
-//   A malformed command line ends the program at once with exit code 2.
+//     --dpi         the window's DPI awareness (its thread's when it is made): unaware, as an
+//                   old game (on a scaled Windows display the system stretches such a window
+//                   and tells DPI-aware programs its geometry in physical pixels), or aware
+//                   (per monitor; v2 where the system has it, which Wine 8 has not). Without
+//                   it the window has the process's default: unaware on Windows for a program
+//                   without a manifest, as gamesim.exe is; per-monitor aware under Wine 8.
+//   A malformed command line ends the program at once with exit code 2; a --dpi the system
+//   cannot set (before Windows 10 1607) with exit code 3.
 //
 // Window messages (send them to the window found by its title or by kGameSimClassName):
 //   kGameSimSetScene  wParam = a GameScene value; switches and repaints at once. Returns 1 when

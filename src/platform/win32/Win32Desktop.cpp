@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win32/DibSurface.h"
+#include "platform/win32/DpiAwareness.h"
 #include "platform/win32/Handles.h"
 
 namespace orb::win32 {
@@ -26,10 +27,13 @@ void CopyWithoutFourthByte(const ImageView& from, Image& to) {
     }
 }
 
+// Holds the thread in the window's DPI awareness for its lifetime: the pixel reads and the copy
+// happen in the coordinates the client size was read in. The DC is released before the thread's
+// previous awareness is put back.
 class Win32WindowDc : public IWindowDc {
 public:
-    Win32WindowDc(WindowDcGuard dc, std::shared_ptr<DibSurface> copyBuffer)
-        : m_dc(std::move(dc)), m_copyBuffer(std::move(copyBuffer)) {}
+    Win32WindowDc(ThreadDpiAwarenessGuard windowDpi, WindowDcGuard dc, std::shared_ptr<DibSurface> copyBuffer)
+        : m_windowDpi(std::move(windowDpi)), m_dc(std::move(dc)), m_copyBuffer(std::move(copyBuffer)) {}
 
     std::uint32_t GetPixel(int x, int y) override {
         const COLORREF color = ::GetPixel(m_dc.Get(), x, y);
@@ -53,6 +57,7 @@ public:
     }
 
 private:
+    ThreadDpiAwarenessGuard m_windowDpi;  // first: ends last
     WindowDcGuard m_dc;
     std::shared_ptr<DibSurface> m_copyBuffer;
 };
@@ -64,17 +69,21 @@ WindowId Win32Desktop::ForegroundWindow() { return ToWindowId(::GetForegroundWin
 WindowId Win32Desktop::FindWindowByTitle(const char* title) { return ToWindowId(::FindWindowA(nullptr, title)); }
 
 ClientRect Win32Desktop::GetClientRect(WindowId window) {
+    if (window == 0) return {};
+    // In the window's own DPI coordinates, as its device context holds its picture.
+    const ThreadDpiAwarenessGuard windowDpi(ToHwnd(window));
     RECT rect{};
-    if (window == 0 || !::GetClientRect(ToHwnd(window), &rect)) return {};
+    if (!::GetClientRect(ToHwnd(window), &rect)) return {};
     return ClientRect{0, 0, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 std::unique_ptr<IWindowDc> Win32Desktop::GetDC(WindowId window) {
     if (window == 0) return nullptr;  // GetDC(nullptr) would be the whole screen
+    ThreadDpiAwarenessGuard windowDpi(ToHwnd(window));
     WindowDcGuard dc(ToHwnd(window));
     if (!dc) return nullptr;
     if (!m_copyBuffer) m_copyBuffer = std::make_shared<DibSurface>();
-    return std::make_unique<Win32WindowDc>(std::move(dc), m_copyBuffer);
+    return std::make_unique<Win32WindowDc>(std::move(windowDpi), std::move(dc), m_copyBuffer);
 }
 
 std::uint16_t Win32Keyboard::GetAsyncKeyState(int virtualKey) {

@@ -21,8 +21,10 @@ public:
     WindowId ForegroundWindow() override;
     // FindWindowA with no class: the title is in the system's ANSI code page.
     WindowId FindWindowByTitle(const char* title) override;
+    // Read with the thread in the window's own DPI awareness (ThreadDpiAwarenessGuard).
     ClientRect GetClientRect(WindowId window) override;
-    // The client DC of the window (never the screen's: window 0 gives nullptr).
+    // The client DC of the window (never the screen's: window 0 gives nullptr). While it lives,
+    // the thread stays in the window's own DPI awareness; it is put back when the DC is released.
     // Its CopyClient copies through one DIB section that the desktop keeps between shots (made
     // anew only when the client size changes), shared with every DC it hands out.
     std::unique_ptr<IWindowDc> GetDC(WindowId window) override;

@@ -41,16 +41,15 @@ bool NameMatches(const wchar_t* pattern, const wchar_t* name) {
 
 std::optional<FileAttributes> Win32FileSystem::GetAttributes(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    const std::wstring wide = Widen(path);
-    const bool finalSeparator = IsSeparator(wide.back());
-    const DWORD attributes = ::GetFileAttributesW(WithoutFinalSeparators(wide).c_str());
+    // The entry itself, whatever separators follow it: "file.txt\" is the file, reported as an
+    // entry that is not a folder (the system would refuse the name and say nothing is there).
+    const DWORD attributes = ::GetFileAttributesW(WithoutFinalSeparators(Widen(path)).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
     FileAttributes result;
     result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     result.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     result.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
     result.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (finalSeparator && !result.directory) return std::nullopt;  // "name\" never names a file
     return result;
 }
 

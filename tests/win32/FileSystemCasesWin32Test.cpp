@@ -1,0 +1,73 @@
+// Win32FileSystem on a real temporary folder answers the shared table of attribute queries (the
+// fake of the core tests answers the same table in tests/core/FileSystemCasesTest.cpp).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FileSystemCases.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32FileSystem.h"
+
+namespace orb::win32 {
+namespace {
+
+using orb::testing::AttributesCase;
+using orb::testing::Found;
+
+// The layout in a new temporary folder, which is the current directory while the test runs.
+class RealAttributesTable : public ::testing::TestWithParam<AttributesCase> {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
+        wchar_t name[64];
+        wsprintfW(name, L"orb-cases-%lu-%lu", ::GetCurrentProcessId(), ::GetTickCount());
+        m_root = std::wstring(temp) + name;
+        ASSERT_TRUE(::CreateDirectoryW(m_root.c_str(), nullptr));
+        for (const auto& entry : orb::testing::kAttributesLayout) {
+            const std::wstring path = m_root + L"\\" + Widen(entry.name);
+            if (entry.directory) {
+                ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+            } else {
+                UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+                ASSERT_TRUE(file);
+            }
+        }
+        m_previousDirectory = Widen(CurrentDirectory());
+        ASSERT_TRUE(::SetCurrentDirectoryW(m_root.c_str()));
+    }
+    void TearDown() override {
+        if (!m_previousDirectory.empty()) ::SetCurrentDirectoryW(m_previousDirectory.c_str());
+        for (const auto& entry : orb::testing::kAttributesLayout) {
+            const std::wstring path = m_root + L"\\" + Widen(entry.name);
+            if (entry.directory) {
+                ::RemoveDirectoryW(path.c_str());
+            } else {
+                ::DeleteFileW(path.c_str());
+            }
+        }
+        ::RemoveDirectoryW(m_root.c_str());
+    }
+
+    std::wstring m_root;
+    std::wstring m_previousDirectory;
+};
+
+TEST_P(RealAttributesTable, AnswersAsTheFakeFileSystem) {
+    const AttributesCase& c = GetParam();
+    const std::string path = orb::testing::CasePath(c, Narrow(m_root));
+    Win32FileSystem files;
+    const Found found = orb::testing::FoundOf(files.GetAttributes(path));
+    EXPECT_EQ(found, c.expected) << "[" << path << "] gives " << orb::testing::FoundName(found) << ", expected "
+                                 << orb::testing::FoundName(c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, RealAttributesTable, ::testing::ValuesIn(orb::testing::kAttributesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orb::win32
