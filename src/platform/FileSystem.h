@@ -13,7 +13,6 @@ struct FileAttributes {
     bool directory = false;
     bool hidden = false;
     bool system = false;
-    bool readOnly = false;
 };
 
 class IFileSystem {

@@ -221,11 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CheckInput& in) { in.files.AddFile("imgctl.dll", "MZ", FileAttributes{false, false, true}); },
                   kMsg1},
         CheckCase{"LibraryIsAFolder", [](CheckInput& in) { in.files.AddDirectory("imgctl.dll"); }, kMsg1},
-        CheckCase{"LibraryReadOnlyCounts",
-                  [](CheckInput& in) {
-                      in.files.AddFile("imgctl.dll", "MZ", FileAttributes{false, false, false, true});
-                  },
-                  nullptr},
         CheckCase{"LibraryOnlyInProgramFolderDoesNotCount",
                   [](CheckInput& in) {
                       in.files.entries.erase("imgctl.dll");

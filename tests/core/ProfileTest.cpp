@@ -490,8 +490,8 @@ TEST_F(ProfileSave, AnExistingFileIsReplacedOnlyAfterOk) {
 }
 
 TEST_F(ProfileSave, HiddenSystemFilesAndFoldersAreNotAskedAbout) {
-    files.AddFile("hidden.orb", "h", FileAttributes{false, true, false, false});
-    files.AddFile("system.orb", "s", FileAttributes{false, false, true, false});
+    files.AddFile("hidden.orb", "h", FileAttributes{false, true, false});
+    files.AddFile("system.orb", "s", FileAttributes{false, false, true});
     Save("hidden");
     Save("system");
     EXPECT_EQ(questions, 0);
@@ -526,7 +526,7 @@ TEST_F(ProfileSave, ATextWithAQuoteOrLineBreakIsNotWritten) {
 TEST(ProfileLoad, SilentCasesApplyNothingAndSayNothing) {
     fakes::FakeFileSystem files;
     files.AddDirectory("folder.orb");
-    files.AddFile("hidden.orb", kDefaultFile, FileAttributes{false, true, false, false});
+    files.AddFile("hidden.orb", kDefaultFile, FileAttributes{false, true, false});
     files.AddFile("old.orb", WithFirstLine("\"Orbelshutter103\""));
     Latin1CodePage codePage;
     const std::pair<const char*, LoadOutcome> cases[] = {
@@ -587,8 +587,8 @@ TEST(ProfileList, ListsTheOrdinaryOrbFilesOfTheProgramFolder) {
     files.AddFile("C:\\Tools\\b.orb");
     files.AddFile("C:\\Tools\\A.ORB");
     files.AddFile("C:\\Tools\\x.orb.orb");
-    files.AddFile("C:\\Tools\\hidden.orb", "", FileAttributes{false, true, false, false});
-    files.AddFile("C:\\Tools\\system.orb", "", FileAttributes{false, false, true, false});
+    files.AddFile("C:\\Tools\\hidden.orb", "", FileAttributes{false, true, false});
+    files.AddFile("C:\\Tools\\system.orb", "", FileAttributes{false, false, true});
     files.AddDirectory("C:\\Tools\\folder.orb");
     files.AddFile("C:\\Tools\\notes.txt");
     files.AddFile("C:\\Tools\\sub\\deep.orb");

@@ -341,23 +341,23 @@ TEST_F(FileSystemTest, AttributesOfFoldersFilesAndMissingPaths) {
 
     struct Case {
         std::string path;
-        bool exists = false, directory = false, hidden = false, system = false, readOnly = false;
+        bool exists = false, directory = false, hidden = false, system = false;
     };
     const Case cases[] = {
-        {folder, true, true, false, false, false},
-        {folder + "\\", true, true, false, false, false},  // a final "\" is accepted for a folder
-        {PathOf("sub"), true, true, false, false, false},
-        {PathOf("sub\\"), true, true, false, false, false},
-        {PathOf("plain.txt"), true, false, false, false, false},
-        {PathOf("plain.txt\\"), true, false, false, false, false},  // and the file: not a folder
-        {PathOf("hidden.txt"), true, false, true, false, false},
-        {PathOf("system.txt"), true, false, false, true, false},
-        {PathOf("locked.txt"), true, false, false, false, true},
+        {folder, true, true, false, false},
+        {folder + "\\", true, true, false, false},  // a final "\" is accepted for a folder
+        {PathOf("sub"), true, true, false, false},
+        {PathOf("sub\\"), true, true, false, false},
+        {PathOf("plain.txt"), true, false, false, false},
+        {PathOf("plain.txt\\"), true, false, false, false},  // and the file: not a folder
+        {PathOf("hidden.txt"), true, false, true, false},
+        {PathOf("system.txt"), true, false, false, true},
+        {PathOf("locked.txt"), true, false, false, false},  // read-only: an ordinary file
         {PathOf("missing.txt"), false},
         {PathOf("missing\\"), false},
         {PathOf("missing\\deeper.txt"), false},
         {"", false},
-        {"C:\\", true, true, false, false, false},
+        {"C:\\", true, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -367,7 +367,6 @@ TEST_F(FileSystemTest, AttributesOfFoldersFilesAndMissingPaths) {
         EXPECT_EQ(attributes->directory, c.directory);
         EXPECT_EQ(attributes->hidden, c.hidden);
         EXPECT_EQ(attributes->system, c.system);
-        EXPECT_EQ(attributes->readOnly, c.readOnly);
     }
 }
 
@@ -398,7 +397,7 @@ TEST_F(FileSystemTest, ReplaceCreatesAndReplacesAndLeavesNoTemporaryFile) {
     const auto attributes = files.GetAttributes(target);
     ASSERT_TRUE(attributes);
     EXPECT_FALSE(attributes->hidden);
-    EXPECT_FALSE(attributes->readOnly);
+    EXPECT_EQ(::GetFileAttributesW(win32::Widen(target).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
 TEST_F(FileSystemTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {

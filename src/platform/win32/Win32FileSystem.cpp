@@ -49,7 +49,6 @@ std::optional<FileAttributes> Win32FileSystem::GetAttributes(const std::string& 
     result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     result.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     result.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-    result.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     return result;
 }
 
