@@ -37,6 +37,9 @@ bool ImageWriter::WriteImageFile(const std::string& fileName, const CaptureSetti
 std::int32_t ImageWriter::WriteUnderSizeLimit(const std::string& jpegName, DibHandle dib,
                                               const CaptureSettings& settings) {
     const double limit = TextValue(settings.txtFileSize) * 1000.0;  // a kilobyte is 1000 bytes
+    // A library that searches in memory writes only the chosen attempt: the same file, and an
+    // earlier one is never replaced by an attempt that does not fit.
+    if (m_library.CanSearchSize()) return m_library.DIBtoJPGUnderSize(jpegName, dib, limit);
     std::int32_t written = 0;
     for (int quality = kFirstQuality; quality >= kLastQuality; quality -= kQualityStep) {
         written = m_library.DIBtoJPG(jpegName, dib, quality, 0);

@@ -27,7 +27,8 @@ public:
     static constexpr int kLastQuality = 10;
 
 private:
-    // Writes JPEGs from quality 100 down until one fits the size limit; the last library result.
+    // Writes JPEGs from quality 100 down until one fits the size limit (or has the library do
+    // the search in memory when it can); the last library result.
     std::int32_t WriteUnderSizeLimit(const std::string& jpegName, DibHandle dib, const CaptureSettings& settings);
 
     ISurface& m_picBuf;

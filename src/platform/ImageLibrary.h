@@ -21,6 +21,16 @@ public:
     virtual std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
                                   std::int32_t reserved) = 0;
     virtual void DeleteDIB(DibHandle dib) = 0;
+
+    // True when the library runs the JPEG size search itself (DIBtoJPGUnderSize).
+    virtual bool CanSearchSize() { return false; }
+    // Encodes JPEGs at quality 100, 90, ..., 10 and writes to `fileName` (UTF-8) only the first
+    // whose length in bytes is at most `maxBytes` (compared as a double: 0, negative or NaN
+    // limits fit nothing), or else the quality-10 one: the file that writing and measuring each
+    // attempt with DIBtoJPG leaves. The quality written; 0 on failure, with nothing written.
+    virtual std::int32_t DIBtoJPGUnderSize(const std::string& /*fileName*/, DibHandle /*dib*/, double /*maxBytes*/) {
+        return 0;
+    }
 };
 
 }  // namespace orb

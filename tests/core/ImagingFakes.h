@@ -1,6 +1,7 @@
 #pragma once
 // A fake image library for the imaging tests: records every call, and "writes" a file of a
-// chosen length per JPEG quality into a FakeFileSystem so the size search can measure it.
+// chosen length per JPEG quality into a FakeFileSystem so the size search can measure it. With
+// `searchesSize` it also runs the size search itself, writing only the chosen quality.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,11 +33,13 @@ public:
     std::optional<int> failAtQuality;  // a JPEG write at this quality fails
     bool failPng = false;
     bool createFiles = true;        // false: writes succeed but leave nothing to measure
+    bool searchesSize = false;      // true: CanSearchSize, and DIBtoJPGUnderSize works
 
     // What happened.
     std::vector<PixelRect> dibRects;
     std::vector<Write> writes;
     std::vector<DibHandle> deleted;
+    std::vector<double> searchLimits;  // maxBytes of each DIBtoJPGUnderSize call
 
     std::vector<int> Qualities() const {
         std::vector<int> qualities;
@@ -61,6 +64,15 @@ public:
         return 1;
     }
     void DeleteDIB(DibHandle dib) override { deleted.push_back(dib); }
+    bool CanSearchSize() override { return searchesSize; }
+    // Only the chosen quality is written (and recorded in `writes`); it fails as DIBtoJPG would.
+    std::int32_t DIBtoJPGUnderSize(const std::string& fileName, DibHandle dib, double maxBytes) override {
+        searchLimits.push_back(maxBytes);
+        if (!searchesSize || dib == 0) return 0;
+        int quality = 100;
+        while (quality > 10 && !(static_cast<double>(jpegLength(quality)) <= maxBytes)) quality -= 10;
+        return DIBtoJPG(fileName, dib, quality, 0) != 0 ? quality : 0;
+    }
 
 private:
     FakeFileSystem& m_files;

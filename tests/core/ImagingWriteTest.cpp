@@ -102,6 +102,21 @@ TEST_P(JpegUnderSize, SearchesDownToTheFirstQualityThatFits) {
     EXPECT_EQ(files.FileLength(name + ".jpg"), c.length(c.qualities.back()));
 }
 
+// A library that runs the search itself gets one call with the limit, writes once, and leaves
+// the file the loop leaves.
+TEST_P(JpegUnderSize, ALibraryThatSearchesWritesOnlyTheChosenQuality) {
+    const SearchCase& c = GetParam();
+    settings.optFile = 2;
+    settings.txtFileSize = c.limit;
+    library.jpegLength = c.length;
+    library.searchesSize = true;
+    EXPECT_TRUE(writer.WriteImageFile(name, settings));
+    EXPECT_EQ(library.searchLimits.size(), 1u);
+    EXPECT_THAT(library.writes, ElementsAre(FakeImageLibrary::Write{name + ".jpg", 42, c.qualities.back()}));
+    EXPECT_THAT(library.deleted, ElementsAre(42));
+    EXPECT_EQ(files.FileLength(name + ".jpg"), c.length(c.qualities.back()));
+}
+
 const std::vector<int> kAllTen{100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"LimitZero", "0", Linear, kAllTen},
                     SearchCase{"LimitNotANumber", "abc", Linear, kAllTen},
                     SearchCase{"NegativeLimit", "-5", [](int) { return std::uint64_t{0}; }, kAllTen},
+                    SearchCase{"InfiniteLimit", "1e400", Linear, {100}},
+                    SearchCase{"NegativeInfiniteLimit", "-1e400", [](int) { return std::uint64_t{0}; }, kAllTen},
                     SearchCase{"SpacesInTheLimit", "1 00", [](int q) { return Linear(q) / 2; }, {100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -126,6 +143,31 @@ TEST_F(WriteTest, AFailedJpegWriteStopsTheSearchAndFails) {
     EXPECT_FALSE(writer.WriteImageFile(name, settings));
     EXPECT_THAT(library.Qualities(), ElementsAre(100, 90, 80));
     EXPECT_THAT(library.deleted, ElementsAre(42));
+}
+
+// The disk fills before the chosen attempt is written: the loop would already have replaced the
+// earlier shot of the minute with its quality-100 file; the search leaves it as it was.
+TEST_F(WriteTest, AFailedSearchLeavesTheEarlierFile) {
+    settings.optFile = 2;
+    settings.txtFileSize = "120";
+    library.jpegLength = Linear;
+    library.searchesSize = true;
+    library.failAtQuality = 60;
+    files.AddFile(name + ".jpg", "earlier shot");
+    EXPECT_FALSE(writer.WriteImageFile(name, settings));
+    EXPECT_EQ(files.ReadWholeFile(name + ".jpg"), "earlier shot");
+    EXPECT_THAT(library.Qualities(), ElementsAre(60));
+    EXPECT_THAT(library.deleted, ElementsAre(42));
+}
+
+TEST_F(WriteTest, WithoutABitmapTheSearchFails) {
+    FakeSurface empty;
+    ImageWriter emptyWriter(empty, library, files);
+    library.searchesSize = true;
+    settings.optFile = 2;
+    EXPECT_FALSE(emptyWriter.WriteImageFile(name, settings));
+    EXPECT_TRUE(library.writes.empty());
+    EXPECT_THAT(library.deleted, ElementsAre(0));
 }
 
 TEST_F(WriteTest, AFileThatCannotBeMeasuredIsTakenAsTooLarge) {

@@ -379,8 +379,8 @@ TEST(SmallDisk, AFullDiskFailsTheShotWithoutABrokenFileAndFreedSpaceGivesAShotAg
 
     ToolSession session("smalldisk");
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
-    // The JPEG under the default limit of 100 KB: quality 100 and then lower ones are written
-    // until one fits; the largest, at quality 100, is about three times the limit.
+    // The JPEG under the default limit of 100 KB: our library tries quality 100 and then lower
+    // ones in memory and writes only the first that fits.
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), folder.wstring()); });
     ASSERT_TRUE(session.BringGameToFront());
     EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();

@@ -6,16 +6,29 @@
 #include <wrl/client.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Fakes.h"
+#include "capture/CaptureStages.h"
+#include "capture/CaptureTick.h"
+#include "capture/Messages.h"
+#include "imaging/ImageWriter.h"
+#include "platform/imgctl/Imgctl.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "settings/TextValue.h"
 
 namespace orb::win32 {
 namespace {
@@ -482,6 +495,309 @@ TEST(ImgctlLoaderTest, AFolderNamedLikeTheLibraryFails) {
     CurrentDirectoryScope scope(folder.Path());
     ImgctlLibrary library;
     ExpectEveryCallFails(library, output);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The exports themselves: the four of the table (ANSI names), the wide ones and the size search.
+// bin/ansi-only/imgctl.dll is built by the tests from the same sources with only the four
+// exports of the table: a library that any caller written for that table could find.
+
+std::wstring AnsiOnlyFolder() { return CurrentFolder() + L"\\ansi-only"; }
+
+// A library loaded by its full path.
+struct LoadedLibrary {
+    explicit LoadedLibrary(const std::wstring& path) : module(::LoadLibraryW(path.c_str())) {}
+    template <typename Function>
+    Function Get(const char* name) const {
+        return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module.Get(), name)));
+    }
+    bool Has(const char* name) const { return ::GetProcAddress(module.Get(), name) != nullptr; }
+    UniqueHmodule module;
+};
+
+TEST(ImgctlExportsTest, TheTableExportsWithAnsiNamesWriteWhatTheWideOnesWrite) {
+    LoadedLibrary ours(CurrentFolder() + L"\\imgctl.dll");
+    LoadedLibrary tableOnly(AnsiOnlyFolder() + L"\\imgctl.dll");
+    ASSERT_TRUE(ours.module);
+    ASSERT_TRUE(tableOnly.module) << "the tests build bin/ansi-only/imgctl.dll";
+    ASSERT_NE(ours.module.Get(), tableOnly.module.Get());
+    for (const char* name : {"DCtoDIB", "DIBtoPNG", "DIBtoJPG", "DeleteDIB"}) {
+        EXPECT_TRUE(ours.Has(name)) << name;
+        EXPECT_TRUE(tableOnly.Has(name)) << name;
+    }
+    for (const char* name : {"DIBtoPNGW", "DIBtoJPGW", "DIBtoJPGUnderSizeW"}) {
+        EXPECT_TRUE(ours.Has(name)) << name;
+        EXPECT_FALSE(tableOnly.Has(name)) << name;
+    }
+
+    DibSurface surface(120, 90);
+    PaintDetailed(surface);
+    TempFolder folder;
+    const std::string ansiFolder = Narrow(folder.Path());  // ASCII: the same text in any code page
+    ASSERT_TRUE(std::all_of(ansiFolder.begin(), ansiFolder.end(), [](char c) { return c > 0; }));
+
+    // Through our wide exports: the reference.
+    const int dib = ours.Get<imgctl::DCtoDIBFunction>("DCtoDIB")(surface.Dc(), 0, 0, 120, 90);
+    ASSERT_NE(dib, 0);
+    ASSERT_NE(ours.Get<imgctl::DIBtoPNGWFunction>("DIBtoPNGW")(folder.File(L"wide.png").c_str(), dib, 0), 0);
+    const std::vector<std::uint8_t> png = ReadBytes(folder.File(L"wide.png"));
+    std::vector<std::vector<std::uint8_t>> jpegs;
+    for (int quality : {100, 75, 10}) {
+        ASSERT_NE(ours.Get<imgctl::DIBtoJPGWFunction>("DIBtoJPGW")(folder.File(L"wide.jpg").c_str(), dib, quality, 0), 0);
+        jpegs.push_back(ReadBytes(folder.File(L"wide.jpg")));
+    }
+    ours.Get<imgctl::DeleteDIBFunction>("DeleteDIB")(dib);
+    ASSERT_FALSE(png.empty());
+
+    // Through the ANSI exports of our library and of the table-only one: the same bytes.
+    for (const LoadedLibrary* library : {&ours, &tableOnly}) {
+        const char* which = library == &ours ? "ours" : "table only";
+        const int handle = library->Get<imgctl::DCtoDIBFunction>("DCtoDIB")(surface.Dc(), 0, 0, 120, 90);
+        ASSERT_NE(handle, 0) << which;
+        const std::string pngName = ansiFolder + "\\ansi.png";
+        EXPECT_NE(library->Get<imgctl::DIBtoPNGFunction>("DIBtoPNG")(pngName.c_str(), handle, 0), 0) << which;
+        EXPECT_EQ(ReadBytes(folder.File(L"ansi.png")), png) << which;
+        int at = 0;
+        for (int quality : {100, 75, 10}) {
+            const std::string jpgName = ansiFolder + "\\ansi.jpg";
+            EXPECT_NE(library->Get<imgctl::DIBtoJPGFunction>("DIBtoJPG")(jpgName.c_str(), handle, quality, 0), 0);
+            EXPECT_EQ(ReadBytes(folder.File(L"ansi.jpg")), jpegs[at++]) << which << ", quality " << quality;
+        }
+        EXPECT_EQ(library->Get<imgctl::DIBtoPNGFunction>("DIBtoPNG")("", handle, 0), 0) << which;
+        EXPECT_EQ(library->Get<imgctl::DIBtoJPGFunction>("DIBtoJPG")(nullptr, handle, 75, 0), 0) << which;
+        library->Get<imgctl::DeleteDIBFunction>("DeleteDIB")(handle);
+    }
+    std::vector<std::wstring> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"ansi.jpg", L"ansi.png", L"wide.jpg", L"wide.png"}));
+}
+
+// Pictures of different character for the size search.
+void PaintSmooth(DibSurface& surface) {
+    const ImageView view = surface.Pixels();
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            view.At(x, y) = MakeBgra(static_cast<std::uint8_t>(x * 255 / view.width),
+                                     static_cast<std::uint8_t>(y * 255 / view.height), 128);
+}
+
+void PaintNoise(DibSurface& surface) {
+    const ImageView view = surface.Pixels();
+    std::uint32_t seed = 7;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            view.At(x, y) = MakeBgra(static_cast<std::uint8_t>(seed >> 8), static_cast<std::uint8_t>(seed >> 16),
+                                     static_cast<std::uint8_t>(seed >> 24));
+        }
+}
+
+// The library as one without the size search: the writer runs its loop of writes through it.
+class WithoutSearch : public IImageLibrary {
+public:
+    explicit WithoutSearch(IImageLibrary& inner) : m_inner(inner) {}
+    DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
+        return m_inner.DCtoDIB(surface, x, y, width, height);
+    }
+    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) override {
+        return m_inner.DIBtoPNG(fileName, dib, reserved);
+    }
+    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
+                          std::int32_t reserved) override {
+        return m_inner.DIBtoJPG(fileName, dib, quality, reserved);
+    }
+    void DeleteDIB(DibHandle dib) override { m_inner.DeleteDIB(dib); }
+
+private:
+    IImageLibrary& m_inner;
+};
+
+// The limit text for a number of bytes: kilobytes with three decimals.
+std::string KilobytesText(std::size_t bytes) {
+    return std::to_string(bytes / 1000) + "." + std::to_string(1000 + bytes % 1000).substr(1);
+}
+
+TEST_F(ImgctlTest, TheSizeSearchWritesTheFileTheLoopOfWritesLeaves) {
+    struct Picture {
+        const char* name;
+        int width;
+        int height;
+        void (*paint)(DibSurface&);
+    };
+    const Picture pictures[] = {{"detailed", 500, 375, PaintDetailed},
+                                {"smooth", 320, 240, PaintSmooth},
+                                {"noise", 160, 120, PaintNoise}};
+    Win32FileSystem files;
+    WithoutSearch loopLibrary(library);
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        DibSurface surface(picture.width, picture.height);
+        picture.paint(surface);
+
+        // Every attempt, written alone.
+        std::map<int, std::vector<std::uint8_t>> attempts;
+        const DibHandle dib = Copy(surface);
+        ASSERT_NE(dib, 0);
+        ASSERT_TRUE(library.CanSearchSize());
+        for (int q = 100; q >= 10; q -= 10) attempts[q] = Jpeg(dib, q, L"attempt.jpg");
+        library.DeleteDIB(dib);
+        ASSERT_LT(attempts[10].size(), attempts[100].size());
+
+        const std::vector<std::string> limits{
+            "0", "abc", "-5", "1e400",                         // nothing fits; everything fits
+            KilobytesText(attempts[100].size()),               // the first attempt, exactly
+            KilobytesText(attempts[100].size() - 1),           // one byte short: quality 90
+            KilobytesText(attempts[50].size()),                // half way down
+            KilobytesText(attempts[10].size()),                // only quality 10 fits
+            KilobytesText(attempts[10].size() - 1),            // even quality 10 misses: it stays
+            "100"};
+        for (const std::string& limitText : limits) {
+            SCOPED_TRACE("limit " + limitText);
+            const double limit = TextValue(limitText) * 1000.0;
+            int expected = 100;
+            while (expected > 10 && !(static_cast<double>(attempts[expected].size()) <= limit)) expected -= 10;
+
+            CaptureSettings settings;
+            settings.optFile = 2;
+            settings.txtFileSize = limitText;
+            ImageWriter loop(surface, loopLibrary, files);
+            ImageWriter search(surface, library, files);
+            ASSERT_TRUE(loop.WriteImageFile(folder.FileUtf8(L"loop"), settings));
+            ASSERT_TRUE(search.WriteImageFile(folder.FileUtf8(L"search"), settings));
+            const std::vector<std::uint8_t> searched = ReadBytes(folder.File(L"search.jpg"));
+            EXPECT_EQ(searched, ReadBytes(folder.File(L"loop.jpg")));
+            EXPECT_EQ(searched, attempts[expected]) << "expected quality " << expected;
+        }
+    }
+    std::vector<std::wstring> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"attempt.jpg", L"loop.jpg", L"search.jpg"}));
+}
+
+TEST_F(ImgctlTest, TheSizeSearchTellsTheQualityAndTakesAnyLimit) {
+    DibSurface surface(200, 150);
+    PaintDetailed(surface);
+    const DibHandle dib = Copy(surface);
+    ASSERT_NE(dib, 0);
+    const std::string name = folder.FileUtf8(L"search.jpg");
+    const std::vector<std::uint8_t> best = Jpeg(dib, 100, L"100.jpg");
+    const std::vector<std::uint8_t> worst = Jpeg(dib, 10, L"10.jpg");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double limit;
+        int quality;
+    };
+    for (const Case c : {Case{infinity, 100}, Case{1e300, 100}, Case{static_cast<double>(best.size()), 100},
+                         Case{nan, 10}, Case{0.0, 10}, Case{-1.0, 10}, Case{-infinity, 10}}) {
+        EXPECT_EQ(library.DIBtoJPGUnderSize(name, dib, c.limit), c.quality) << c.limit;
+        EXPECT_EQ(ReadBytes(folder.File(L"search.jpg")), c.quality == 100 ? best : worst) << c.limit;
+    }
+    library.DeleteDIB(dib);
+}
+
+// A failed search writes nothing and leaves an earlier file as it was.
+TEST_F(ImgctlTest, AFailedSizeSearchLeavesEverythingAsItWas) {
+    DibSurface surface(64, 48);
+    PaintDetailed(surface);
+    const DibHandle dib = Copy(surface);
+    const std::vector<std::uint8_t> earlier = Jpeg(dib, 50, L"same.jpg");
+    ASSERT_TRUE(::SetFileAttributesW(folder.File(L"same.jpg").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(library.DIBtoJPGUnderSize(folder.FileUtf8(L"same.jpg"), dib, 1e9), 0);
+    EXPECT_EQ(ReadBytes(folder.File(L"same.jpg")), earlier);
+    EXPECT_EQ(library.DIBtoJPGUnderSize(folder.FileUtf8(L"missing\\shot.jpg"), dib, 1e9), 0);
+    EXPECT_EQ(library.DIBtoJPGUnderSize("", dib, 1e9), 0);
+    library.DeleteDIB(dib);
+    EXPECT_EQ(library.DIBtoJPGUnderSize(folder.FileUtf8(L"gone.jpg"), dib, 1e9), 0);
+    EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"same.jpg"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// A library with only the table's exports, through the program's loader, under the system's
+// code page (run once more under code page 932 by win32.cp932).
+
+TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
+    DibSurface surface(64, 48);
+    PaintDetailed(surface);
+    TempFolder output;
+    std::vector<std::uint8_t> wide[2];
+    {
+        ImgctlLibrary ours;  // from build/bin: the wide exports
+        const DibHandle dib = ours.DCtoDIB(surface, 0, 0, 64, 48);
+        ASSERT_NE(ours.DIBtoPNG(output.FileUtf8(L"wide.png"), dib, 0), 0);
+        ASSERT_NE(ours.DIBtoJPG(output.FileUtf8(L"wide.jpg"), dib, 60, 0), 0);
+        ours.DeleteDIB(dib);
+        wide[0] = ReadBytes(output.File(L"wide.png"));
+        wide[1] = ReadBytes(output.File(L"wide.jpg"));
+    }
+    CurrentDirectoryScope scope(AnsiOnlyFolder());
+    ImgctlLibrary tableOnly;
+    const DibHandle dib = tableOnly.DCtoDIB(surface, 0, 0, 64, 48);
+    ASSERT_NE(dib, 0);
+    EXPECT_FALSE(tableOnly.CanSearchSize());
+    EXPECT_NE(tableOnly.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib, 0), 0);
+    EXPECT_NE(tableOnly.DIBtoJPG(output.FileUtf8(L"Shot 1.jpg"), dib, 60, 0), 0);
+    tableOnly.DeleteDIB(dib);
+    EXPECT_EQ(ReadBytes(output.File(L"Shot 1.png")), wide[0]);
+    EXPECT_EQ(ReadBytes(output.File(L"Shot 1.jpg")), wide[1]);
+}
+
+// The tick of a hotkey shot, with the real stages, files and library, beside a fake game.
+struct HotkeyShot {
+    explicit HotkeyShot(const std::string& saveFolder, Choice format) {
+        settings.settings.chkKey = 1;
+        settings.settings.cmbKey = "C";
+        settings.settings.optFile = format;
+        settings.settings.txtDir = saveFolder;
+        keyboard.state['C'] = 0x8000;
+    }
+    fakes::FakeDesktop desktop;
+    fakes::FakeKeyboard keyboard;
+    fakes::FakeClock clock;  // 2007-03-23 14:39
+    fakes::FakeNavi navi;
+    fakes::FakeSettings settings;
+    Win32FileSystem files;
+    DibSurface picBuf{640, 480};
+    DibSurface picMosaic{20, 18};
+    ImgctlLibrary library;
+    CaptureStages stages{StageServices{ProgramFolder(), files, keyboard, picBuf, picMosaic, library}};
+    CaptureTick tick{fakes::kMainWindow, desktop, clock, navi, settings, stages};
+};
+
+// Every shot name holds 年, 月, 日, 時 and 分. Through the table's exports such a name is written
+// when the code page holds it (932) and refused in red, with nothing written, when it does not;
+// through our wide exports it is written under any code page.
+TEST(CodePageImgctl, ShotNamesThroughTheTableExportsFollowTheCodePage) {
+    const char* lang = std::getenv("LANG");
+    const bool japanese = lang != nullptr && std::string(lang).rfind("ja_JP", 0) == 0;
+    if (japanese) {
+        ASSERT_EQ(::GetACP(), 932u);
+    }
+    const std::string stem = std::string(kManualReason) + " 07年03月23日 14時39分";
+    const bool holds = AnsiCodePage().Utf8ToAnsi(stem).has_value();
+    EXPECT_EQ(holds, japanese || ::GetACP() == CP_UTF8) << "code page " << ::GetACP();
+
+    for (const wchar_t* folderName : {L"ansi-only", L""}) {
+        const bool tableOnly = folderName[0] != L'\0';
+        CurrentDirectoryScope scope(tableOnly ? AnsiOnlyFolder() : CurrentFolder());
+        for (const Choice format : {Choice{0}, Choice{1}, Choice{2}}) {
+            SCOPED_TRACE(std::string(tableOnly ? "table only" : "ours") + ", format " + std::to_string(format));
+            TempFolder output;
+            HotkeyShot shot(Narrow(output.Path()), format);
+            const TickOutcome outcome = shot.tick.Run();
+            if (holds || !tableOnly) {
+                EXPECT_EQ(outcome, TickOutcome::Captured);
+                EXPECT_EQ(shot.navi.text, msg::kShotOk);
+                EXPECT_FALSE(shot.navi.isError);
+                EXPECT_EQ(output.Names(), std::vector<std::wstring>{Widen(stem + (format == 0 ? ".png" : ".jpg"))});
+            } else {
+                EXPECT_EQ(outcome, TickOutcome::WriteFailed);
+                EXPECT_EQ(shot.navi.text, msg::kShotFailed);
+                EXPECT_TRUE(shot.navi.isError);
+                EXPECT_TRUE(output.Names().empty());
+            }
+        }
+    }
 }
 
 }  // namespace

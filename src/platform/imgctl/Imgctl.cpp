@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "ImgctlInternal.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Handles.h"
 
 namespace orb::imgctl {
@@ -95,7 +97,31 @@ int Write(const wchar_t* fileName, int dib, bool png, int quality) {
     std::vector<std::uint8_t> bytes;
     const bool encoded = png ? EncodePng(*bitmap, bytes) : EncodeJpeg(*bitmap, std::clamp(quality, 1, 100), bytes);
     if (!encoded || bytes.empty()) return 0;
-    return ReplaceFile(fileName, bytes) ? 1 : 0;
+    return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+int WriteUnderSize(const wchar_t* fileName, int dib, double maxBytes) {
+    if (fileName == nullptr || fileName[0] == L'\0') return 0;
+    const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
+    if (!bitmap) return 0;
+    std::vector<std::uint8_t> bytes;
+    int quality = kSearchFirstQuality;
+    for (;; quality -= kSearchQualityStep) {
+        if (!EncodeJpeg(*bitmap, quality, bytes) || bytes.empty()) return 0;
+        if (quality <= kSearchLastQuality || static_cast<double>(bytes.size()) <= maxBytes) break;
+    }
+    return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? quality : 0;
+}
+
+// A name in the system's ANSI code page as UTF-16; empty when it is empty or not valid there.
+std::wstring FromAnsi(const char* name) {
+    if (name == nullptr || name[0] == '\0') return {};
+    const int length = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+    if (length <= 1) return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    if (::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, wide.data(), length) != length) return {};
+    wide.resize(static_cast<std::size_t>(length) - 1);  // without the terminator
+    return wide;
 }
 
 }  // namespace
@@ -111,7 +137,23 @@ extern "C" int WINAPI DCtoDIB(HDC dc, int x, int y, int width, int height) {
     }
 }
 
-extern "C" int WINAPI DIBtoPNG(const wchar_t* fileName, int dib, int /*reserved*/) {
+extern "C" int WINAPI DIBtoPNG(const char* ansiName, int dib, int /*reserved*/) {
+    try {
+        return orb::imgctl::Write(orb::imgctl::FromAnsi(ansiName).c_str(), dib, true, 0);
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" int WINAPI DIBtoJPG(const char* ansiName, int dib, int quality, int /*reserved*/) {
+    try {
+        return orb::imgctl::Write(orb::imgctl::FromAnsi(ansiName).c_str(), dib, false, quality);
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" int WINAPI DIBtoPNGW(const wchar_t* fileName, int dib, int /*reserved*/) {
     try {
         return orb::imgctl::Write(fileName, dib, true, 0);
     } catch (...) {
@@ -119,9 +161,17 @@ extern "C" int WINAPI DIBtoPNG(const wchar_t* fileName, int dib, int /*reserved*
     }
 }
 
-extern "C" int WINAPI DIBtoJPG(const wchar_t* fileName, int dib, int quality, int /*reserved*/) {
+extern "C" int WINAPI DIBtoJPGW(const wchar_t* fileName, int dib, int quality, int /*reserved*/) {
     try {
         return orb::imgctl::Write(fileName, dib, false, quality);
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" int WINAPI DIBtoJPGUnderSizeW(const wchar_t* fileName, int dib, double maxBytes, int /*reserved*/) {
+    try {
+        return orb::imgctl::WriteUnderSize(fileName, dib, maxBytes);
     } catch (...) {
         return 0;
     }

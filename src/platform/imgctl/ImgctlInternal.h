@@ -1,5 +1,5 @@
 #pragma once
-// The inside of imgctl.dll: the bitmaps it holds, its encoders and its file writer.
+// The inside of imgctl.dll: the bitmaps it holds and its encoders.
 #include <windows.h>
 
 #include <cstddef>
@@ -27,10 +27,5 @@ inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 // Encoders: false on any failure, `bytes` then unspecified.
 bool EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<std::uint8_t>& bytes);
 bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes);
-
-// Writes `bytes` to a new file beside `fileName` and then moves it over `fileName`, so the
-// target is replaced only by complete content. On failure nothing is left and the target is as
-// it was.
-bool ReplaceFile(const wchar_t* fileName, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace orb::imgctl

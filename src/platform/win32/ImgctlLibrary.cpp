@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/imgctl/Imgctl.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 
@@ -40,9 +42,14 @@ Function Resolve(HMODULE module, const char* name) {
 struct ImgctlLibrary::Impl {
     UniqueHmodule module;
     imgctl::DCtoDIBFunction dcToDib = nullptr;
-    imgctl::DIBtoPNGFunction dibToPng = nullptr;
-    imgctl::DIBtoJPGFunction dibToJpg = nullptr;
     imgctl::DeleteDIBFunction deleteDib = nullptr;
+    // Either both wide writes or both ANSI ones; the search only beside the wide ones.
+    imgctl::DIBtoPNGWFunction dibToPngW = nullptr;
+    imgctl::DIBtoJPGWFunction dibToJpgW = nullptr;
+    imgctl::DIBtoPNGFunction dibToPngA = nullptr;
+    imgctl::DIBtoJPGFunction dibToJpgA = nullptr;
+    imgctl::DIBtoJPGUnderSizeWFunction underSize = nullptr;
+    AnsiCodePage ansi;  // the system's
 
     // Loads the library on first use. A missing file, a file that is no library, or a library
     // without the four operations leaves nothing loaded, and the next call tries again (the
@@ -62,17 +69,24 @@ struct ImgctlLibrary::Impl {
         if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
         if (!candidate) return false;
 
-        auto toDib = Resolve<imgctl::DCtoDIBFunction>(candidate.Get(), "DCtoDIB");
-        auto toPng = Resolve<imgctl::DIBtoPNGFunction>(candidate.Get(), "DIBtoPNG");
-        auto toJpg = Resolve<imgctl::DIBtoJPGFunction>(candidate.Get(), "DIBtoJPG");
-        auto remove = Resolve<imgctl::DeleteDIBFunction>(candidate.Get(), "DeleteDIB");
+        const HMODULE m = candidate.Get();
+        auto toDib = Resolve<imgctl::DCtoDIBFunction>(m, "DCtoDIB");
+        auto toPng = Resolve<imgctl::DIBtoPNGFunction>(m, "DIBtoPNG");
+        auto toJpg = Resolve<imgctl::DIBtoJPGFunction>(m, "DIBtoJPG");
+        auto remove = Resolve<imgctl::DeleteDIBFunction>(m, "DeleteDIB");
         if (toDib == nullptr || toPng == nullptr || toJpg == nullptr || remove == nullptr) return false;
+        auto toPngW = Resolve<imgctl::DIBtoPNGWFunction>(m, "DIBtoPNGW");
+        auto toJpgW = Resolve<imgctl::DIBtoJPGWFunction>(m, "DIBtoJPGW");
+        const bool wide = toPngW != nullptr && toJpgW != nullptr;
 
         module = std::move(candidate);
         dcToDib = toDib;
-        dibToPng = toPng;
-        dibToJpg = toJpg;
         deleteDib = remove;
+        dibToPngW = wide ? toPngW : nullptr;
+        dibToJpgW = wide ? toJpgW : nullptr;
+        dibToPngA = wide ? nullptr : toPng;
+        dibToJpgA = wide ? nullptr : toJpg;
+        underSize = wide ? Resolve<imgctl::DIBtoJPGUnderSizeWFunction>(m, "DIBtoJPGUnderSizeW") : nullptr;
         return true;
     }
 };
@@ -88,18 +102,28 @@ DibHandle ImgctlLibrary::DCtoDIB(ISurface& surface, int x, int y, int width, int
 }
 
 // Bitmaps come only from a loaded library: without one, the other operations have nothing to do.
+// Through the ANSI exports, a name without an exact form in the code page is never passed on.
 
 std::int32_t ImgctlLibrary::DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) {
     if (!m_impl->module) return 0;
-    const std::wstring wide = Widen(fileName);
-    return m_impl->dibToPng(wide.c_str(), dib, reserved);
+    if (m_impl->dibToPngW != nullptr) return m_impl->dibToPngW(Widen(fileName).c_str(), dib, reserved);
+    const std::optional<std::string> ansi = m_impl->ansi.Utf8ToAnsi(fileName);
+    return ansi ? m_impl->dibToPngA(ansi->c_str(), dib, reserved) : 0;
 }
 
 std::int32_t ImgctlLibrary::DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
                                      std::int32_t reserved) {
     if (!m_impl->module) return 0;
-    const std::wstring wide = Widen(fileName);
-    return m_impl->dibToJpg(wide.c_str(), dib, quality, reserved);
+    if (m_impl->dibToJpgW != nullptr) return m_impl->dibToJpgW(Widen(fileName).c_str(), dib, quality, reserved);
+    const std::optional<std::string> ansi = m_impl->ansi.Utf8ToAnsi(fileName);
+    return ansi ? m_impl->dibToJpgA(ansi->c_str(), dib, quality, reserved) : 0;
+}
+
+bool ImgctlLibrary::CanSearchSize() { return m_impl->module && m_impl->underSize != nullptr; }
+
+std::int32_t ImgctlLibrary::DIBtoJPGUnderSize(const std::string& fileName, DibHandle dib, double maxBytes) {
+    if (!CanSearchSize()) return 0;
+    return m_impl->underSize(Widen(fileName).c_str(), dib, maxBytes, 0);
 }
 
 void ImgctlLibrary::DeleteDIB(DibHandle dib) {

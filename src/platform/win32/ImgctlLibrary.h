@@ -2,6 +2,11 @@
 // The image library imgctl.dll, looked up in the current working directory and loaded from there
 // on first use. A missing library, or a file of that name without the four operations, makes
 // every operation fail (0), never crash.
+//
+// Any library with the four exports of the table (file names in the ANSI code page) works. When
+// the library also has the wide-name exports (ours does), they are used, and so is its size
+// search when it has one. With the ANSI exports alone, a name that the code page cannot hold is
+// refused (0, nothing written) rather than passed on and written under a wrong name.
 #include <string>
 
 #include "platform/ImageLibrary.h"
@@ -20,6 +25,9 @@ public:
     std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
                           std::int32_t reserved) override;
     void DeleteDIB(DibHandle dib) override;
+    // True once a library with the size-search export is loaded.
+    bool CanSearchSize() override;
+    std::int32_t DIBtoJPGUnderSize(const std::string& fileName, DibHandle dib, double maxBytes) override;
 
 private:
     struct Impl;
