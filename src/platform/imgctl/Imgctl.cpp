@@ -100,16 +100,29 @@ int Write(const wchar_t* fileName, int dib, bool png, int quality) {
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
+// The longest file that can be at most `maxBytes` long; longer attempts are stopped early.
+std::size_t MaxLength(double maxBytes) {
+    if (!(maxBytes >= 0)) return 0;  // negative or NaN: nothing fits
+    if (maxBytes >= 1e15) return SIZE_MAX;
+    return static_cast<std::size_t>(maxBytes);
+}
+
+// The size search in memory. An attempt stops as soon as its output passes the limit; the one
+// written is the first that fits, or the last, encoded whole: DIBtoJPG's bytes at its quality.
 int WriteUnderSize(const wchar_t* fileName, int dib, double maxBytes) {
     if (fileName == nullptr || fileName[0] == L'\0') return 0;
     const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
     if (!bitmap) return 0;
+    const std::size_t maxLength = MaxLength(maxBytes);
     std::vector<std::uint8_t> bytes;
     int quality = kSearchFirstQuality;
     for (;; quality -= kSearchQualityStep) {
-        if (!EncodeJpeg(*bitmap, quality, bytes) || bytes.empty()) return 0;
-        if (quality <= kSearchLastQuality || static_cast<double>(bytes.size()) <= maxBytes) break;
+        const bool last = quality <= kSearchLastQuality;
+        const JpegOutcome outcome = EncodeJpegAtMost(*bitmap, quality, last ? SIZE_MAX : maxLength, bytes);
+        if (outcome == JpegOutcome::Failed) return 0;
+        if (last || (outcome == JpegOutcome::Encoded && static_cast<double>(bytes.size()) <= maxBytes)) break;
     }
+    if (bytes.empty()) return 0;
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? quality : 0;
 }
 

@@ -26,6 +26,11 @@ inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
 // Encoders: false on any failure, `bytes` then unspecified.
 bool EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<std::uint8_t>& bytes);
+
+// EncodeJpeg that gives up as soon as the file would be longer than `maxLength` bytes: the
+// bytes of a file that is at most that long are exactly EncodeJpeg's.
+enum class JpegOutcome { Encoded, LongerThanLimit, Failed };
+JpegOutcome EncodeJpegAtMost(const Bitmap& bitmap, int quality, std::size_t maxLength, std::vector<std::uint8_t>& bytes);
 bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes);
 
 }  // namespace orb::imgctl

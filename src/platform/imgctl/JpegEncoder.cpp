@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo: standard quality scale, optimized Huffman tables, baseline.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <new>
 
@@ -26,17 +27,27 @@ struct ErrorManager {
 void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 void OnMessage(j_common_ptr) {}
 
-// Compressed bytes go straight into a vector that grows as needed.
+// Compressed bytes go straight into a vector that grows as needed, up to one byte past the
+// longest file wanted: filling that byte ends the encoding.
 struct VectorDestination {
     jpeg_destination_mgr base;
     std::vector<std::uint8_t>* bytes;
+    std::size_t maxLength;
+    bool longerThanLimit;
 };
+
+// The buffer size after `used` bytes: doubled, but never past maxLength + 1.
+std::size_t NextSize(const VectorDestination& destination, std::size_t used) {
+    const std::size_t wanted = used == 0 ? kFirstChunk : used * 2;
+    const std::size_t stop = destination.maxLength == SIZE_MAX ? SIZE_MAX : destination.maxLength + 1;
+    return wanted < stop ? wanted : stop;
+}
 
 void InitDestination(j_compress_ptr info) {
     auto* destination = reinterpret_cast<VectorDestination*>(info->dest);
     bool ok = true;
     try {
-        destination->bytes->resize(kFirstChunk);
+        destination->bytes->resize(NextSize(*destination, 0));
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -49,9 +60,13 @@ boolean EmptyBuffer(j_compress_ptr info) {
     // Called when the whole buffer is full: double it and go on after the old end.
     auto* destination = reinterpret_cast<VectorDestination*>(info->dest);
     const std::size_t used = destination->bytes->size();
+    if (used > destination->maxLength) {
+        destination->longerThanLimit = true;
+        ERREXIT(info, JERR_FILE_WRITE);
+    }
     bool ok = true;
     try {
-        destination->bytes->resize(used * 2);
+        destination->bytes->resize(NextSize(*destination, used));
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -100,10 +115,10 @@ bool Compress(jpeg_compress_struct& info, ErrorManager& error, VectorDestination
 
 }  // namespace
 
-bool EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<std::uint8_t>& bytes) {
+JpegOutcome EncodeJpegAtMost(const Bitmap& bitmap, int quality, std::size_t maxLength, std::vector<std::uint8_t>& bytes) {
     if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > JPEG_MAX_DIMENSION ||
         bitmap.height > JPEG_MAX_DIMENSION) {
-        return false;
+        return JpegOutcome::Failed;
     }
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(bitmap.height));
     for (int y = 0; y < bitmap.height; ++y) rows[y] = const_cast<JSAMPROW>(bitmap.Row(y));
@@ -118,7 +133,15 @@ bool EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<std::uint8_t>& by
     destination.base.empty_output_buffer = EmptyBuffer;
     destination.base.term_destination = TermDestination;
     destination.bytes = &bytes;
-    return Compress(info, error, destination, bitmap, quality, rows.data());
+    destination.maxLength = maxLength;
+    if (Compress(info, error, destination, bitmap, quality, rows.data())) {
+        return bytes.size() <= maxLength ? JpegOutcome::Encoded : JpegOutcome::LongerThanLimit;
+    }
+    return destination.longerThanLimit ? JpegOutcome::LongerThanLimit : JpegOutcome::Failed;
+}
+
+bool EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<std::uint8_t>& bytes) {
+    return EncodeJpegAtMost(bitmap, quality, SIZE_MAX, bytes) == JpegOutcome::Encoded;
 }
 
 }  // namespace orb::imgctl
