@@ -2,8 +2,10 @@
 # Builds and runs every benchmark and prints the figures, as ratios against the baselines measured
 # in the same run (docs/benchmarks.md says what each one measures):
 #   native:     orb_core_bench    the capture tick with fakes against its pixel reads
-#   under Wine: orb_win32_bench   the tick with the real Win32 layer against its pixel reads,
-#                                 composition against GDI HALFTONE, a whole shot against its floor
+#   under Wine: orb_win32_bench   the tick with the real Win32 layer against its pixel reads and
+#                                 against its raw Win32 calls, composition against GDI HALFTONE,
+#                                 a whole shot (size search in the library, and each attempt
+#                                 written) against its floor
 #               orb_peak_memory   the real Orbelshutter.exe's peak memory while shooting, and the
 #                                 sizes of the shipped files
 # A virtual display of its own is started when DISPLAY is not set.
@@ -95,10 +97,12 @@ def ratio(figures, label, name, base):
 
 ratio(core, "tick / its pixel reads, native with fakes", "BM_TickFindsTheGameAndNoTrigger", "BM_TickPixelReadsAlone")
 ratio(win, "tick / its pixel reads, Win32 under Wine", "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickPixelReadsAlone")
+ratio(win, "tick / its raw Win32 calls, Win32 under Wine", "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickRawCalls")
 for arg, size in (("0", "640x480 -> 500x375"), ("1", "1920x1440 -> 1280x960")):
     ratio(win, f"our composition / GDI HALFTONE, {size}", f"BM_ComposeOurs/{arg}", f"BM_ComposeGdiHalftone/{arg}")
     ratio(win, f"copy + our composition / GDI HALFTONE, {size}", f"BM_ComposeFrameWithCopy/{arg}", f"BM_ComposeGdiHalftone/{arg}")
-ratio(win, "whole shot / its floor", "BM_WholeShot", "BM_ShotFloor")
+ratio(win, "whole shot, search in the library / its floor", "BM_WholeShot", "BM_ShotFloor")
+ratio(win, "whole shot, each attempt written / its floor", "BM_WholeShotWritingEachAttempt", "BM_ShotFloor")
 for q in ("100", "90", "80"):
     ratio(win, f"one encode + write at quality {q} / the floor", f"BM_ShotEncodeAtQuality/{q}", "BM_ShotFloor")
 EOF

@@ -206,7 +206,8 @@ std::string ShotFolder() {
     return Narrow(folder) + "\\";
 }
 
-// Counts the JPEG writes of the size search and keeps the last quality.
+// Counts the JPEG writes of the size search and keeps the last quality. With `searchInLibrary`
+// false it hides the library's size search, so the writer writes and measures each attempt.
 class CountingLibrary : public IImageLibrary {
 public:
     explicit CountingLibrary(IImageLibrary& inner) : m_inner(inner) {}
@@ -223,6 +224,14 @@ public:
         return m_inner.DIBtoJPG(fileName, dib, quality, reserved);
     }
     void DeleteDIB(DibHandle dib) override { m_inner.DeleteDIB(dib); }
+    bool CanSearchSize() override { return searchInLibrary && m_inner.CanSearchSize(); }
+    std::int32_t DIBtoJPGUnderSize(const std::string& fileName, DibHandle dib, double maxBytes) override {
+        ++writes;
+        const std::int32_t quality = m_inner.DIBtoJPGUnderSize(fileName, dib, maxBytes);
+        lastQuality = quality;
+        return quality;
+    }
+    bool searchInLibrary = true;
     int writes = 0;
     int lastQuality = 0;
 
@@ -266,11 +275,13 @@ struct DefaultShot {
 };
 
 // A whole shot at the default settings (640 x 480 -> 500 x 375, JPEG under 100 kB): the copy
-// from the window, the composition, the size search writing through imgctl.dll, and the file
-// measured after each write.
-void BM_WholeShot(benchmark::State& state) {
+// from the window, the composition, and the size search: by imgctl.dll in memory, writing only
+// the chosen attempt (BM_WholeShot), or writing each attempt and measuring the file
+// (BM_WholeShotWritingEachAttempt, what the program does with a library without the search).
+void WholeShot(benchmark::State& state, bool searchInLibrary) {
     DefaultShot shot("TimeUp");
     if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
+    shot.counting.searchInLibrary = searchInLibrary;
     shot.counting.writes = 0;
     int shots = 0;
     for (auto _ : state) {
@@ -284,7 +295,10 @@ void BM_WholeShot(benchmark::State& state) {
         state.counters["bytes"] = static_cast<double>(shot.files.FileLength(shot.name + ".jpg").value_or(0));
     }
 }
+void BM_WholeShot(benchmark::State& state) { WholeShot(state, true); }
 BENCHMARK(BM_WholeShot)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+void BM_WholeShotWritingEachAttempt(benchmark::State& state) { WholeShot(state, false); }
+BENCHMARK(BM_WholeShotWritingEachAttempt)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
 // The floor of a shot: one copy of the client area (a BitBlt from the window's DC into a bitmap
 // kept between shots), one encode at the quality the search settles on, one file write. (The

@@ -1,7 +1,8 @@
 // The capture tick of an ordinary second of play under Wine, with the real Win32 layer against
 // the game simulator (gamesim.exe, started from this program's folder, showing play): the game is
-// found, no trigger fires. Beside it, in the same run, its floor: the pixel reads alone, the same
-// GetPixel calls the triggers make, on the game's DC.
+// found, no trigger fires. Beside it, in the same run, two baselines: the pixel reads alone (the
+// same GetPixel calls the triggers make, on the game's DC taken once), and the tick's floor: every
+// Win32 call the tick makes, made raw one after another.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -43,7 +44,10 @@ class RecordingDesktop : public IDesktop {
 public:
     explicit RecordingDesktop(IDesktop& inner) : m_inner(inner) {}
     WindowId ForegroundWindow() override { return m_inner.ForegroundWindow(); }
-    WindowId FindWindowByTitle(const char* title) override { return m_inner.FindWindowByTitle(title); }
+    WindowId FindWindowByTitle(const char* title) override {
+        this->title = title;
+        return m_inner.FindWindowByTitle(title);
+    }
     ClientRect GetClientRect(WindowId window) override { return m_inner.GetClientRect(window); }
     std::unique_ptr<IWindowDc> GetDC(WindowId window) override {
         std::unique_ptr<IWindowDc> dc = m_inner.GetDC(window);
@@ -51,6 +55,7 @@ public:
         return std::make_unique<RecordingDc>(std::move(dc), reads);
     }
     std::vector<std::pair<int, int>> reads;
+    std::string title;
 
 private:
     class RecordingDc : public IWindowDc {
@@ -137,6 +142,41 @@ void BM_Win32TickPixelReadsAlone(benchmark::State& state) {
     state.counters["pixelReads"] = static_cast<double>(positions.size());
 }
 BENCHMARK(BM_Win32TickPixelReadsAlone)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
+
+// The tick's floor: the Win32 calls a tick of play makes, raw, one after another: the foreground
+// query, FindWindowA for the game's title, GetClientRect, GetDC, the GetPixel calls the triggers
+// made, the hotkey's GetAsyncKeyState and ReleaseDC. What the tick adds is its own logic, the
+// wrappers and the settings it reads.
+void BM_Win32TickRawCalls(benchmark::State& state) {
+    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
+    if (simulator.Window() == nullptr) {
+        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+        return;
+    }
+    Win32Desktop realDesktop;
+    RecordingDesktop recording(realDesktop);
+    int hotkey = 0;
+    {
+        Win32Tick first(recording);
+        if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
+        hotkey = first.settings.settings.cmbKey.front();
+    }
+    const std::vector<std::pair<int, int>> positions = recording.reads;
+    const std::string title = recording.title;
+    if (positions.empty() || title.empty()) state.SkipWithError("the tick read no pixel or found no game");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(::GetForegroundWindow());
+        const HWND game = ::FindWindowA(nullptr, title.c_str());
+        RECT client{};
+        benchmark::DoNotOptimize(::GetClientRect(game, &client));
+        const HDC dc = ::GetDC(game);
+        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(::GetPixel(dc, x, y));
+        benchmark::DoNotOptimize(::GetAsyncKeyState(hotkey));
+        ::ReleaseDC(game, dc);
+    }
+    state.counters["pixelReads"] = static_cast<double>(positions.size());
+}
+BENCHMARK(BM_Win32TickRawCalls)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
 
 }  // namespace
 }  // namespace orb::win32
