@@ -123,9 +123,10 @@ TEST_F(FolderDialog, OpensOnTheInitialFolderAndEscapeGivesNothing) {
     TempFolder start(L"orb-browse-start");
     DialogView view;
     DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
-        // The tree fills in after the dialog appears: give a busy machine a moment to select.
+        // The tree fills in after the dialog appears, and under Wine on a loaded machine that
+        // has taken more than five seconds: wait up to thirty for the selection.
         view = Inspect(dialog, L"保存場所");
-        for (int i = 0; i < 100 && view.selected != start.Leaf(); ++i) {
+        for (int i = 0; i < 600 && view.selected != start.Leaf(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             view = Inspect(dialog, L"保存場所");
         }
