@@ -37,7 +37,7 @@ protected:
                 ASSERT_TRUE(file);
             }
         }
-        m_previousDirectory = Widen(CurrentDirectory());
+        m_previousDirectory = CurrentDirectoryWide();
         ASSERT_TRUE(::SetCurrentDirectoryW(m_root.c_str()));
     }
     void TearDown() override {

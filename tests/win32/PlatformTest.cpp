@@ -466,19 +466,19 @@ TEST(ProgramFolderTest, IsTheFolderOfTheRunningProgram) {
 }
 
 TEST_F(FileSystemTest, CurrentDirectoryFollowsTheProcess) {
-    const std::wstring before = Widen(CurrentDirectory());
+    const std::wstring before = CurrentDirectoryWide();
     ASSERT_FALSE(before.empty());
     MakeFolder("作業");
     WriteFile("作業\\here.txt", "1");
     ASSERT_TRUE(::SetCurrentDirectoryW(Widen(PathOf("作業")).c_str()));
-    const std::string inside = CurrentDirectory();
+    const std::string inside = Narrow(CurrentDirectoryWide());
     // Relative paths are taken from the current directory.
     const bool relativeFound = files.GetAttributes("here.txt").has_value();
     ::SetCurrentDirectoryW(before.c_str());
     EXPECT_EQ(inside, PathOf("作業"));
     EXPECT_TRUE(relativeFound);
     EXPECT_FALSE(files.GetAttributes("here.txt"));
-    EXPECT_EQ(Widen(CurrentDirectory()), before);
+    EXPECT_EQ(CurrentDirectoryWide(), before);
 }
 
 }  // namespace

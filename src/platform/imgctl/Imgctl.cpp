@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ImgctlInternal.h"
+#include "platform/win32/DibInfo.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/Handles.h"
 
@@ -59,13 +60,7 @@ BitmapTable& Bitmaps() {
 bool CopyThroughGdi(HDC dc, int x, int y, Bitmap& bitmap) {
     UniqueDc memoryDc(::CreateCompatibleDC(dc));
     if (!memoryDc) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bitmap.width;
-    info.bmiHeader.biHeight = -bitmap.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = orb::win32::TopDownDibInfo(bitmap.width, bitmap.height);
     void* bits = nullptr;
     UniqueBitmap dib(::CreateDIBSection(memoryDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib || bits == nullptr) return false;

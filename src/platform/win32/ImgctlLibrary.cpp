@@ -9,6 +9,7 @@
 #include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace orb::win32 {
 namespace {
@@ -17,16 +18,8 @@ constexpr wchar_t kLibraryName[] = L"imgctl.dll";
 
 // The full path of imgctl.dll in the current working directory; empty when it cannot be built.
 std::wstring LibraryPath() {
-    std::wstring folder(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-        if (length == 0) return {};
-        if (length < folder.size()) {
-            folder.resize(length);
-            break;
-        }
-        folder.resize(length);  // too small: length is the size needed, with the terminator
-    }
+    std::wstring folder = CurrentDirectoryWide();
+    if (folder.empty()) return {};
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     return folder + kLibraryName;
 }

@@ -114,13 +114,17 @@ std::string ProgramFolder() {
     return Narrow(WithoutFinalSeparators(folder));
 }
 
-std::string CurrentDirectory() {
-    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
-    if (length == 0) return {};
-    std::wstring path(length, L'\0');
-    const DWORD written = ::GetCurrentDirectoryW(length, path.data());
-    path.resize(written < length ? written : 0);
-    return Narrow(path);
+std::wstring CurrentDirectoryWide() {
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length == 0) return {};
+        if (length < folder.size()) {
+            folder.resize(length);
+            return folder;
+        }
+        folder.resize(length);  // too small: length is the size needed, with the terminator
+    }
 }
 
 }  // namespace orb::win32

@@ -17,7 +17,7 @@ public:
 
 // The folder of the running executable, without a final "\" (except for a drive root, "C:\").
 std::string ProgramFolder();
-// The current working directory, as the system gives it.
-std::string CurrentDirectory();
+// The current working directory, as the system gives it; empty when it cannot be read.
+std::wstring CurrentDirectoryWide();
 
 }  // namespace orb::win32
