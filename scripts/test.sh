@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs all three test levels:
 #   portable core (native g++, plain and under ASan/UBSan, and a short fuzzing run), Win32 layer
-#   and end to end (under Wine and a virtual display started here).
+#   and end to end (under Wine and a virtual display started here), and the Win32 layer once more
+#   from a second build with clang.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -17,6 +18,9 @@ cmake --build --preset core-sanitize
 echo "== build: Windows cross build"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw
+echo "== build: Windows cross build with clang (warnings as errors)"
+cmake --preset mingw-clang >/dev/null
+cmake --build --preset mingw-clang --target Orbelshutter imgctl gamesim orb_win32_tests
 
 echo "== test: portable core"
 ctest --preset core
@@ -41,4 +45,6 @@ wineserver -p 60 >/dev/null 2>&1 </dev/null
 
 echo "== test: Win32 layer and end to end, under Wine"
 ctest --preset mingw
+echo "== test: Win32 layer of the clang build, under Wine"
+ctest --preset mingw-clang
 echo "== all tests passed"
