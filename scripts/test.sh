@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs all three test levels:
 #   portable core (native g++, plain and under ASan/UBSan, and a short fuzzing run), Win32 layer
-#   and end to end (under Wine and a virtual display started here), and the Win32 layer once more
-#   from a second build with clang.
+#   and end to end (under Wine and a virtual display started here; end to end also in a Wine
+#   virtual desktop), and the Win32 layer once more from a second build with clang.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -43,7 +43,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # One persistent Wine server for the whole run keeps each test program's start short.
 wineserver -p 60 >/dev/null 2>&1 </dev/null
 
-echo "== test: Win32 layer and end to end, under Wine"
+echo "== test: Win32 layer and end to end, under Wine (end to end also in a virtual desktop)"
 ctest --preset mingw
 echo "== test: Win32 layer of the clang build, under Wine"
 ctest --preset mingw-clang
