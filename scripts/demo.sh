@@ -49,8 +49,7 @@ marker="$demo/.started"; touch "$marker"
 wine "${in_desktop[@]}" Orbelshutter.exe >/dev/null 2>&1 &
 pids+=($!)
 sleep 2
-# Started last, the game is the active window, as a player's would be.
-wine "${in_desktop[@]}" gamesim.exe --cycle "$cycle_ms" --pos 390,0 >/dev/null 2>&1 &
+wine "${in_desktop[@]}" gamesim.exe --cycle "$cycle_ms" --pos 390,30 >/dev/null 2>&1 &
 pids+=($!)
 echo "demo: Orbelshutter and the game simulator are running; shots go to $demo"
 
@@ -68,7 +67,18 @@ report_new_shots() {
 if [ $headless -eq 1 ]; then
   # One cycle of the three end screens: stop after the third shot (or when the cycle is long over).
   end=$((SECONDS + 6 * cycle_ms / 1000 + 10))
-  while [ $SECONDS -lt $end ] && [ $shots -lt 3 ]; do report_new_shots; sleep 0.5; done
+  # A click on the game makes it the active window, as a player's would be: the tool may come
+  # up after the game and take the front. The virtual desktop passes the click on to the window
+  # under the pointer. Clicked again every 2 s until the first shot shows that it is in front.
+  next_click=$SECONDS
+  while [ $SECONDS -lt $end ] && [ $shots -lt 3 ]; do
+    if [ $shots -eq 0 ] && [ $SECONDS -ge $next_click ]; then
+      xdotool mousemove 700 300 click 1 2>/dev/null || true
+      next_click=$((SECONDS + 2))
+    fi
+    report_new_shots
+    sleep 0.5
+  done
   sleep 1
   import -window root "$demo/screenshot.png"
   [ $shots -ge 3 ] || { echo "demo: expected three shots, saw $shots" >&2; exit 1; }
