@@ -16,7 +16,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-noto-cjk locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nasm dpkg-dev python3 python3-pil
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 missing=()
 for p in "${packages[@]}"; do

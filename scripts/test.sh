@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs all three test levels:
 #   portable core (native g++, plain and under ASan/UBSan, and a short fuzzing run), Win32 layer
-#   and end to end (under Wine and a virtual display started here), then the release package.
+#   and end to end (under Wine and a virtual display started here; end to end also in a Wine
+#   virtual desktop), the Win32 layer once more from a second build with clang, then the
+#   release package (built twice, unpacked, run beside the simulator).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -17,6 +19,9 @@ cmake --build --preset core-sanitize
 echo "== build: Windows cross build"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw
+echo "== build: Windows cross build with clang (warnings as errors)"
+cmake --preset mingw-clang >/dev/null
+cmake --build --preset mingw-clang --target Orbelshutter imgctl gamesim orb_win32_tests
 
 echo "== test: portable core"
 ctest --preset core
@@ -39,8 +44,10 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # One persistent Wine server for the whole run keeps each test program's start short.
 wineserver -p 60 >/dev/null 2>&1 </dev/null
 
-echo "== test: Win32 layer and end to end, under Wine"
+echo "== test: Win32 layer and end to end, under Wine (end to end also in a virtual desktop)"
 ctest --preset mingw
+echo "== test: Win32 layer of the clang build, under Wine"
+ctest --preset mingw-clang
 echo "== test: the release package (built twice, unpacked, run beside the simulator)"
 bash scripts/test-package.sh
 echo "== all tests passed"

@@ -37,6 +37,7 @@ public:
 class IDesktop {
 public:
     virtual ~IDesktop() = default;
+    // The window in front, or 0 when there is none or it is minimized.
     virtual WindowId ForegroundWindow() = 0;
     // The top-level window with exactly this title (ANSI), or 0.
     virtual WindowId FindWindowByTitle(const char* title) = 0;

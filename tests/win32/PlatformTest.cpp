@@ -176,6 +176,18 @@ TEST_F(DesktopTest, ReportsTheForegroundWindow) {
     EXPECT_EQ(desktop.ForegroundWindow(), ToWindowId(window.Hwnd()));
 }
 
+TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {
+    ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
+    ::ShowWindow(window.Hwnd(), SW_MINIMIZE);
+    PumpMessages();
+    ASSERT_TRUE(::IsIconic(window.Hwnd()));
+    EXPECT_NE(desktop.ForegroundWindow(), ToWindowId(window.Hwnd()));
+    ::ShowWindow(window.Hwnd(), SW_RESTORE);
+    ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
+    PumpMessages();
+    EXPECT_EQ(desktop.ForegroundWindow(), ToWindowId(window.Hwnd()));
+}
+
 TEST_F(DesktopTest, GetPixelReadsExactColoursAndInvalidOutsideTheClientArea) {
     auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
     ASSERT_NE(dc, nullptr);

@@ -64,7 +64,13 @@ private:
 
 }  // namespace
 
-WindowId Win32Desktop::ForegroundWindow() { return ToWindowId(::GetForegroundWindow()); }
+WindowId Win32Desktop::ForegroundWindow() {
+    // A minimized window is in front of nothing. Windows hands the foreground on when a window is
+    // minimized; Wine leaves it with the minimized window, and a minimized tool would then seem
+    // to be in front for good, so that nothing is ever shot.
+    HWND window = ::GetForegroundWindow();
+    return window != nullptr && ::IsIconic(window) ? 0 : ToWindowId(window);
+}
 
 WindowId Win32Desktop::FindWindowByTitle(const char* title) { return ToWindowId(::FindWindowA(nullptr, title)); }
 
