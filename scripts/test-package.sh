@@ -57,5 +57,5 @@ windows_folder=$(winepath -w "$folder" 2>/dev/null | tail -n 1)
 # And seen from Linux: the Japanese file name came through the Windows side as UTF-8.
 compgen -G "$folder/生存 *.jpg" >/dev/null || fail "no survival shot named in Japanese in $folder"
 
-[ -n "${ORB_KEEP_E2E:-}" ] || rm -rf "$PWD/build/package-test"
+[ -n "${ORB_KEEP_SCRATCH:-}" ] || rm -rf "$PWD/build/package-test"
 echo "== package test passed"

@@ -74,10 +74,16 @@ inline constexpr std::array<SettingField, 20> kSettingFields{{
     fields::Text("txtDir", fields::Text<&CaptureSettings::txtDir>),
 }};
 
+// The index of the field of that name in kSettingFields; -1 when there is none.
+constexpr int SettingFieldIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kSettingFields.size(); ++i)
+        if (name == kSettingFields[i].name) return static_cast<int>(i);
+    return -1;
+}
+
 constexpr const SettingField* FindSettingField(std::string_view name) {
-    for (const SettingField& field : kSettingFields)
-        if (name == field.name) return &field;
-    return nullptr;
+    const int index = SettingFieldIndex(name);
+    return index < 0 ? nullptr : &kSettingFields[static_cast<std::size_t>(index)];
 }
 
 // Read access to a field of a record that is not to be changed.
@@ -91,8 +97,8 @@ inline const std::string& FieldText(const CaptureSettings& s, const SettingField
 // Every end screen is enabled by a check box of the settings.
 constexpr bool EveryEndScreenHasItsCheckBox() {
     for (const EndScreen& screen : kEndScreens) {
-        const SettingField* field = FindSettingField(screen.checkBox);
-        if (field == nullptr || field->kind != FieldKind::Check) return false;
+        const int index = SettingFieldIndex(screen.checkBox);
+        if (index < 0 || kSettingFields[static_cast<std::size_t>(index)].kind != FieldKind::Check) return false;
     }
     return true;
 }

@@ -8,9 +8,9 @@
 
 namespace orb::testing_support {
 
-inline constexpr const Signature& kTimeUpSignature = FindEndScreen(Trigger::TimeUp)->points;
-inline constexpr const Signature& kGameSetSignature = FindEndScreen(Trigger::GameSet)->points;
-inline constexpr const Signature& kSurvivalSignature = FindEndScreen(Trigger::Survival)->points;
+inline const Signature& kTimeUpSignature = FindEndScreen(Trigger::TimeUp)->points;
+inline const Signature& kGameSetSignature = FindEndScreen(Trigger::GameSet)->points;
+inline const Signature& kSurvivalSignature = FindEndScreen(Trigger::Survival)->points;
 
 inline std::optional<std::string> ReasonOf(std::optional<Trigger> trigger) {
     if (!trigger) return std::nullopt;

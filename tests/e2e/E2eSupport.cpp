@@ -79,19 +79,6 @@ fs::path BinFolder() {
     return fs::path(buffer).parent_path();
 }
 
-ScratchFolder::ScratchFolder(const std::string& name) {
-    m_path = BinFolder() / "e2e-scratch" / fs::path(win32::Widen(name));
-    std::error_code error;
-    fs::remove_all(m_path, error);
-    fs::create_directories(m_path);
-}
-
-ScratchFolder::~ScratchFolder() {
-    if (GetEnvironmentVariableW(L"ORB_KEEP_E2E", nullptr, 0) != 0) return;
-    std::error_code error;
-    fs::remove_all(m_path, error);
-}
-
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameSimProtocol.h"
+#include "ScratchFolder.h"
 #include "platform/Image.h"
 #include "settings/CaptureSettings.h"
 
@@ -55,16 +56,8 @@ private:
 // The folder of the running test program (where the built executables lie).
 fs::path BinFolder();
 
-// A new empty folder for one test, removed afterwards unless ORB_KEEP_E2E is set.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name);
-    ~ScratchFolder();
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+// A new empty folder for one test (tests/common/ScratchFolder.h).
+using orb::testing::ScratchFolder;
 
 // Polls `condition` every 50 ms until it holds or `timeout` passes; true when it held.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

@@ -8,7 +8,7 @@
 namespace orb::e2e {
 
 ToolSession::ToolSession(const std::string& name, bool withImageLibrary)
-    : m_scratch(std::in_place, name), m_folderPath(m_scratch->Path()) {
+    : m_scratch(std::in_place, BinFolder() / "e2e-scratch", win32::Widen(name)), m_folderPath(m_scratch->FsPath()) {
     const fs::path bin = BinFolder();
     fs::copy_file(bin / "Orbelshutter.exe", Folder() / "Orbelshutter.exe");
     if (withImageLibrary) fs::copy_file(bin / "imgctl.dll", Folder() / "imgctl.dll");

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "ToolSession.h"
-#include "capture/CheckMessages.h"
+#include "capture/SettingsCheck.h"
 #include "capture/Messages.h"
 #include "settings/CaptureSettings.h"
 #include "settings/Profile.h"
@@ -108,7 +108,7 @@ TEST(WindowManagerE2e, MinimizedGameFailsTheWidthCheckAndRestoredIsShot) {
     OtherWindow other;
     ASSERT_TRUE(BringToFront(other.Hwnd()));
     ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-    EXPECT_TRUE(session.WaitForNavi(msg::kWidthTooLarge)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooLarge))) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(1);
     EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());

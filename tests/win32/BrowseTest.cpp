@@ -16,6 +16,7 @@
 
 #include "capture/CaptureParameters.h"
 #include "DialogWatcher.h"
+#include "ScratchFolder.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "ui/BrowseForFolders.h"
@@ -36,25 +37,7 @@ std::wstring WindowTextOf(HWND window) {
 }
 
 // A folder of its own under the temporary folder, removed afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const std::wstring& leaf) {
-        wchar_t temp[MAX_PATH + 1] = {};
-        ::GetTempPathW(MAX_PATH, temp);
-        wchar_t unique[32];
-        wsprintfW(unique, L"-%lx", ::GetCurrentProcessId());
-        m_path = std::wstring(temp) + leaf + unique;
-        ::CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~TempFolder() { ::RemoveDirectoryW(m_path.c_str()); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::wstring& Path() const { return m_path; }
-    std::wstring Leaf() const { return m_path.substr(m_path.find_last_of(L'\\') + 1); }
-
-private:
-    std::wstring m_path;
-};
+using TempFolder = orb::testing::ScratchFolder;
 
 // What the folder dialog showed when it was found.
 struct DialogView {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileSystemCases.h"
+#include "ScratchFolder.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -21,12 +22,7 @@ using orb::testing::Found;
 class RealAttributesTable : public ::testing::TestWithParam<AttributesCase> {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
-        wchar_t name[64];
-        wsprintfW(name, L"orb-cases-%lu-%lu", ::GetCurrentProcessId(), ::GetTickCount());
-        m_root = std::wstring(temp) + name;
-        ASSERT_TRUE(::CreateDirectoryW(m_root.c_str(), nullptr));
+        ASSERT_NE(::GetFileAttributesW(m_root.c_str()), INVALID_FILE_ATTRIBUTES);
         for (const auto& entry : orb::testing::kAttributesLayout) {
             const std::wstring path = m_root + L"\\" + Widen(entry.name);
             if (entry.directory) {
@@ -42,18 +38,10 @@ protected:
     }
     void TearDown() override {
         if (!m_previousDirectory.empty()) ::SetCurrentDirectoryW(m_previousDirectory.c_str());
-        for (const auto& entry : orb::testing::kAttributesLayout) {
-            const std::wstring path = m_root + L"\\" + Widen(entry.name);
-            if (entry.directory) {
-                ::RemoveDirectoryW(path.c_str());
-            } else {
-                ::DeleteFileW(path.c_str());
-            }
-        }
-        ::RemoveDirectoryW(m_root.c_str());
     }
 
-    std::wstring m_root;
+    orb::testing::ScratchFolder m_scratch{L"orb-cases"};  // removed with the layout afterwards
+    const std::wstring m_root = m_scratch.Path();
     std::wstring m_previousDirectory;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Fakes.h"
+#include "ScratchFolder.h"
 #include "capture/CaptureParameters.h"
 #include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
@@ -36,67 +37,13 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-std::wstring CurrentFolder() {
-    wchar_t buffer[MAX_PATH * 2];
-    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH * 2, buffer);
-    return std::wstring(buffer, length);
-}
+std::wstring CurrentFolder() { return CurrentDirectoryWide(); }
 
-// A fresh folder under the temporary folder, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        wchar_t temp[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, temp);
-        static int counter = 0;
-        m_path = std::wstring(temp) + L"orb-imgctl-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(++counter);
-        ::CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~TempFolder() {
-        for (const std::wstring& name : Names()) {
-            const std::wstring path = m_path + L"\\" + name;
-            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!::DeleteFileW(path.c_str())) ::RemoveDirectoryW(path.c_str());
-        }
-        ::RemoveDirectoryW(m_path.c_str());
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::wstring& Path() const { return m_path; }
-    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
-    std::string FileUtf8(const std::wstring& name) const { return Narrow(File(name)); }
-    // The names of everything in the folder.
-    std::vector<std::wstring> Names() const {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW data;
-        UniqueFindHandle find(::FindFirstFileW((m_path + L"\\*").c_str(), &data));
-        if (!find) return names;
-        do {
-            const std::wstring name = data.cFileName;
-            if (name != L"." && name != L"..") names.push_back(name);
-        } while (::FindNextFileW(find.Get(), &data));
-        return names;
-    }
-
-private:
-    std::wstring m_path;
+// Fresh folders of the test's own, and the current directory for a scope.
+struct TempFolder : orb::testing::ScratchFolder {
+    TempFolder() : ScratchFolder(L"orb-imgctl") {}
 };
-
-// Changes the current directory for one test and goes back afterwards.
-class CurrentDirectoryScope {
-public:
-    explicit CurrentDirectoryScope(const std::wstring& folder) : m_previous(CurrentFolder()) {
-        ::SetCurrentDirectoryW(folder.c_str());
-    }
-    ~CurrentDirectoryScope() { ::SetCurrentDirectoryW(m_previous.c_str()); }
-    CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
-    CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
-
-private:
-    std::wstring m_previous;
-};
+using orb::testing::CurrentDirectoryScope;
 
 std::vector<std::uint8_t> ReadBytes(const std::wstring& path) {
     std::vector<std::uint8_t> bytes;

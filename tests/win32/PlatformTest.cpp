@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/Handles.h"
@@ -277,26 +278,6 @@ TEST(ClockTest, MillisecondsNeverGoBackAndTheLocalTimeIsADate) {
 // ---------------------------------------------------------------------------------------------
 // Win32FileSystem in a fresh folder
 
-void DeleteTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    UniqueFindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
-    if (find) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                DeleteTree(path);
-            } else {
-                ::DeleteFileW(path.c_str());
-            }
-        } while (::FindNextFileW(find.Get(), &data));
-    }
-    find.Reset();
-    ::RemoveDirectoryW(folder.c_str());
-}
-
 // Every name in a folder, hidden ones and folders included.
 std::vector<std::string> AllEntries(const std::string& folder) {
     std::vector<std::string> names;
@@ -312,16 +293,7 @@ std::vector<std::string> AllEntries(const std::string& folder) {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
-        wchar_t name[64];
-        wsprintfW(name, L"orb-fs-%lu-%lu", ::GetCurrentProcessId(), ::GetTickCount());
-        m_folder = std::wstring(temp) + name;
-        ASSERT_TRUE(::CreateDirectoryW(m_folder.c_str(), nullptr));
-        folder = Narrow(m_folder);
-    }
-    void TearDown() override { DeleteTree(m_folder); }
+    void SetUp() override { ASSERT_NE(::GetFileAttributesW(m_folder.c_str()), INVALID_FILE_ATTRIBUTES); }
 
     std::string PathOf(const std::string& name) const { return folder + "\\" + name; }
 
@@ -339,8 +311,9 @@ protected:
     }
     void MakeFolder(const std::string& name) { ASSERT_TRUE(::CreateDirectoryW(Widen(PathOf(name)).c_str(), nullptr)); }
 
-    std::wstring m_folder;
-    std::string folder;
+    orb::testing::ScratchFolder m_scratch{L"orb-fs"};
+    const std::wstring m_folder = m_scratch.Path();
+    const std::string folder = m_scratch.PathUtf8();
     Win32FileSystem files;
 };
 

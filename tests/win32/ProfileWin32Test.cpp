@@ -19,6 +19,7 @@
 #include "capture/Messages.h"
 #include "platform/win32/AnsiCodePage.h"
 #include "DialogWatcher.h"
+#include "ScratchFolder.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -47,55 +48,15 @@ std::wstring WindowTextOf(HWND window) {
     return text;
 }
 
-void RemoveTree(const std::wstring& path) {
-    WIN32_FIND_DATAW data{};
-    win32::UniqueFindHandle find(::FindFirstFileW((path + L"\\*").c_str(), &data));
-    if (find) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring child = path + L"\\" + name;
-            ::SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                ::DeleteFileW(child.c_str());
-            }
-        } while (::FindNextFileW(find.Get(), &data));
-    }
-    find.Reset();
-    ::RemoveDirectoryW(path.c_str());
-}
-
-// A fresh folder under the temporary folder, made the current directory for the test.
-class ScratchFolder {
+// A fresh folder of the test's own, made the current directory for the test.
+class WorkingFolder {
 public:
-    ScratchFolder() {
-        static std::atomic<unsigned> counter{0};
-        wchar_t temp[MAX_PATH + 1] = {};
-        ::GetTempPathW(MAX_PATH, temp);
-        wchar_t name[64];
-        wsprintfW(name, L"orb-profile-%lx-%x", ::GetCurrentProcessId(), counter.fetch_add(1));
-        m_path = std::wstring(temp) + name;
-        ::CreateDirectoryW(m_path.c_str(), nullptr);
-        const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
-        m_previous.resize(length);
-        m_previous.resize(::GetCurrentDirectoryW(length, m_previous.data()));
-        ::SetCurrentDirectoryW(m_path.c_str());
-    }
-    ~ScratchFolder() {
-        ::SetCurrentDirectoryW(m_previous.c_str());
-        RemoveTree(m_path);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Path() const { return Narrow(m_path); }
-    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+    std::string Path() const { return m_folder.PathUtf8(); }
+    std::wstring File(const std::wstring& name) const { return m_folder.File(name); }
 
 private:
-    std::wstring m_path;
-    std::wstring m_previous;
+    orb::testing::ScratchFolder m_folder{L"orb-profile"};
+    orb::testing::CurrentDirectoryScope m_current{m_folder.Path()};
 };
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
@@ -325,7 +286,7 @@ protected:
 
     std::string Bytes(const std::wstring& name) { return ReadBytes(folder.File(name)).value_or("<missing>"); }
 
-    ScratchFolder folder;  // the current directory and the program folder
+    WorkingFolder folder;  // the current directory and the program folder
     win32::Win32FileSystem files;
     win32::AnsiCodePage codePage{932};
     int questions = 0;
@@ -564,7 +525,7 @@ TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
 }
 
 TEST_F(ProfileWindow, TheListComesFromTheProgramFolderAndFilesFromTheCurrentOne) {
-    ScratchFolder program;  // now the current directory is `program`: step back to `folder`
+    WorkingFolder program;  // now the current directory is `program`: step back to `folder`
     ::SetCurrentDirectoryW(Widen(folder.Path()).c_str());
     ASSERT_TRUE(WriteBytes(program.File(L"listed.orb"), FormatProfile(CaptureSettings{})));
     ASSERT_TRUE(WriteBytes(folder.File(L"here.orb"), EncodeProfile(Unusual(), codePage)));
@@ -616,7 +577,7 @@ TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
 
 TEST(OverwriteQuestion, CancelInTheRealBoxLeavesTheFile) {
     if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
-    ScratchFolder folder;
+    WorkingFolder folder;
     win32::Win32FileSystem files;
     win32::AnsiCodePage codePage(932);
     ASSERT_TRUE(WriteBytes(folder.File(L"keep.orb"), "earlier"));
