@@ -157,31 +157,6 @@ int CountRedPixels(HWND topLevel, RECT area) {
     return red;
 }
 
-DecodedImage DecodeImageFile(const fs::path& file) {
-    DecodedImage result;
-    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    {
-        ComPtr<IWICImagingFactory> factory;
-        ComPtr<IWICBitmapDecoder> decoder;
-        ComPtr<IWICBitmapFrameDecode> frame;
-        ComPtr<IWICFormatConverter> converter;
-        if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
-            SUCCEEDED(factory->CreateDecoderFromFilename(file.c_str(), nullptr, GENERIC_READ,
-                                                         WICDecodeMetadataCacheOnDemand, &decoder)) &&
-            SUCCEEDED(decoder->GetContainerFormat(&result.container)) &&
-            SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&result.width, &result.height)) &&
-            SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-            SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                            nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
-            result.bgra.resize(static_cast<std::size_t>(result.width) * result.height * 4);
-            result.ok = SUCCEEDED(converter->CopyPixels(nullptr, result.width * 4,
-                                                        static_cast<UINT>(result.bgra.size()), result.bgra.data()));
-        }
-    }
-    if (SUCCEEDED(init)) CoUninitialize();
-    return result;
-}
-
 std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstring& extension) {
     std::vector<fs::path> files;
     std::error_code error;

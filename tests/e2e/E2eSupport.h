@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameSimProtocol.h"
+#include "ImageDecoding.h"
 #include "ScratchFolder.h"
 #include "platform/Image.h"
 #include "settings/CaptureSettings.h"
@@ -80,14 +81,9 @@ bool BringToFront(HWND window);
 // clearly red (R >= 200, G and B <= 80): text drawn in RGB(255, 0, 0).
 int CountRedPixels(HWND topLevel, RECT area);
 
-// Decoded picture of an image file (via WIC): size and BGRA pixels, top-down.
-struct DecodedImage {
-    bool ok = false;
-    UINT width = 0, height = 0;
-    GUID container{};          // GUID_ContainerFormatPng or GUID_ContainerFormatJpeg
-    std::vector<BYTE> bgra;    // width * height * 4
-};
-DecodedImage DecodeImageFile(const fs::path& file);
+// Image files decoded back (tests/common/ImageDecoding.h).
+using orb::testing::DecodedImage;
+using orb::testing::DecodeImageFile;
 
 // The files in `folder` whose names end with `extension` (e.g. L".jpg").
 std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstring& extension);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Fakes.h"
+#include "ImageDecoding.h"
 #include "ScratchFolder.h"
 #include "capture/CaptureParameters.h"
 #include "capture/CaptureStages.h"
@@ -60,40 +61,11 @@ std::vector<std::uint8_t> ReadBytes(const std::wstring& path) {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A picture decoded by WIC: its stored pixel format and its pixels as 24-bit BGR rows.
-struct Decoded {
-    GUID format{};
-    UINT width = 0;
-    UINT height = 0;
-    std::vector<std::uint8_t> bgr;
-};
-
-std::optional<Decoded> Decode(const std::wstring& path) {
-    const HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    std::optional<Decoded> result;
-    {
-        ComPtr<IWICImagingFactory> factory;
-        ComPtr<IWICBitmapDecoder> decoder;
-        ComPtr<IWICBitmapFrameDecode> frame;
-        ComPtr<IWICFormatConverter> converter;
-        Decoded decoded;
-        if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
-            SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                                         WICDecodeMetadataCacheOnDemand, &decoder)) &&
-            SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetPixelFormat(&decoded.format)) &&
-            SUCCEEDED(frame->GetSize(&decoded.width, &decoded.height)) &&
-            SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-            SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr,
-                                            0.0, WICBitmapPaletteTypeCustom))) {
-            decoded.bgr.resize(static_cast<std::size_t>(decoded.width) * decoded.height * 3);
-            if (SUCCEEDED(converter->CopyPixels(nullptr, decoded.width * 3, static_cast<UINT>(decoded.bgr.size()),
-                                                decoded.bgr.data()))) {
-                result = std::move(decoded);
-            }
-        }
-    }
-    if (SUCCEEDED(init)) ::CoUninitialize();
-    return result;
+// A picture decoded by WIC, or nullopt when it cannot be.
+std::optional<orb::testing::DecodedImage> Decode(const std::wstring& path) {
+    orb::testing::DecodedImage decoded = orb::testing::DecodeImageFile(path);
+    if (!decoded.ok) return std::nullopt;
+    return decoded;
 }
 
 // The frame header of a JPEG file: which SOF marker and each component's sampling byte (h << 4 | v).
@@ -169,14 +141,14 @@ TEST_F(ImgctlTest, PngHoldsExactlyThePixelsAsTwentyFourBitColour) {
     ASSERT_NE(library.DIBtoPNG(folder.FileUtf8(L"exact.png"), dib, 0), 0);
     library.DeleteDIB(dib);
 
-    const std::optional<Decoded> decoded = Decode(folder.File(L"exact.png"));
+    const std::optional<orb::testing::DecodedImage> decoded = Decode(folder.File(L"exact.png"));
     ASSERT_TRUE(decoded);
-    EXPECT_TRUE(IsEqualGUID(decoded->format, GUID_WICPixelFormat24bppBGR));
+    EXPECT_TRUE(IsEqualGUID(decoded->storedFormat, GUID_WICPixelFormat24bppBGR));
     ASSERT_EQ(decoded->width, 37u);
     ASSERT_EQ(decoded->height, 23u);
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x) {
-            const std::uint8_t* p = &decoded->bgr[(static_cast<std::size_t>(y) * 37 + x) * 3];
+            const std::uint8_t* p = &decoded->bgra[(static_cast<std::size_t>(y) * 37 + x) * 4];
             const Bgra expected = view.At(x, y);
             ASSERT_EQ((Bgra{p[0], p[1], p[2], 0}), expected) << x << "," << y;
         }
@@ -216,13 +188,13 @@ TEST_F(ImgctlTest, CopiesARectangleOfAnyKindOfDc) {
         ASSERT_NE(dib, 0);
         ASSERT_NE(library.DIBtoPNG(folder.FileUtf8(L"part.png"), dib, 0), 0);
         library.DeleteDIB(dib);
-        const std::optional<Decoded> decoded = Decode(folder.File(L"part.png"));
+        const std::optional<orb::testing::DecodedImage> decoded = Decode(folder.File(L"part.png"));
         ASSERT_TRUE(decoded);
         ASSERT_EQ(decoded->width, 10u);
         ASSERT_EQ(decoded->height, 8u);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 10; ++x) {
-                const std::uint8_t* p = &decoded->bgr[(static_cast<std::size_t>(y) * 10 + x) * 3];
+                const std::uint8_t* p = &decoded->bgra[(static_cast<std::size_t>(y) * 10 + x) * 4];
                 ASSERT_EQ((Bgra{p[0], p[1], p[2], 0}), source.Pixels().At(x + 5, y + 3)) << x << "," << y;
             }
     }
@@ -267,12 +239,12 @@ TEST_F(ImgctlTest, JpegDecodesToThePictureInTheRightColours) {
     const DibHandle dib = Copy(surface);
     Jpeg(dib, 100);
     library.DeleteDIB(dib);
-    const std::optional<Decoded> decoded = Decode(folder.File(L"shot.jpg"));
+    const std::optional<orb::testing::DecodedImage> decoded = Decode(folder.File(L"shot.jpg"));
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->width, 64u);
     ASSERT_EQ(decoded->height, 48u);
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{60, 40}}) {
-        const std::uint8_t* p = &decoded->bgr[(static_cast<std::size_t>(y) * 64 + x) * 3];
+        const std::uint8_t* p = &decoded->bgra[(static_cast<std::size_t>(y) * 64 + x) * 4];
         const Bgra expected = view.At(x, y);
         EXPECT_NEAR(p[0], expected.b, 4) << x << "," << y;
         EXPECT_NEAR(p[1], expected.g, 4) << x << "," << y;
