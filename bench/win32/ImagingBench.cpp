@@ -155,7 +155,11 @@ void BM_ComposeGdiHalftone(benchmark::State& state) {
     }
     state.SetLabel(SizeLabel(s));
 }
-BENCHMARK(BM_ComposeGdiHalftone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_ComposeGdiHalftone)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", &bench::Fastest);
 
 // The copy of the client area alone, as ComposeFrame makes it once per shot: the window's DC
 // taken, CopyClient into the composer's source image, the DC released.
@@ -198,7 +202,11 @@ void BM_ComposeFrameWithCopy(benchmark::State& state) {
     }
     state.SetLabel(SizeLabel(s));
 }
-BENCHMARK(BM_ComposeFrameWithCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_ComposeFrameWithCopy)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", &bench::Fastest);
 
 // A fresh folder for the files the shots write.
 std::string ShotFolder() {
@@ -291,7 +299,8 @@ void WholeShot(benchmark::State& state, bool searchInLibrary) {
     int shots = 0;
     for (auto _ : state) {
         if (!shot.Compose()) state.SkipWithError("composition failed");
-        if (!shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan)) state.SkipWithError("the shot was not written");
+        if (!shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan))
+            state.SkipWithError("the shot was not written");
         ++shots;
     }
     if (shots > 0) {
@@ -342,7 +351,12 @@ void BM_ShotEncodeAtQuality(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(shot.files.FileLength(shot.name + ".jpg").value_or(0));
 }
-BENCHMARK(BM_ShotEncodeAtQuality)->Arg(100)->Arg(90)->Arg(80)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_ShotEncodeAtQuality)
+    ->Arg(100)
+    ->Arg(90)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", &bench::Fastest);
 
 }  // namespace
 }  // namespace orb::win32

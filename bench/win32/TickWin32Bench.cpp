@@ -94,8 +94,8 @@ struct Win32Tick {
     DibSurface picMosaic{20, 18};
     ImgctlLibrary imageLibrary;
     CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, imageLibrary, files}};
-    CaptureTick tick{TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, ProgramFolder()},
-                     stages};
+    CaptureTick tick{
+        TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, ProgramFolder()}, stages};
 };
 
 void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {

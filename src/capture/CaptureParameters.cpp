@@ -74,7 +74,8 @@ ShotPlan MakeShotPlan(const CaptureSettings& settings, OutputSize size) {
     plan.format = SelectedFileFormat(settings);
     plan.quality = WholeNumber(TextValue(settings.txtQuality));
     plan.byteLimit = TextValue(settings.txtFileSize) * 1000.0;  // a kilobyte is 1000 bytes
-    for (std::size_t slot = 0; slot < plan.mosaic.size(); ++slot) plan.mosaic[slot] = IsChecked(settings.chkMosaic[slot]);
+    for (std::size_t slot = 0; slot < plan.mosaic.size(); ++slot)
+        plan.mosaic[slot] = IsChecked(settings.chkMosaic[slot]);
     plan.thorough = IsChecked(settings.chkMosaic2);
     return plan;
 }

@@ -39,12 +39,12 @@ public:
 
 // How a tick ended; for tests and the soak run, the navigator line says the same to the player.
 enum class TickOutcome {
-    SettingsEditing,   // the main window was in front
+    SettingsEditing,  // the main window was in front
     NoGame,
     CheckFailed,
     NoScreen,
-    Idle,              // no trigger
-    AlreadyCaptured,   // a trigger, but this appearance was already saved
+    Idle,             // no trigger
+    AlreadyCaptured,  // a trigger, but this appearance was already saved
     Captured,
     WriteFailed,
 };
@@ -56,8 +56,8 @@ struct TickServices {
     IClock& clock;
     INaviLine& navi;
     ISettingsSource& settings;
-    IFileSystem& files;          // the settings check looks for the library and the save folder
-    std::string programFolder;   // the executable's folder: the default save folder
+    IFileSystem& files;         // the settings check looks for the library and the save folder
+    std::string programFolder;  // the executable's folder: the default save folder
 };
 
 class CaptureTick {

@@ -12,16 +12,16 @@
 namespace orb {
 
 enum class SettingsProblem {
-    NoImageLibrary,        // no ordinary file "imgctl.dll" in the working directory
-    NoEndScreen,           // no end screen to capture (the hotkey does not count)
-    WidthTooLarge,         // wider than the game window
+    NoImageLibrary,  // no ordinary file "imgctl.dll" in the working directory
+    NoEndScreen,     // no end screen to capture (the hotkey does not count)
+    WidthTooLarge,   // wider than the game window
     HeightTooLarge,
-    WidthTooSmall,         // below 4
-    HeightTooSmall,        // below 3
-    RateTooSmall,          // below 1 %, whatever the size mode
-    RateTooLarge,          // above 100 %
-    QualityTooLow,         // below 1, whatever the file format
-    QualityTooHigh,        // above 100
+    WidthTooSmall,   // below 4
+    HeightTooSmall,  // below 3
+    RateTooSmall,    // below 1 %, whatever the size mode
+    RateTooLarge,    // above 100 %
+    QualityTooLow,   // below 1, whatever the file format
+    QualityTooHigh,  // above 100
     WildcardInSavePath,
     SaveFolderMissing,
     SaveFolderNotAFolder,

@@ -14,7 +14,12 @@ struct SlotCorner {
 
 // 1P starts at (52, 76), not in the column of 3P and 5P, and 2P's row starts at y 80.
 inline constexpr std::array<SlotCorner, kSlotCount> kSlotCorners{{
-    {52, 76}, {496, 80}, {48, 179}, {496, 179}, {48, 278}, {496, 278},
+    {52, 76},
+    {496, 80},
+    {48, 179},
+    {496, 179},
+    {48, 278},
+    {496, 278},
 }};
 inline constexpr int kSlotWidth = 100;
 inline constexpr int kSlotHeight = 90;

@@ -53,8 +53,8 @@ void FrameComposer::ApplyMosaic(double xFraction, double yFraction, int gridWidt
     if (gridWidth <= 0 || gridHeight <= 0) return;
     const ImageView buffer = m_picBuf.Pixels();
     if (buffer.Empty()) return;
-    const PixelRect area = ClipRect(SlotArea(buffer.width, buffer.height, xFraction, yFraction), buffer.width,
-                                    buffer.height);
+    const PixelRect area =
+        ClipRect(SlotArea(buffer.width, buffer.height, xFraction, yFraction), buffer.width, buffer.height);
     if (area.width <= 0 || area.height <= 0) return;
 
     ImageView mosaic = m_picMosaic.Pixels();

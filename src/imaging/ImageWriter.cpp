@@ -15,16 +15,12 @@ bool ImageWriter::WriteImageFile(ISurface* frame, const std::string& fileName, c
     if (plan.format) {
         const std::string name = fileName + FormatDef(*plan.format).extension;
         switch (*plan.format) {
-            case FileFormat::Png:
-                written = m_library.DIBtoPNG(name, dib, 0);
-                break;
+            case FileFormat::Png: written = m_library.DIBtoPNG(name, dib, 0); break;
             case FileFormat::JpegQuality:
                 // Out-of-range qualities are the library's to refuse or clamp.
                 written = m_library.DIBtoJPG(name, dib, plan.quality, 0);
                 break;
-            case FileFormat::JpegSizeLimit:
-                written = WriteUnderSizeLimit(name, dib, plan.byteLimit);
-                break;
+            case FileFormat::JpegSizeLimit: written = WriteUnderSizeLimit(name, dib, plan.byteLimit); break;
         }
     }
     // The bitmap is freed whatever happened; the library takes 0 as "no bitmap" and ignores it.

@@ -12,11 +12,11 @@ namespace orb {
 
 struct ShotPlan {
     OutputSize size;
-    std::optional<FileFormat> format;      // nullopt: no format selected, nothing is written
-    int quality = 0;                       // JpegQuality: the library clamps it to 1..100
-    double byteLimit = 0;                  // JpegSizeLimit: a file of at most this many bytes fits
+    std::optional<FileFormat> format;       // nullopt: no format selected, nothing is written
+    int quality = 0;                        // JpegQuality: the library clamps it to 1..100
+    double byteLimit = 0;                   // JpegSizeLimit: a file of at most this many bytes fits
     std::array<bool, kSlotCount> mosaic{};  // the slots 1P to 6P to pixelate
-    bool thorough = false;                 // coarser mosaic blocks
+    bool thorough = false;                  // coarser mosaic blocks
 };
 
 }  // namespace orb

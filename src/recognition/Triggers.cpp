@@ -18,8 +18,7 @@ RgbColor SplitColor(std::uint32_t color) {
     // toward zero. A real colour 0x00BBGGRR is positive and splits into its bytes; the invalid
     // colour (-1) splits into red 255, green 0, blue 0, which is close to no sample point.
     const std::int32_t c = static_cast<std::int32_t>(color);
-    return RgbColor{static_cast<int>(c & 255), static_cast<int>((c / 256) & 255),
-                    static_cast<int>((c / 65536) & 255)};
+    return RgbColor{static_cast<int>(c & 255), static_cast<int>((c / 256) & 255), static_cast<int>((c / 65536) & 255)};
 }
 
 bool MatchPixel(GameWindow& game, double xFraction, double yFraction, int r, int g, int b) {

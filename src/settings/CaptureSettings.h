@@ -25,16 +25,16 @@ struct CaptureSettings {
     CheckState chkSurvival = 1;
     CheckState chkKey = 0;
     std::string cmbKey = "C";
-    Choice optSize = 0;           // a SizeMode
+    Choice optSize = 0;  // a SizeMode
     std::string txtWidth = "500";
     std::string txtHeight = "375";
     std::string txtRate = "100";
-    Choice optFile = 2;           // a FileFormat
+    Choice optFile = 2;  // a FileFormat
     std::string txtQuality = "75";
     std::string txtFileSize = "100";
     std::array<CheckState, kSlotCount> chkMosaic{};  // 1P to 6P
-    CheckState chkMosaic2 = 0;    // thorough: coarser blocks
-    std::string txtDir;           // save folder; relative to the program folder without ":"
+    CheckState chkMosaic2 = 0;                       // thorough: coarser blocks
+    std::string txtDir;                              // save folder; relative to the program folder without ":"
 
     bool operator==(const CaptureSettings&) const = default;
 };

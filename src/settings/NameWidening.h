@@ -17,8 +17,8 @@ std::string WidenName(std::string_view utf8);
 
 // A widened text with the caret carried over from the original text.
 struct WidenedName {
-    std::string text;          // UTF-8
-    std::size_t caret = 0;     // in UTF-16 units, as edit controls count
+    std::string text;       // UTF-8
+    std::size_t caret = 0;  // in UTF-16 units, as edit controls count
 };
 
 // Widens `utf8` and moves a caret given in UTF-16 units of the original text to the same place

@@ -21,20 +21,26 @@ enum class FieldKind {
 struct SettingField {
     const char* name;  // the control's name; an option group's buttons are name(0), name(1), ...
     FieldKind kind;
-    int choiceCount;   // Choice: the buttons of the group
-    std::int16_t& (*number)(CaptureSettings&);   // Check and Choice
-    std::string& (*text)(CaptureSettings&);      // Text
-    bool (*validText)(std::string_view);         // Text: what a profile may hold; nullptr: anything
+    int choiceCount;                            // Choice: the buttons of the group
+    std::int16_t& (*number)(CaptureSettings&);  // Check and Choice
+    std::string& (*text)(CaptureSettings&);     // Text
+    bool (*validText)(std::string_view);        // Text: what a profile may hold; nullptr: anything
 };
 
 namespace fields {
 
 template <auto Member>
-constexpr std::int16_t& Number(CaptureSettings& s) { return s.*Member; }
+constexpr std::int16_t& Number(CaptureSettings& s) {
+    return s.*Member;
+}
 template <auto Member>
-constexpr std::string& Text(CaptureSettings& s) { return s.*Member; }
+constexpr std::string& Text(CaptureSettings& s) {
+    return s.*Member;
+}
 template <std::size_t Slot>
-constexpr std::int16_t& Mosaic(CaptureSettings& s) { return s.chkMosaic[Slot]; }
+constexpr std::int16_t& Mosaic(CaptureSettings& s) {
+    return s.chkMosaic[Slot];
+}
 
 constexpr bool IsHotKeyLetter(std::string_view text) { return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z'; }
 

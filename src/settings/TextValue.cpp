@@ -26,10 +26,16 @@ double TextValue(std::string_view text) {
     std::string number;
     if (i < n && (compact[i] == '+' || compact[i] == '-')) number.push_back(compact[i++]);
     std::size_t mantissaDigits = 0;
-    while (i < n && IsDigit(compact[i])) { number.push_back(compact[i++]); ++mantissaDigits; }
+    while (i < n && IsDigit(compact[i])) {
+        number.push_back(compact[i++]);
+        ++mantissaDigits;
+    }
     if (i < n && compact[i] == '.') {
         number.push_back(compact[i++]);
-        while (i < n && IsDigit(compact[i])) { number.push_back(compact[i++]); ++mantissaDigits; }
+        while (i < n && IsDigit(compact[i])) {
+            number.push_back(compact[i++]);
+            ++mantissaDigits;
+        }
     }
     if (mantissaDigits == 0) return 0.0;
 
@@ -39,7 +45,10 @@ double TextValue(std::string_view text) {
         std::string exponent = "e";
         if (j < n && (compact[j] == '+' || compact[j] == '-')) exponent.push_back(compact[j++]);
         std::size_t expDigits = 0;
-        while (j < n && IsDigit(compact[j])) { exponent.push_back(compact[j++]); ++expDigits; }
+        while (j < n && IsDigit(compact[j])) {
+            exponent.push_back(compact[j++]);
+            ++expDigits;
+        }
         if (expDigits > 0) number += exponent;
     }
 

@@ -74,15 +74,14 @@ std::string BrowseForFolder(HWND owner, const std::string& title, const std::str
 }
 
 void BrowseSaveFolder(HWND owner, HWND txtDir, const std::string& programFolder) {
-    const std::string chosen =
-        BrowseForFolder(owner, kSaveFolderTitle, GetSavePath(win32::WindowTextUtf8(txtDir), programFolder), kSaveFolderFlags);
+    const std::string chosen = BrowseForFolder(
+        owner, kSaveFolderTitle, GetSavePath(win32::WindowTextUtf8(txtDir), programFolder), kSaveFolderFlags);
     if (!chosen.empty()) ::SetWindowTextW(txtDir, Widen(chosen).c_str());
 }
 
 INT_PTR ShowSaveFolder(HWND txtDir, const std::string& programFolder) {
     const std::wstring folder = Widen(GetSavePath(win32::WindowTextUtf8(txtDir), programFolder));
-    return reinterpret_cast<INT_PTR>(
-        ::ShellExecuteW(nullptr, L"explore", folder.c_str(), L"", L"", SW_SHOWNORMAL));
+    return reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"explore", folder.c_str(), L"", L"", SW_SHOWNORMAL));
 }
 
 }  // namespace orb::ui::BrowseForFolders

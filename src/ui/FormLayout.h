@@ -68,28 +68,28 @@ constexpr int OptFileId(int index) { return kIdOptFile0 + index; }
 constexpr int ChkMosaicId(int index) { return kIdChkMosaicP1 + index; }
 
 enum class ControlKind {
-    Frame,         // a titled group box
+    Frame,  // a titled group box
     CheckBox,
     Option,        // an option (radio) button; a group runs from a `groupStart` option to the next
     Edit,          // a one-line text box
     DropDownList,  // a combo box without typing
     ComboBox,      // a combo box with typing
     Button,
-    Label,         // transparent static text
-    Navi,          // the navigator line: a read-only, centred text box
+    Label,  // transparent static text
+    Navi,   // the navigator line: a read-only, centred text box
 };
 
 struct ControlDef {
     int id;
-    const char* name;      // the control's name, with the index for arrays ("optSize(0)")
+    const char* name;  // the control's name, with the index for arrays ("optSize(0)")
     ControlKind kind;
-    int parentId;          // the frame it sits in, or kIdNone for the client area
-    int x, y;              // at 96 DPI, relative to the frame or the client area
+    int parentId;  // the frame it sits in, or kIdNone for the client area
+    int x, y;      // at 96 DPI, relative to the frame or the client area
     int width, height;
-    const char* caption;   // caption or initial text, UTF-8
-    bool checked;          // initial check state of a check box or option button
+    const char* caption;  // caption or initial text, UTF-8
+    bool checked;         // initial check state of a check box or option button
     bool enabled;
-    bool groupStart;       // first option button of a group
+    bool groupStart;  // first option button of a group
 };
 
 // In creation order, which is also the tab order. A frame comes before its children.
@@ -118,7 +118,8 @@ inline constexpr ControlDef kFormLayout[] = {
     {kIdFrame5, "Frame5", ControlKind::Frame, kIdNone, 8, 128, 257, 89, "ファイル形式", false, true, false},
     {kIdOptFile0, "optFile(0)", ControlKind::Option, kIdFrame5, 8, 16, 105, 17, "PNG(最高画質)", false, true, true},
     {kIdOptFile1, "optFile(1)", ControlKind::Option, kIdFrame5, 8, 40, 105, 17, "JPEG(画質指定)", false, true, false},
-    {kIdOptFile2, "optFile(2)", ControlKind::Option, kIdFrame5, 8, 64, 161, 17, "JPEG(ファイルサイズ指定)", true, true, false},
+    {kIdOptFile2, "optFile(2)", ControlKind::Option, kIdFrame5, 8, 64, 161, 17, "JPEG(ファイルサイズ指定)", true, true,
+     false},
     {kIdLabel5, "Label5", ControlKind::Label, kIdFrame5, 176, 42, 78, 12, "画質：", false, true, false},
     {kIdTxtQuality, "txtQuality", ControlKind::Edit, kIdFrame5, 216, 40, 33, 18, "75", false, true, false},
     {kIdTxtFileSize, "txtFileSize", ControlKind::Edit, kIdFrame5, 176, 64, 33, 18, "100", false, true, false},
@@ -185,7 +186,8 @@ constexpr int ScaleToDpi(int value, int dpi) {
 constexpr LayoutRect ScaleToDpi(const LayoutRect& rect, int dpi) {
     // Edges are scaled, not sizes, so that neighbours stay neighbours at every scale.
     const int left = ScaleToDpi(rect.x, dpi), top = ScaleToDpi(rect.y, dpi);
-    return LayoutRect{left, top, ScaleToDpi(rect.x + rect.width, dpi) - left, ScaleToDpi(rect.y + rect.height, dpi) - top};
+    return LayoutRect{left, top, ScaleToDpi(rect.x + rect.width, dpi) - left,
+                      ScaleToDpi(rect.y + rect.height, dpi) - top};
 }
 
 // The size-mode rule: which of txtWidth, txtHeight, txtRate are enabled for an optSize index.
@@ -195,7 +197,8 @@ struct SizeModeEnables {
 };
 
 constexpr SizeModeEnables SizeModeRule(int optSize) {
-    if (const SizeModeDef* mode = ChoiceRow(kSizeModes, optSize)) return {mode->usesWidth, mode->usesHeight, mode->usesRate};
+    if (const SizeModeDef* mode = ChoiceRow(kSizeModes, optSize))
+        return {mode->usesWidth, mode->usesHeight, mode->usesRate};
     return {};
 }
 

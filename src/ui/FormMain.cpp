@@ -28,19 +28,18 @@ struct ControlClass {
 
 ControlClass ClassFor(const ControlDef& def) {
     switch (def.kind) {
-    case ControlKind::Frame: return {L"BUTTON", BS_GROUPBOX | WS_GROUP, 0};
-    case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0};
-    case ControlKind::Option:
-        return {L"BUTTON", static_cast<DWORD>(BS_AUTORADIOBUTTON | (def.groupStart ? WS_GROUP | WS_TABSTOP : 0)), 0};
-    case ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
-    case ControlKind::DropDownList:
-        return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
-    case ControlKind::ComboBox:
-        return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
-    case ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0};
-    case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP, 0};
-    case ControlKind::Navi:
-        return {L"EDIT", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL | WS_GROUP, WS_EX_CLIENTEDGE};
+        case ControlKind::Frame: return {L"BUTTON", BS_GROUPBOX | WS_GROUP, 0};
+        case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0};
+        case ControlKind::Option:
+            return {L"BUTTON", static_cast<DWORD>(BS_AUTORADIOBUTTON | (def.groupStart ? WS_GROUP | WS_TABSTOP : 0)),
+                    0};
+        case ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
+        case ControlKind::DropDownList: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
+        case ControlKind::ComboBox:
+            return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
+        case ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0};
+        case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP, 0};
+        case ControlKind::Navi: return {L"EDIT", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL | WS_GROUP, WS_EX_CLIENTEDGE};
     }
     return {L"STATIC", 0, 0};
 }
@@ -137,11 +136,11 @@ bool FormMain::RegisterWindowClass(HINSTANCE instance) {
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
     wc.lpszClassName = kClassName;
-    wc.hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE | LR_SHARED));
-    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON,
-                                                 ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
-                                                 LR_SHARED));
+    wc.hIcon = static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    wc.hIconSm =
+        static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON,
+                                        ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     if (wc.hIcon == nullptr) wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
     return ::RegisterClassExW(&wc) != 0;
 }
@@ -162,66 +161,64 @@ std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand, 
 
 LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        return OnCreate() ? 0 : -1;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-        return 0;
-    case WM_TIMER:
-        OnTimer(static_cast<UINT_PTR>(wParam));
-        return 0;
-    case WM_CTLCOLORSTATIC:
-        return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_DPICHANGED:
-        OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-        return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_NCDESTROY: {
-        // The controls are gone with the window (the window handle is let go by the base).
-        const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
-        for (const ControlDef& def : kFormLayout) *ControlSlot(def.id) = nullptr;
-        return result;
-    }
-    default:
-        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        case WM_CREATE: return OnCreate() ? 0 : -1;
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
+        case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); return 0;
+        case WM_CTLCOLORSTATIC: return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
+        case WM_NCDESTROY: {
+            // The controls are gone with the window (the window handle is let go by the base).
+            const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+            for (const ControlDef& def : kFormLayout) *ControlSlot(def.id) = nullptr;
+            return result;
+        }
+        default: return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
 }
 
 HWND* FormMain::ControlSlot(int id) {
     switch (id) {
-    case kIdFrame1: return &Frame1;
-    case kIdChkTimeUp: return &chkTimeUp;
-    case kIdChkGameSet: return &chkGameSet;
-    case kIdChkSurvival: return &chkSurvival;
-    case kIdChkKey: return &chkKey;
-    case kIdCmbKey: return &cmbKey;
-    case kIdFrame2: return &Frame2;
-    case kIdCmbSetting: return &cmbSetting;
-    case kIdCmdSave: return &cmdSave;
-    case kIdCmdLoad: return &cmdLoad;
-    case kIdFrame3: return &Frame3;
-    case kIdOptSize0: case kIdOptSize1: case kIdOptSize2: case kIdOptSize3: return &optSize[id - kIdOptSize0];
-    case kIdTxtWidth: return &txtWidth;
-    case kIdTxtHeight: return &txtHeight;
-    case kIdTxtRate: return &txtRate;
-    case kIdFrame5: return &Frame5;
-    case kIdOptFile0: case kIdOptFile1: case kIdOptFile2: return &optFile[id - kIdOptFile0];
-    case kIdLabel5: return &Label5;
-    case kIdTxtQuality: return &txtQuality;
-    case kIdTxtFileSize: return &txtFileSize;
-    case kIdLabel6: return &Label6;
-    case kIdFrame4: return &Frame4;
-    case kIdChkMosaicP1: case kIdChkMosaicP2: case kIdChkMosaicP3:
-    case kIdChkMosaicP4: case kIdChkMosaicP5: case kIdChkMosaicP6: return &chkMosaic[id - kIdChkMosaicP1];
-    case kIdChkMosaic2: return &chkMosaic2;
-    case kIdFrame6: return &Frame6;
-    case kIdTxtDir: return &txtDir;
-    case kIdCmdDir: return &cmdDir;
-    case kIdCmdDirView: return &cmdDirView;
-    case kIdTxtNavi: return &txtNavi;
-    default: return nullptr;
+        case kIdFrame1: return &Frame1;
+        case kIdChkTimeUp: return &chkTimeUp;
+        case kIdChkGameSet: return &chkGameSet;
+        case kIdChkSurvival: return &chkSurvival;
+        case kIdChkKey: return &chkKey;
+        case kIdCmbKey: return &cmbKey;
+        case kIdFrame2: return &Frame2;
+        case kIdCmbSetting: return &cmbSetting;
+        case kIdCmdSave: return &cmdSave;
+        case kIdCmdLoad: return &cmdLoad;
+        case kIdFrame3: return &Frame3;
+        case kIdOptSize0:
+        case kIdOptSize1:
+        case kIdOptSize2:
+        case kIdOptSize3: return &optSize[id - kIdOptSize0];
+        case kIdTxtWidth: return &txtWidth;
+        case kIdTxtHeight: return &txtHeight;
+        case kIdTxtRate: return &txtRate;
+        case kIdFrame5: return &Frame5;
+        case kIdOptFile0:
+        case kIdOptFile1:
+        case kIdOptFile2: return &optFile[id - kIdOptFile0];
+        case kIdLabel5: return &Label5;
+        case kIdTxtQuality: return &txtQuality;
+        case kIdTxtFileSize: return &txtFileSize;
+        case kIdLabel6: return &Label6;
+        case kIdFrame4: return &Frame4;
+        case kIdChkMosaicP1:
+        case kIdChkMosaicP2:
+        case kIdChkMosaicP3:
+        case kIdChkMosaicP4:
+        case kIdChkMosaicP5:
+        case kIdChkMosaicP6: return &chkMosaic[id - kIdChkMosaicP1];
+        case kIdChkMosaic2: return &chkMosaic2;
+        case kIdFrame6: return &Frame6;
+        case kIdTxtDir: return &txtDir;
+        case kIdCmdDir: return &cmdDir;
+        case kIdCmdDirView: return &cmdDirView;
+        case kIdTxtNavi: return &txtNavi;
+        default: return nullptr;
     }
 }
 
@@ -240,16 +237,15 @@ bool FormMain::OnCreate() {
     ApplyFonts();
     ApplyDpi(m_dpi);
 
-    m_tick = std::make_unique<CaptureTick>(TickServices{win32::ToWindowId(m_hwnd), m_services.desktop,
-                                                        m_services.clock, *this, *this, m_services.files,
-                                                        m_services.programFolder},
+    m_tick = std::make_unique<CaptureTick>(TickServices{win32::ToWindowId(m_hwnd), m_services.desktop, m_services.clock,
+                                                        *this, *this, m_services.files, m_services.programFolder},
                                            *m_stages);
 
     // The profile list of the program folder.
     m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
         m_hwnd, *this, m_services.files, m_services.programFolder, [this](int index) { ApplySizeMode(index); },
-        [this](const std::string& text, bool isError) { m_tick->ShowNavi(text, isError); },
-        m_services.confirmOverwrite, m_services.codePage});
+        [this](const std::string& text, bool isError) { m_tick->ShowNavi(text, isError); }, m_services.confirmOverwrite,
+        m_services.codePage});
     m_profiles->RefreshSettingList();
     return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
 }
@@ -260,8 +256,8 @@ HWND FormMain::CreateControl(const ControlDef& def) {
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
     if (!def.enabled) style |= WS_DISABLED;
     const HWND control = ::CreateWindowExW(
-        cls.exStyle, cls.className, IsCombo(def) ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y,
-        rect.width, rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
+        cls.exStyle, cls.className, IsCombo(def) ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y, rect.width,
+        rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE)), nullptr);
     if (control != nullptr && def.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
     return control;
@@ -349,11 +345,11 @@ void FormMain::OnCommand(int id, int code, HWND /*control*/) {
     }
     if (code != BN_CLICKED) return;
     switch (id) {
-    case kIdCmdSave: m_profiles->SaveProfile(); break;
-    case kIdCmdLoad: m_profiles->LoadProfile(); break;
-    case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, m_services.programFolder); break;
-    case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, m_services.programFolder); break;
-    default: break;
+        case kIdCmdSave: m_profiles->SaveProfile(); break;
+        case kIdCmdLoad: m_profiles->LoadProfile(); break;
+        case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, m_services.programFolder); break;
+        case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, m_services.programFolder); break;
+        default: break;
     }
 }
 

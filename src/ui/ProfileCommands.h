@@ -20,7 +20,7 @@ public:
         HWND mainWindow;                  // holds the controls; owns the overwrite question
         const ISettingsSource& settings;  // the controls' current values
         IFileSystem& files;
-        std::string programFolder;        // where the listed profiles are
+        std::string programFolder;  // where the listed profiles are
         // Runs the size-mode rule for optSize(index) (the buttons are already set when it is called).
         std::function<void(int index)> selectSizeMode;
         // Puts a message on the navigator line.

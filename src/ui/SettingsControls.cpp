@@ -11,7 +11,8 @@ namespace {
 
 // The control that holds a field, or button `index` of an option group.
 HWND FieldControl(HWND form, const SettingField& field, int index = -1) {
-    const std::string name = index < 0 ? std::string(field.name) : std::string(field.name) + "(" + std::to_string(index) + ")";
+    const std::string name =
+        index < 0 ? std::string(field.name) : std::string(field.name) + "(" + std::to_string(index) + ")";
     const ControlDef* def = FindControl(name);
     return def != nullptr ? ::GetDlgItem(form, def->id) : nullptr;
 }
@@ -76,7 +77,7 @@ CaptureSettings ReadSettingsFromControls(HWND form) {
             }
             case FieldKind::Text:
                 field.text(settings) = IsDropDownList(field) ? SelectedItemText(FieldControl(form, field))
-                                                                  : win32::WindowTextUtf8(FieldControl(form, field));
+                                                             : win32::WindowTextUtf8(FieldControl(form, field));
                 break;
         }
     }

@@ -62,33 +62,36 @@ TEST_P(OutputSizeTable, FollowsTheSelectedMode) {
     s.txtHeight = c.height;
     s.txtRate = c.rate;
     const OutputSize size = ComputeOutputSize(s, c.clientWidth, c.clientHeight);
-    if (std::isinf(c.expectedW) || c.expectedW == 0) EXPECT_EQ(size.W, c.expectedW);
-    else EXPECT_FLOAT_EQ(size.W, c.expectedW);
-    if (std::isinf(c.expectedH) || c.expectedH == 0) EXPECT_EQ(size.H, c.expectedH);
-    else EXPECT_FLOAT_EQ(size.H, c.expectedH);
+    if (std::isinf(c.expectedW) || c.expectedW == 0)
+        EXPECT_EQ(size.W, c.expectedW);
+    else
+        EXPECT_FLOAT_EQ(size.W, c.expectedW);
+    if (std::isinf(c.expectedH) || c.expectedH == 0)
+        EXPECT_EQ(size.H, c.expectedH);
+    else
+        EXPECT_FLOAT_EQ(size.H, c.expectedH);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, OutputSizeTable,
-    ::testing::Values(
-        SizeCase{"Defaults", 0, "500", "375", "100", 640, 480, 500, 375},
-        SizeCase{"WidthKeepsFourToThreeAndIgnoresHeight", 0, "640", "1", "7", 100, 100, 640, 480},
-        SizeCase{"WidthFourGivesThree", 0, "4", "0", "100", 640, 480, 4, 3},
-        SizeCase{"WidthFractionalHeight", 0, "501", "0", "100", 640, 480, 501, 375.75f},
-        SizeCase{"WidthAbcIsZero", 0, "abc", "375", "100", 640, 480, 0, 0},
-        SizeCase{"WidthHugeIsInfinite", 0, "1e400", "375", "100", 640, 480, kInf, kInf},
-        SizeCase{"WidthBeyondFloatIsInfinite", 2, "1e300", "-1e300", "100", 640, 480, kInf, -kInf},
-        SizeCase{"LargestFloatStaysFinite", 2, "3.4e38", "1", "100", 640, 480, 3.4e38f, 1},
-        SizeCase{"HeightKeepsFourToThree", 1, "1", "375", "100", 640, 480, 500, 375},
-        SizeCase{"HeightTwoGivesFractionalWidth", 1, "999", "2", "100", 640, 480, 8.0f / 3.0f, 2},
-        SizeCase{"BothGiven", 2, "320", "200", "100", 640, 480, 320, 200},
-        SizeCase{"BothGivenWithBlanks", 2, "3 2 0", "2 0 0px", "100", 640, 480, 320, 200},
-        SizeCase{"RateFullSize", 3, "1", "1", "100", 640, 480, 640, 480},
-        SizeCase{"RateHalfOfLargeClient", 3, "1", "1", "50", 1280, 960, 640, 480},
-        SizeCase{"RateAboveHundred", 3, "1", "1", "101", 640, 480, 646.4f, 484.8f},
-        SizeCase{"RateFraction", 3, "1", "1", "12.5", 800, 600, 100, 75},
-        SizeCase{"NoButtonSelected", kNoChoice, "500", "375", "100", 640, 480, 0, 0},
-        SizeCase{"UnknownButton", 4, "500", "375", "100", 640, 480, 0, 0}),
+    ::testing::Values(SizeCase{"Defaults", 0, "500", "375", "100", 640, 480, 500, 375},
+                      SizeCase{"WidthKeepsFourToThreeAndIgnoresHeight", 0, "640", "1", "7", 100, 100, 640, 480},
+                      SizeCase{"WidthFourGivesThree", 0, "4", "0", "100", 640, 480, 4, 3},
+                      SizeCase{"WidthFractionalHeight", 0, "501", "0", "100", 640, 480, 501, 375.75f},
+                      SizeCase{"WidthAbcIsZero", 0, "abc", "375", "100", 640, 480, 0, 0},
+                      SizeCase{"WidthHugeIsInfinite", 0, "1e400", "375", "100", 640, 480, kInf, kInf},
+                      SizeCase{"WidthBeyondFloatIsInfinite", 2, "1e300", "-1e300", "100", 640, 480, kInf, -kInf},
+                      SizeCase{"LargestFloatStaysFinite", 2, "3.4e38", "1", "100", 640, 480, 3.4e38f, 1},
+                      SizeCase{"HeightKeepsFourToThree", 1, "1", "375", "100", 640, 480, 500, 375},
+                      SizeCase{"HeightTwoGivesFractionalWidth", 1, "999", "2", "100", 640, 480, 8.0f / 3.0f, 2},
+                      SizeCase{"BothGiven", 2, "320", "200", "100", 640, 480, 320, 200},
+                      SizeCase{"BothGivenWithBlanks", 2, "3 2 0", "2 0 0px", "100", 640, 480, 320, 200},
+                      SizeCase{"RateFullSize", 3, "1", "1", "100", 640, 480, 640, 480},
+                      SizeCase{"RateHalfOfLargeClient", 3, "1", "1", "50", 1280, 960, 640, 480},
+                      SizeCase{"RateAboveHundred", 3, "1", "1", "101", 640, 480, 646.4f, 484.8f},
+                      SizeCase{"RateFraction", 3, "1", "1", "12.5", 800, 600, 100, 75},
+                      SizeCase{"NoButtonSelected", kNoChoice, "500", "375", "100", 640, 480, 0, 0},
+                      SizeCase{"UnknownButton", 4, "500", "375", "100", 640, 480, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutputSizeNaN, HugeRateTimesEmptyClientIsNotANumber) {
@@ -128,26 +131,26 @@ TEST_P(SavePathTable, JoinsAndCollapsesSeparators) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SavePathTable,
-    ::testing::Values(
-        PathCase{"EmptyIsTheProgramFolder", "", R"(C:\Tools)", R"(C:\Tools\)"},
-        PathCase{"EmptyInDriveRoot", "", R"(C:\)", R"(C:\)"},
-        PathCase{"RelativeInDriveRoot", "shots", R"(C:\)", R"(C:\shots\)"},
-        PathCase{"Relative", "shots", R"(C:\Tools)", R"(C:\Tools\shots\)"},
-        PathCase{"RelativeNested", R"(shots\2007)", R"(C:\Tools)", R"(C:\Tools\shots\2007\)"},
-        PathCase{"RelativeWithLeadingSeparator", R"(\shots)", R"(C:\Tools)", R"(C:\Tools\shots\)"},
-        PathCase{"RelativeUp", R"(..\up)", R"(C:\Tools)", R"(C:\Tools\..\up\)"},
-        PathCase{"Absolute", R"(D:\shots)", R"(C:\Tools)", R"(D:\shots\)"},
-        PathCase{"AbsoluteWithTrailingSeparator", R"(D:\shots\)", R"(C:\Tools)", R"(D:\shots\)"},
-        PathCase{"DriveOnly", "D:", R"(C:\Tools)", R"(D:\)"},
-        PathCase{"DriveRoot", R"(D:\)", R"(C:\Tools)", R"(D:\)"},
-        PathCase{"ColonAnywhereMeansAbsolute", "shots:x", R"(C:\Tools)", R"(shots:x\)"},
-        PathCase{"NetworkPathHasNoColon", R"(\\server\share)", R"(C:\Tools)", R"(C:\Tools\server\share\)"},
-        PathCase{"RunOfTwo", R"(a\\b)", R"(C:\Tools)", R"(C:\Tools\a\b\)"},
-        PathCase{"RunOfThree", R"(a\\\b)", R"(C:\Tools)", R"(C:\Tools\a\b\)"},
-        PathCase{"RunOfFour", R"(a\\\\b)", R"(C:\Tools)", R"(C:\Tools\a\b\)"},
-        PathCase{"RunOfFiveKeepsTwo", R"(a\\\\\b)", R"(C:\Tools)", R"(C:\Tools\a\\b\)"},
-        PathCase{"TrailingRunOfThree", R"(D:\x\\\)", R"(C:\Tools)", R"(D:\x\)"},
-        PathCase{"JapaneseName", "スクショ", R"(C:\ツール)", R"(C:\ツール\スクショ\)"}),
+    ::testing::Values(PathCase{"EmptyIsTheProgramFolder", "", R"(C:\Tools)", R"(C:\Tools\)"},
+                      PathCase{"EmptyInDriveRoot", "", R"(C:\)", R"(C:\)"},
+                      PathCase{"RelativeInDriveRoot", "shots", R"(C:\)", R"(C:\shots\)"},
+                      PathCase{"Relative", "shots", R"(C:\Tools)", R"(C:\Tools\shots\)"},
+                      PathCase{"RelativeNested", R"(shots\2007)", R"(C:\Tools)", R"(C:\Tools\shots\2007\)"},
+                      PathCase{"RelativeWithLeadingSeparator", R"(\shots)", R"(C:\Tools)", R"(C:\Tools\shots\)"},
+                      PathCase{"RelativeUp", R"(..\up)", R"(C:\Tools)", R"(C:\Tools\..\up\)"},
+                      PathCase{"Absolute", R"(D:\shots)", R"(C:\Tools)", R"(D:\shots\)"},
+                      PathCase{"AbsoluteWithTrailingSeparator", R"(D:\shots\)", R"(C:\Tools)", R"(D:\shots\)"},
+                      PathCase{"DriveOnly", "D:", R"(C:\Tools)", R"(D:\)"},
+                      PathCase{"DriveRoot", R"(D:\)", R"(C:\Tools)", R"(D:\)"},
+                      PathCase{"ColonAnywhereMeansAbsolute", "shots:x", R"(C:\Tools)", R"(shots:x\)"},
+                      PathCase{"NetworkPathHasNoColon", R"(\\server\share)", R"(C:\Tools)",
+                               R"(C:\Tools\server\share\)"},
+                      PathCase{"RunOfTwo", R"(a\\b)", R"(C:\Tools)", R"(C:\Tools\a\b\)"},
+                      PathCase{"RunOfThree", R"(a\\\b)", R"(C:\Tools)", R"(C:\Tools\a\b\)"},
+                      PathCase{"RunOfFour", R"(a\\\\b)", R"(C:\Tools)", R"(C:\Tools\a\b\)"},
+                      PathCase{"RunOfFiveKeepsTwo", R"(a\\\\\b)", R"(C:\Tools)", R"(C:\Tools\a\\b\)"},
+                      PathCase{"TrailingRunOfThree", R"(D:\x\\\)", R"(C:\Tools)", R"(D:\x\)"},
+                      PathCase{"JapaneseName", "スクショ", R"(C:\ツール)", R"(C:\ツール\スクショ\)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -390,24 +393,23 @@ TEST_P(SizeThenCheckTable, ComputedSizeMeetsTheChecks) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, SizeThenCheckTable,
-    ::testing::Values(
-        SizeCheckCase{"Defaults", 0, "500", "375", "100", 640, 480, nullptr},
-        SizeCheckCase{"DefaultsOnSmallClient", 0, "500", "375", "100", 400, 300, kMsg3},
-        SizeCheckCase{"FullRate", 3, "500", "375", "100", 640, 480, nullptr},
-        SizeCheckCase{"RateAboveHundredFailsWidthFirst", 3, "500", "375", "101", 640, 480, kMsg3},
-        SizeCheckCase{"WidthFour", 0, "4", "375", "100", 640, 480, nullptr},
-        SizeCheckCase{"WidthThree", 0, "3", "375", "100", 640, 480, kMsg5},
-        SizeCheckCase{"HeightTwoFailsWidthBeforeHeight", 1, "500", "2", "100", 640, 480, kMsg5},
-        SizeCheckCase{"WidthAbcIsTooSmallNotTooLarge", 0, "abc", "375", "100", 640, 480, kMsg5},
-        SizeCheckCase{"HugeWidth", 0, "1e400", "375", "100", 640, 480, kMsg3},
-        SizeCheckCase{"WidthBeyondFloat", 0, "1e300", "375", "100", 640, 480, kMsg3},
-        SizeCheckCase{"MinusHugeWidth", 0, "-1e400", "375", "100", 640, 480, kMsg5},
-        SizeCheckCase{"HugeHeight", 2, "500", "1e400", "100", 640, 480, kMsg4},
-        SizeCheckCase{"HugeRate", 3, "500", "375", "1e400", 640, 480, kMsg3},
-        SizeCheckCase{"HugeRateOnEmptyClient", 3, "500", "375", "1e400", 0, 0, kMsg3},
-        SizeCheckCase{"MinusHugeRate", 3, "500", "375", "-1e400", 640, 480, kMsg5},
-        SizeCheckCase{"HugeRateUnusedInWidthMode", 0, "500", "375", "1e400", 640, 480, kMsg8},
-        SizeCheckCase{"NoButtonSelected", kNoChoice, "500", "375", "100", 640, 480, kMsg5}),
+    ::testing::Values(SizeCheckCase{"Defaults", 0, "500", "375", "100", 640, 480, nullptr},
+                      SizeCheckCase{"DefaultsOnSmallClient", 0, "500", "375", "100", 400, 300, kMsg3},
+                      SizeCheckCase{"FullRate", 3, "500", "375", "100", 640, 480, nullptr},
+                      SizeCheckCase{"RateAboveHundredFailsWidthFirst", 3, "500", "375", "101", 640, 480, kMsg3},
+                      SizeCheckCase{"WidthFour", 0, "4", "375", "100", 640, 480, nullptr},
+                      SizeCheckCase{"WidthThree", 0, "3", "375", "100", 640, 480, kMsg5},
+                      SizeCheckCase{"HeightTwoFailsWidthBeforeHeight", 1, "500", "2", "100", 640, 480, kMsg5},
+                      SizeCheckCase{"WidthAbcIsTooSmallNotTooLarge", 0, "abc", "375", "100", 640, 480, kMsg5},
+                      SizeCheckCase{"HugeWidth", 0, "1e400", "375", "100", 640, 480, kMsg3},
+                      SizeCheckCase{"WidthBeyondFloat", 0, "1e300", "375", "100", 640, 480, kMsg3},
+                      SizeCheckCase{"MinusHugeWidth", 0, "-1e400", "375", "100", 640, 480, kMsg5},
+                      SizeCheckCase{"HugeHeight", 2, "500", "1e400", "100", 640, 480, kMsg4},
+                      SizeCheckCase{"HugeRate", 3, "500", "375", "1e400", 640, 480, kMsg3},
+                      SizeCheckCase{"HugeRateOnEmptyClient", 3, "500", "375", "1e400", 0, 0, kMsg3},
+                      SizeCheckCase{"MinusHugeRate", 3, "500", "375", "-1e400", 640, 480, kMsg5},
+                      SizeCheckCase{"HugeRateUnusedInWidthMode", 0, "500", "375", "1e400", 640, 480, kMsg8},
+                      SizeCheckCase{"NoButtonSelected", kNoChoice, "500", "375", "100", 640, 480, kMsg5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

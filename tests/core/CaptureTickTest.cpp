@@ -173,13 +173,13 @@ TEST_F(CaptureTickTest, NoDeviceContextShowsRedMessage) {
 
 TEST_F(CaptureTickTest, EveryTickThatTakesTheDeviceContextReleasesIt) {
     stages.trigger = Trigger::GameSet;
-    RunAt(1000);                 // capture
-    RunAt(2000);                 // already captured
+    RunAt(1000);  // capture
+    RunAt(2000);  // already captured
     stages.trigger.reset();
-    RunAt(3000);                 // idle
+    RunAt(3000);  // idle
     stages.trigger = Trigger::TimeUp;
     stages.writeResult = false;
-    RunAt(4000);                 // write fails
+    RunAt(4000);  // write fails
     EXPECT_EQ(desktop.screen.dcsTaken, 4);
     EXPECT_EQ(desktop.screen.dcsReleased, 4);
 }
@@ -273,13 +273,13 @@ TEST_P(IdleQuietTable, RemarksOnlyAfterTenQuietSeconds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IdleQuietTable,
-    ::testing::Values(QuietCase{1000, 10999, false}, QuietCase{1000, 11000, true}, QuietCase{1000, 50000, true},
-                      // Across the wrap of the 32-bit counter.
-                      QuietCase{0xFFFFF000u, 0xFFFFF000u + 9999u, false},
-                      QuietCase{0xFFFFF000u, 0xFFFFF000u + 10000u, true},
-                      QuietCase{0xFFFFFFFFu, 9998u, false}, QuietCase{0xFFFFFFFFu, 9999u, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, IdleQuietTable,
+                         ::testing::Values(QuietCase{1000, 10999, false}, QuietCase{1000, 11000, true},
+                                           QuietCase{1000, 50000, true},
+                                           // Across the wrap of the 32-bit counter.
+                                           QuietCase{0xFFFFF000u, 0xFFFFF000u + 9999u, false},
+                                           QuietCase{0xFFFFF000u, 0xFFFFF000u + 10000u, true},
+                                           QuietCase{0xFFFFFFFFu, 9998u, false}, QuietCase{0xFFFFFFFFu, 9999u, true}));
 
 TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     desktop.gameRunning = false;

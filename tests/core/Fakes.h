@@ -49,7 +49,8 @@ public:
         target.Resize(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (x < m_screen.pixels.Width() && y < m_screen.pixels.Height()) target.At(x, y) = m_screen.pixels.At(x, y);
+                if (x < m_screen.pixels.Width() && y < m_screen.pixels.Height())
+                    target.At(x, y) = m_screen.pixels.At(x, y);
         return true;
     }
 

@@ -78,8 +78,10 @@ TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
         SCOPED_TRACE(e.reason);
         SceneFixture f(GetParam(), e.scene);
         for (const Signature* table : kTables) {
-            if (table == e.own) EXPECT_EQ(f.MatchingPoints(*table), kSignaturePoints);
-            else EXPECT_FALSE(MatchesSignature(f.game, *table));
+            if (table == e.own)
+                EXPECT_EQ(f.MatchingPoints(*table), kSignaturePoints);
+            else
+                EXPECT_FALSE(MatchesSignature(f.game, *table));
         }
         TriggerDetector detector(f.keyboard);
         EXPECT_EQ(ReasonOf(detector.FindTrigger(f.game, CaptureSettings{})), std::optional<std::string>(e.reason));

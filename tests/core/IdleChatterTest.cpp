@@ -15,22 +15,14 @@ namespace {
 
 // The sixteen remarks by draw, written out here on purpose so that a changed byte fails.
 const std::array<std::string, 16> kExpected = {
-    "メテオスあげろウララララー",
-    "メテオスあがってズドドドドー",
-    "ワレワレどこかで上昇志向ー",
-    "メテオスあげろ打ちあげろー",
-    "いつでも撮影準備ＯＫですよー",
-    "時間が来たらパシャ！しますよー",
-    "滅亡したってバッチリですよー",
-    "生存した勇姿、見せてもらいますー",
-    "最小化しても動いてますからねー",
-    "Liveを使うとモザイクがおかしくなりますよー",
-    "試合終了以外は自分で撮影してねー",
-    "あっー",
-    "いいねいいね！笑ってー",
-    "左上のキャラが常に自分だって事忘れずにー",
-    "ここが赤い文字だとエラー",
-    "誤認撮影しちゃったらごめんねー",
+    "メテオスあげろウララララー",       "メテオスあがってズドドドドー",
+    "ワレワレどこかで上昇志向ー",       "メテオスあげろ打ちあげろー",
+    "いつでも撮影準備ＯＫですよー",     "時間が来たらパシャ！しますよー",
+    "滅亡したってバッチリですよー",     "生存した勇姿、見せてもらいますー",
+    "最小化しても動いてますからねー",   "Liveを使うとモザイクがおかしくなりますよー",
+    "試合終了以外は自分で撮影してねー", "あっー",
+    "いいねいいね！笑ってー",           "左上のキャラが常に自分だって事忘れずにー",
+    "ここが赤い文字だとエラー",         "誤認撮影しちゃったらごめんねー",
 };
 
 constexpr int kDraws = 16000;
@@ -135,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, ConditionTable,
     ::testing::Values(ConditionCase{"AllChecked", 1, 1, 1, {}}, ConditionCase{"TimeUpOff", 0, 1, 1, {5}},
                       ConditionCase{"GameSetOff", 1, 0, 1, {6}}, ConditionCase{"SurvivalOff", 1, 1, 0, {7}},
-                      ConditionCase{"GreyedCountsAsOff", 2, 2, 1, {5, 6}},
-                      ConditionCase{"AllOff", 0, 0, 0, {5, 6, 7}}),
+                      ConditionCase{"GreyedCountsAsOff", 2, 2, 1, {5, 6}}, ConditionCase{"AllOff", 0, 0, 0, {5, 6, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IdleChatterTest, OtherSettingsDoNotMatter) {

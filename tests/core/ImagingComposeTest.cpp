@@ -43,9 +43,9 @@ void FillWideGradient(Image& image) {
 void FillDetail(Image& image) {
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x)
-            image.At(x, y) = MakeBgra(static_cast<std::uint8_t>((x * 37 + y * 11) % 256),
-                                      static_cast<std::uint8_t>((x * 5 + y * 71) % 256),
-                                      static_cast<std::uint8_t>((x * y) % 256));
+            image.At(x, y) =
+                MakeBgra(static_cast<std::uint8_t>((x * 37 + y * 11) % 256),
+                         static_cast<std::uint8_t>((x * 5 + y * 71) % 256), static_cast<std::uint8_t>((x * y) % 256));
 }
 
 class FailingDc : public IWindowDc {
@@ -185,9 +185,9 @@ TEST(MosaicSlotAreaTest, FollowsTheOutputSize) {
     };
     const Case cases[] = {
         {640, 480, 0, {52, 76, 100, 90}},
-        {500, 375, 1, {388, 62, 78, 70}},      // 387.5 -> 388, 62.5 -> 62, 78.125, 70.3125
+        {500, 375, 1, {388, 62, 78, 70}},  // 387.5 -> 388, 62.5 -> 62, 78.125, 70.3125
         {1280, 960, 5, {992, 556, 200, 180}},
-        {320, 240, 2, {24, 90, 50, 45}},       // 89.5 rounds to the even 90
+        {320, 240, 2, {24, 90, 50, 45}},  // 89.5 rounds to the even 90
         {3, 2, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -224,8 +224,8 @@ TEST_F(ComposeTest, SlotOfAReducedPictureIsTwentyByEighteenCells) {
     for (int y = 0; y < 375; ++y)
         for (int x = 0; x < 500; ++x) {
             const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
-            const Bgra expected = inside ? cells.At((x - area.x) * 20 / area.width, (y - area.y) * 18 / area.height)
-                                         : plain.At(x, y);
+            const Bgra expected =
+                inside ? cells.At((x - area.x) * 20 / area.width, (y - area.y) * 18 / area.height) : plain.At(x, y);
             ASSERT_EQ(picBuf.image.At(x, y), expected) << x << "," << y;
             if (inside) {
                 reds.insert(picBuf.image.At(x, y).r);
@@ -330,7 +330,10 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
         case Broken::EmptyClient: game.clientRect = ClientRect{}; break;
         case Broken::NoDc: game.hDC.reset(); break;
         case Broken::CopyFails: game.hDC = std::make_unique<FailingDc>(); break;
-        case Broken::ResizeFails: picBuf.failResize = true; size = {640, 480}; break;
+        case Broken::ResizeFails:
+            picBuf.failResize = true;
+            size = {640, 480};
+            break;
     }
     ISurface* second = composer.ComposeFrame(game, MakeShotPlan(settings, size));
     EXPECT_EQ(second, nullptr);

@@ -32,8 +32,8 @@ public:
     std::uint64_t pngLength = 5000;
     std::optional<int> failAtQuality;  // a JPEG write at this quality fails
     bool failPng = false;
-    bool createFiles = true;        // false: writes succeed but leave nothing to measure
-    bool searchesSize = false;      // true: CanSearchSize, and DIBtoJPGUnderSize works
+    bool createFiles = true;    // false: writes succeed but leave nothing to measure
+    bool searchesSize = false;  // true: CanSearchSize, and DIBtoJPGUnderSize works
 
     // What happened.
     std::vector<PixelRect> dibRects;

@@ -68,18 +68,17 @@ TEST_P(WideningCaret, StaysAtTheSamePlace) {
     EXPECT_EQ(result.caret, GetParam().wideCaret);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, WideningCaret,
-    ::testing::Values(CaretCase{"abc", 0, 0}, CaretCase{"abc", 2, 2}, CaretCase{"abc", 3, 3},
-                      CaretCase{"ｶﾞa", 3, 2},      // after a join: one unit less
-                      CaretCase{"ｶﾞa", 2, 1},      // right after the mark
-                      CaretCase{"ｶﾞa", 1, 1},      // between kana and mark: after the joined kana
-                      CaretCase{"ｶﾞa", 0, 0},      // before the join: unchanged
-                      CaretCase{"aｶﾞﾊﾟb", 5, 3},   // two joins before the caret
-                      CaretCase{"aｶﾞﾊﾟb", 3, 2},   // one join before, one after
-                      CaretCase{"ｱﾞb", 3, 3},      // a mark that does not join keeps its unit
-                      CaretCase{"😀a", 3, 3},      // a character beyond U+FFFF counts two units
-                      CaretCase{"😀ｶﾞ", 4, 3}));
+INSTANTIATE_TEST_SUITE_P(Positions, WideningCaret,
+                         ::testing::Values(CaretCase{"abc", 0, 0}, CaretCase{"abc", 2, 2}, CaretCase{"abc", 3, 3},
+                                           CaretCase{"ｶﾞa", 3, 2},     // after a join: one unit less
+                                           CaretCase{"ｶﾞa", 2, 1},     // right after the mark
+                                           CaretCase{"ｶﾞa", 1, 1},     // between kana and mark: after the joined kana
+                                           CaretCase{"ｶﾞa", 0, 0},     // before the join: unchanged
+                                           CaretCase{"aｶﾞﾊﾟb", 5, 3},  // two joins before the caret
+                                           CaretCase{"aｶﾞﾊﾟb", 3, 2},  // one join before, one after
+                                           CaretCase{"ｱﾞb", 3, 3},     // a mark that does not join keeps its unit
+                                           CaretCase{"😀a", 3, 3},      // a character beyond U+FFFF counts two units
+                                           CaretCase{"😀ｶﾞ", 4, 3}));
 
 }  // namespace
 }  // namespace orb

@@ -107,8 +107,8 @@ TEST(ProfileFormat, EveryFieldSitsOnItsLine) {
     s.chkMosaic2 = 1;
     s.txtDir = "D:\\shots, old";
     EXPECT_THAT(Lines(FormatProfile(s)),
-                ElementsAre("\"Orbelshutter104\"", "0", "2", "0", "1", "\"Z\"", "3", "\"w\"", "\"h\"", "\"r\"",
-                            "1", "\"q\"", "\"f\"", "1", "0", "2", "0", "0", "1", "1", "\"D:\\shots, old\""));
+                ElementsAre("\"Orbelshutter104\"", "0", "2", "0", "1", "\"Z\"", "3", "\"w\"", "\"h\"", "\"r\"", "1",
+                            "\"q\"", "\"f\"", "1", "0", "2", "0", "0", "1", "1", "\"D:\\shots, old\""));
 }
 
 TEST(ProfileFormat, NegativeNumbersCarryAMinus) {
@@ -179,8 +179,7 @@ const RoundTripCase kRoundTrips[] = {
     {"FileFormat0", [](CaptureSettings& s) { s.optFile = 0; }},
     {"FileFormat1", [](CaptureSettings& s) { s.optFile = 1; }},
     {"FileFormat2", [](CaptureSettings& s) { s.optFile = 2; }},
-    {"OneMosaicEach",
-     [](CaptureSettings& s) { s.chkMosaic = {0, 1, 0, 2, 1, 0}; }},
+    {"OneMosaicEach", [](CaptureSettings& s) { s.chkMosaic = {0, 1, 0, 2, 1, 0}; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, ProfileRoundTrip, ::testing::ValuesIn(kRoundTrips),
@@ -203,8 +202,8 @@ std::string WithFirstLine(const std::string& first) {
 INSTANTIATE_TEST_SUITE_P(Magic, NotAProfile,
                          ::testing::Values(WithFirstLine("\"Orbelshutter103\""), WithFirstLine("\"orbelshutter104\""),
                                            WithFirstLine("\"Orbelshutter104 \""), WithFirstLine("\"Orbelshutter1040\""),
-                                           WithFirstLine("\"Orbelshutter104\"x"), WithFirstLine(""),
-                                           std::string(), std::string("\r\n"),
+                                           WithFirstLine("\"Orbelshutter104\"x"), WithFirstLine(""), std::string(),
+                                           std::string("\r\n"),
                                            std::string(kUtf8Bom) + WithFirstLine("\"Orbelshutter103\""),
                                            std::string(kUtf8Bom) + kUtf8Bom + kDefaultFile));
 
@@ -216,8 +215,8 @@ TEST(ProfileMagic, BlanksAroundTheQuotedMagicAreAllowed) {
 // Broken files: the magic is there, but some item is not. Nothing may be applied.
 struct BrokenCase {
     const char* name;
-    int line;           // 1-based line to replace, or the number of lines to keep when `cut`
-    const char* text;   // the replacement line
+    int line;          // 1-based line to replace, or the number of lines to keep when `cut`
+    const char* text;  // the replacement line
     bool cut = false;
     friend std::ostream& operator<<(std::ostream& os, const BrokenCase& c) { return os << c.name; }
 };
@@ -301,15 +300,15 @@ class ProfileItem : public ::testing::TestWithParam<ItemCase> {};
 
 TEST_P(ProfileItem, FollowsTheReadingRule) { EXPECT_EQ(ReadProfileItem(GetParam().line), GetParam().item); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blanks, ProfileItem,
-    ::testing::Values(ItemCase{"\"a b\"", "a b"}, ItemCase{"   \"  a b  \"", "  a b  "}, ItemCase{"\t\"x\"", "x"},
-                      ItemCase{"\"x\"  \t", "x"}, ItemCase{"  12  ", "12"}, ItemCase{"\t-3\t", "-3"},
-                      ItemCase{"a b ", "a b"}, ItemCase{"", ""}, ItemCase{"   ", ""}, ItemCase{"\"\"", ""},
-                      ItemCase{"\"a,b\"", "a,b"}, ItemCase{"\"x\" y", std::nullopt},
-                      ItemCase{"\"x\"\"", std::nullopt}, ItemCase{"\"x", std::nullopt},
-                      ItemCase{"1,2", std::nullopt}, ItemCase{"1,", std::nullopt},
-                      ItemCase{"a\"b", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Blanks, ProfileItem,
+                         ::testing::Values(ItemCase{"\"a b\"", "a b"}, ItemCase{"   \"  a b  \"", "  a b  "},
+                                           ItemCase{"\t\"x\"", "x"}, ItemCase{"\"x\"  \t", "x"},
+                                           ItemCase{"  12  ", "12"}, ItemCase{"\t-3\t", "-3"}, ItemCase{"a b ", "a b"},
+                                           ItemCase{"", ""}, ItemCase{"   ", ""}, ItemCase{"\"\"", ""},
+                                           ItemCase{"\"a,b\"", "a,b"}, ItemCase{"\"x\" y", std::nullopt},
+                                           ItemCase{"\"x\"\"", std::nullopt}, ItemCase{"\"x", std::nullopt},
+                                           ItemCase{"1,2", std::nullopt}, ItemCase{"1,", std::nullopt},
+                                           ItemCase{"a\"b", std::nullopt}));
 
 struct NumberCase {
     const char* item;
@@ -321,22 +320,23 @@ class ProfileNumber : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(ProfileNumber, IsA16BitInteger) { EXPECT_EQ(ReadProfileNumber(GetParam().item), GetParam().number); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ProfileNumber,
-    ::testing::Values(NumberCase{"0", 0}, NumberCase{"1", 1}, NumberCase{"-1", -1}, NumberCase{"+2", 2},
-                      NumberCase{"007", 7}, NumberCase{"32767", 32767}, NumberCase{"-32768", -32768},
-                      NumberCase{"32768", std::nullopt}, NumberCase{"-32769", std::nullopt},
-                      NumberCase{"70000", std::nullopt}, NumberCase{"", std::nullopt}, NumberCase{"-", std::nullopt},
-                      NumberCase{"x", std::nullopt}, NumberCase{"1x", std::nullopt}, NumberCase{"1 2", std::nullopt},
-                      NumberCase{"1.5", std::nullopt}, NumberCase{"1e2", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Values, ProfileNumber,
+                         ::testing::Values(NumberCase{"0", 0}, NumberCase{"1", 1}, NumberCase{"-1", -1},
+                                           NumberCase{"+2", 2}, NumberCase{"007", 7}, NumberCase{"32767", 32767},
+                                           NumberCase{"-32768", -32768}, NumberCase{"32768", std::nullopt},
+                                           NumberCase{"-32769", std::nullopt}, NumberCase{"70000", std::nullopt},
+                                           NumberCase{"", std::nullopt}, NumberCase{"-", std::nullopt},
+                                           NumberCase{"x", std::nullopt}, NumberCase{"1x", std::nullopt},
+                                           NumberCase{"1 2", std::nullopt}, NumberCase{"1.5", std::nullopt},
+                                           NumberCase{"1e2", std::nullopt}));
 
 TEST(ProfileRead, BlanksAroundItemsAreDropped) {
     std::vector<std::string> lines = Lines(kDefaultFile);
-    lines[1] = "  0 ";        // chkTimeUp
-    lines[5] = "\t\"Q\"  ";   // cmbKey
-    lines[6] = " 3\t";        // optSize
-    lines[7] = "  \" 640 \""; // txtWidth keeps the blanks inside its quotes
-    lines[8] = "480  ";       // txtHeight unquoted: trailing blanks dropped
+    lines[1] = "  0 ";         // chkTimeUp
+    lines[5] = "\t\"Q\"  ";    // cmbKey
+    lines[6] = " 3\t";         // optSize
+    lines[7] = "  \" 640 \"";  // txtWidth keeps the blanks inside its quotes
+    lines[8] = "480  ";        // txtHeight unquoted: trailing blanks dropped
     Latin1CodePage codePage;
     const ParsedProfile parsed = DecodeProfile(Join(lines), codePage);
     ASSERT_EQ(parsed.status, ProfileStatus::Valid);
@@ -437,8 +437,7 @@ TEST(ProfileEncoding, InvalidUtf8AfterTheMarkIsBroken) {
 
 TEST(ProfileEncoding, InvalidUtf8BeyondTheLastItemIsNotRead) {
     Latin1CodePage codePage;
-    const ParsedProfile parsed =
-        DecodeProfile(std::string(kUtf8Bom) + kDefaultFile + "\"\xC0\x80\"\r\n", codePage);
+    const ParsedProfile parsed = DecodeProfile(std::string(kUtf8Bom) + kDefaultFile + "\"\xC0\x80\"\r\n", codePage);
     EXPECT_EQ(parsed.status, ProfileStatus::Valid);
     std::string magicBroken = std::string(kUtf8Bom) + kDefaultFile;
     magicBroken[3 + 1] = '\xFF';  // inside the magic, after the mark
@@ -530,11 +529,8 @@ TEST(ProfileLoad, SilentCasesApplyNothingAndSayNothing) {
     files.AddFile("old.orb", WithFirstLine("\"Orbelshutter103\""));
     Latin1CodePage codePage;
     const std::pair<const char*, LoadOutcome> cases[] = {
-        {"", LoadOutcome::NoName},
-        {"missing", LoadOutcome::NoFile},
-        {"folder", LoadOutcome::NoFile},
-        {"hidden", LoadOutcome::NoFile},
-        {"old", LoadOutcome::NotAProfile},
+        {"", LoadOutcome::NoName},       {"missing", LoadOutcome::NoFile},  {"folder", LoadOutcome::NoFile},
+        {"hidden", LoadOutcome::NoFile}, {"old", LoadOutcome::NotAProfile},
     };
     for (const auto& [name, outcome] : cases) {
         EXPECT_EQ(LoadProfileFile(name, files, codePage).outcome, outcome) << name;

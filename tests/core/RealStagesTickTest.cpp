@@ -145,9 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, RealStagesCheckTable,
     ::testing::Values(
         FailingSettingsCase{"DefaultsOnASmallGame", [](CaptureSettings&) {}, 400, 300, "幅がでかすぎですがなー"},
-        FailingSettingsCase{"NoCondition",
-                            [](CaptureSettings& s) { s.chkTimeUp = s.chkGameSet = s.chkSurvival = 0; }, 640, 480,
-                            "保存条件を指定してくれませんとー"},
+        FailingSettingsCase{"NoCondition", [](CaptureSettings& s) { s.chkTimeUp = s.chkGameSet = s.chkSurvival = 0; },
+                            640, 480, "保存条件を指定してくれませんとー"},
         FailingSettingsCase{"HugeRateOnAnEmptyClient",
                             [](CaptureSettings& s) {
                                 s.optSize = 3;
@@ -190,15 +189,14 @@ TEST_P(RealStagesTriggerTable, EndScreenIsCapturedAtAnyClientSize) {
     EXPECT_EQ(desktop.screen.dcsTaken, desktop.screen.dcsReleased);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, RealStagesTriggerTable,
-    ::testing::Values(SizeTriggerCase{"TimeUpAt640", 1, &kTimeUpSignature, "TimeUp"},
-                      SizeTriggerCase{"TimeUpAt1280", 2, &kTimeUpSignature, "TimeUp"},
-                      SizeTriggerCase{"GameSetAt640", 1, &kGameSetSignature, "GameSet"},
-                      SizeTriggerCase{"GameSetAt1280", 2, &kGameSetSignature, "GameSet"},
-                      SizeTriggerCase{"SurvivalAt640", 1, &kSurvivalSignature, "生存"},
-                      SizeTriggerCase{"SurvivalAt1280", 2, &kSurvivalSignature, "生存"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, RealStagesTriggerTable,
+                         ::testing::Values(SizeTriggerCase{"TimeUpAt640", 1, &kTimeUpSignature, "TimeUp"},
+                                           SizeTriggerCase{"TimeUpAt1280", 2, &kTimeUpSignature, "TimeUp"},
+                                           SizeTriggerCase{"GameSetAt640", 1, &kGameSetSignature, "GameSet"},
+                                           SizeTriggerCase{"GameSetAt1280", 2, &kGameSetSignature, "GameSet"},
+                                           SizeTriggerCase{"SurvivalAt640", 1, &kSurvivalSignature, "生存"},
+                                           SizeTriggerCase{"SurvivalAt1280", 2, &kSurvivalSignature, "生存"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RealStagesTick, HotkeyShotReadsNoPixel) {
     settings.settings.chkKey = 1;

@@ -200,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AreaAverageAgainstReference,
                                          ScaleCase{129, 3, 1, 2},      // one wider
                                          // A coverage total just below 2^23, the largest the
                                          // reciprocal serves, and one beyond it.
-                                         ScaleCase{2039, 4093, 5, 3},
-                                         ScaleCase{3001, 2999, 3, 2}));
+                                         ScaleCase{2039, 4093, 5, 3}, ScaleCase{3001, 2999, 3, 2}));
 
 // White stays white and black stays black where the sums are largest.
 TEST(AreaAverageTest, ExtremeSumsStayExact) {

@@ -22,8 +22,8 @@ using fakes::FakeKeyboard;
 using fakes::kGameWindow;
 using Positions = std::vector<std::pair<int, int>>;
 
-constexpr std::uint16_t kDown = 0x8000;     // held now
-constexpr std::uint16_t kTapped = 0x0001;   // pressed since the last query, already up
+constexpr std::uint16_t kDown = 0x8000;    // held now
+constexpr std::uint16_t kTapped = 0x0001;  // pressed since the last query, already up
 constexpr std::uint16_t kUp = 0;
 
 // A game window over a fake desktop whose client area is a pixel image.
@@ -46,9 +46,9 @@ protected:
     }
     void Paint(const SamplePoint& p, int dr = 0, int dg = 0, int db = 0) {
         const auto [x, y] = ScaledPosition(p);
-        desktop.screen.pixels.At(x, y) = MakeBgra(static_cast<std::uint8_t>(p.r + dr),
-                                                  static_cast<std::uint8_t>(p.g + dg),
-                                                  static_cast<std::uint8_t>(p.b + db));
+        desktop.screen.pixels.At(x, y) =
+            MakeBgra(static_cast<std::uint8_t>(p.r + dr), static_cast<std::uint8_t>(p.g + dg),
+                     static_cast<std::uint8_t>(p.b + db));
     }
     void Paint(const Signature& s, int count = kSignaturePoints) {
         for (int i = 0; i < count; ++i) Paint(s[static_cast<std::size_t>(i)]);
@@ -112,18 +112,19 @@ TEST_P(ToleranceTable, TenPerChannelInclusive) {
     EXPECT_EQ(desktop.screen.readPositions, (Positions{{320, 240}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offsets, ToleranceTable,
-    ::testing::Values(ToleranceCase{"Exact", 0, 0, 0, true}, ToleranceCase{"AllPlusTen", 10, 10, 10, true},
-                      ToleranceCase{"AllMinusTen", -10, -10, -10, true},
-                      ToleranceCase{"MixedTen", 10, -10, 10, true}, ToleranceCase{"RedPlusEleven", 11, 0, 0, false},
-                      ToleranceCase{"RedMinusEleven", -11, 0, 0, false},
-                      ToleranceCase{"GreenPlusEleven", 0, 11, 0, false},
-                      ToleranceCase{"GreenMinusEleven", 0, -11, 0, false},
-                      ToleranceCase{"BluePlusEleven", 0, 0, 11, false},
-                      ToleranceCase{"BlueMinusEleven", 0, 0, -11, false},
-                      ToleranceCase{"TenButOneEleven", 10, 10, -11, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offsets, ToleranceTable,
+                         ::testing::Values(ToleranceCase{"Exact", 0, 0, 0, true},
+                                           ToleranceCase{"AllPlusTen", 10, 10, 10, true},
+                                           ToleranceCase{"AllMinusTen", -10, -10, -10, true},
+                                           ToleranceCase{"MixedTen", 10, -10, 10, true},
+                                           ToleranceCase{"RedPlusEleven", 11, 0, 0, false},
+                                           ToleranceCase{"RedMinusEleven", -11, 0, 0, false},
+                                           ToleranceCase{"GreenPlusEleven", 0, 11, 0, false},
+                                           ToleranceCase{"GreenMinusEleven", 0, -11, 0, false},
+                                           ToleranceCase{"BluePlusEleven", 0, 0, 11, false},
+                                           ToleranceCase{"BlueMinusEleven", 0, 0, -11, false},
+                                           ToleranceCase{"TenButOneEleven", 10, 10, -11, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerFixture, ChannelsAreNotSwapped) {
     SetClient(640, 480);
@@ -163,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"Reference", 640, 480, {{203, 169}, {313, 172}, {228, 210}, {369, 217}, {285, 252}, {346, 242}}},
         PositionCase{"Double", 1280, 960, {{406, 338}, {626, 344}, {456, 420}, {738, 434}, {570, 504}, {692, 484}}},
         // Half size: 101.5 and 84.5 round to the even neighbours 102 and 84.
-        PositionCase{"HalfRoundsHalvesToEven", 320, 240,
-                     {{102, 84}, {156, 86}, {114, 105}, {184, 108}, {142, 126}, {173, 121}}},
+        PositionCase{
+            "HalfRoundsHalvesToEven", 320, 240, {{102, 84}, {156, 86}, {114, 105}, {184, 108}, {142, 126}, {173, 121}}},
         PositionCase{"Wider", 800, 600, {{254, 211}, {391, 215}, {285, 262}, {461, 271}, {356, 315}, {432, 302}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -308,14 +309,13 @@ TEST_P(HotkeySequence, FiresOncePerPress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, HotkeySequence,
-    ::testing::Values(
-        KeyCase{"HeldFiveTicks", {kDown, kDown, kDown, kDown, kDown}, {true, false, false, false, false}},
-        KeyCase{"ReleasedOneTickThenPressedAgain",
-                {kDown, kDown, kUp, kDown, kDown},
-                {true, false, false, true, false}},
-        KeyCase{"ShortTapsBetweenTicks", {kTapped, kTapped, kUp, kTapped}, {true, false, false, true}},
-        KeyCase{"NeverPressed", {kUp, kUp, kUp}, {false, false, false}},
-        KeyCase{"HeldAndTappedBits", {kDown | kTapped, kUp, kDown | kTapped}, {true, false, true}}),
+    ::testing::Values(KeyCase{"HeldFiveTicks", {kDown, kDown, kDown, kDown, kDown}, {true, false, false, false, false}},
+                      KeyCase{"ReleasedOneTickThenPressedAgain",
+                              {kDown, kDown, kUp, kDown, kDown},
+                              {true, false, false, true, false}},
+                      KeyCase{"ShortTapsBetweenTicks", {kTapped, kTapped, kUp, kTapped}, {true, false, false, true}},
+                      KeyCase{"NeverPressed", {kUp, kUp, kUp}, {false, false, false}},
+                      KeyCase{"HeldAndTappedBits", {kDown | kTapped, kUp, kDown | kTapped}, {true, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotkeyCheckBox, UncheckedQueriesNothingAndKeepsTheKeyState) {

@@ -77,7 +77,8 @@ TEST(CaptureE2e, FailingCheckRepeatsUntilFixedThenTheScreenIsShot) {
     EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooLarge))) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(2);
-    EXPECT_EQ(session.Navi(), ProblemMessage(SettingsProblem::WidthTooLarge)) << "the check repeats while the width is too large";
+    EXPECT_EQ(session.Navi(), ProblemMessage(SettingsProblem::WidthTooLarge))
+        << "the check repeats while the width is too large";
     EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
 
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtWidth), L"500"); });
@@ -128,7 +129,7 @@ struct ShotCase {
     const char* name;
     GameScene scene;
     int width, height;
-    int format;              // optFile index
+    int format;  // optFile index
     const char* reason;
     const wchar_t* extension;
 };
@@ -163,12 +164,12 @@ TEST_P(EndScreenShot, GivesOneFileNamedByItsReasonOfTheChosenSizeAndFormat) {
     EXPECT_EQ(FilesWithExtension(session.Folder(), c.extension).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, EndScreenShot,
-    ::testing::Values(ShotCase{"timeup640", GameScene::TimeUp, 640, 480, 2, "TimeUp", L".jpg"},
-                      ShotCase{"gameset1280", GameScene::GameSet, 1280, 960, 0, "GameSet", L".png"},
-                      ShotCase{"survival800", GameScene::Survival, 800, 600, 1, "生存", L".jpg"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, EndScreenShot,
+                         ::testing::Values(ShotCase{"timeup640", GameScene::TimeUp, 640, 480, 2, "TimeUp", L".jpg"},
+                                           ShotCase{"gameset1280", GameScene::GameSet, 1280, 960, 0, "GameSet",
+                                                    L".png"},
+                                           ShotCase{"survival800", GameScene::Survival, 800, 600, 1, "生存", L".jpg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaptureE2e, PngHoldsTheGameReducedByTheAreaAverageWithTheCheckedSlotsPixelated) {
     ToolSession session("pngpixels");

@@ -51,12 +51,11 @@ TEST_P(UnawareGame, EndScreenIsShotAsTheGamesPicture) {
     EXPECT_EQ(CountMismatches(picture, expected), 0) << "the shot is not the game's picture at this size";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, UnawareGame,
-    ::testing::Values(UnawareCase{"unaware640", GameScene::TimeUp, 640, 480, "TimeUp"},
-                      UnawareCase{"unaware960", GameScene::GameSet, 960, 720, "GameSet"},
-                      UnawareCase{"unaware1280", GameScene::Survival, 1280, 960, "生存"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, UnawareGame,
+                         ::testing::Values(UnawareCase{"unaware640", GameScene::TimeUp, 640, 480, "TimeUp"},
+                                           UnawareCase{"unaware960", GameScene::GameSet, 960, 720, "GameSet"},
+                                           UnawareCase{"unaware1280", GameScene::Survival, 1280, 960, "生存"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orb::e2e

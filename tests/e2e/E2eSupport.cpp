@@ -24,8 +24,8 @@ Process::Process(const fs::path& exe, const std::wstring& arguments, const fs::p
     std::wstring commandLine = L"\"" + exe.wstring() + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workDir.c_str(), &startup, &m_info)) {
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workDir.c_str(), &startup,
+                        &m_info)) {
         m_info = {};
     }
 }
@@ -43,9 +43,7 @@ Process& Process::operator=(Process&& other) noexcept {
     return *this;
 }
 
-bool Process::Running() const {
-    return m_info.hProcess && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT;
-}
+bool Process::Running() const { return m_info.hProcess && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
 
 void Process::Kill() {
     if (m_info.hProcess) {
@@ -108,10 +106,12 @@ BOOL CALLBACK FindProc(HWND window, LPARAM param) {
 
 HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::milliseconds timeout) {
     FindData data{pid, title, nullptr};
-    WaitUntil([&] {
-        EnumWindows(FindProc, reinterpret_cast<LPARAM>(&data));
-        return data.found != nullptr;
-    }, timeout);
+    WaitUntil(
+        [&] {
+            EnumWindows(FindProc, reinterpret_cast<LPARAM>(&data));
+            return data.found != nullptr;
+        },
+        timeout);
     return data.found;
 }
 
@@ -135,11 +135,13 @@ void ClickButton(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 bool IsButtonChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 bool BringToFront(HWND window) {
-    return WaitUntil([&] {
-        if (GetForegroundWindow() == window) return true;
-        SetForegroundWindow(window);
-        return GetForegroundWindow() == window;
-    }, std::chrono::seconds(5));
+    return WaitUntil(
+        [&] {
+            if (GetForegroundWindow() == window) return true;
+            SetForegroundWindow(window);
+            return GetForegroundWindow() == window;
+        },
+        std::chrono::seconds(5));
 }
 
 int CountRedPixels(HWND topLevel, RECT area) {
@@ -167,7 +169,8 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::wstr
 }
 
 bool IsShotName(const fs::path& file, const std::string& reason) {
-    static const std::regex kStamp(" [0-9]{2}年(0[1-9]|1[0-2])月(0[1-9]|[12][0-9]|3[01])日 ([01][0-9]|2[0-3])時[0-5][0-9]分");
+    static const std::regex kStamp(
+        " [0-9]{2}年(0[1-9]|1[0-2])月(0[1-9]|[12][0-9]|3[01])日 ([01][0-9]|2[0-3])時[0-5][0-9]分");
     const std::string stem = win32::Narrow(file.stem().wstring());
     if (stem.rfind(reason, 0) != 0) return false;
     return std::regex_match(stem.substr(reason.size()), kStamp);
@@ -230,8 +233,7 @@ Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, 
     GameWindow game;
     game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
     game.hDC = std::make_unique<SceneDc>(clientWidth, clientHeight, scene);
-    const ShotPlan plan =
-        MakeShotPlan(settings, OutputSize{static_cast<float>(width), static_cast<float>(height)});
+    const ShotPlan plan = MakeShotPlan(settings, OutputSize{static_cast<float>(width), static_cast<float>(height)});
     return composer.ComposeFrame(game, plan) != nullptr ? picBuf.Picture() : Image();
 }
 

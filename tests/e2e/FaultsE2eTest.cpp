@@ -24,7 +24,6 @@ namespace {
 
 using gamesim::GameScene;
 
-
 // The stem of the file name without the minute stamp, e.g. "TimeUp" of "TimeUp 26年12月12日 23時14分".
 std::string ReasonOf(const fs::path& file) {
     const std::string stem = win32::Narrow(file.stem().wstring());
@@ -46,8 +45,8 @@ std::set<std::wstring> OutputNames(const ToolSession& session) {
 }
 
 // A shot as it must be: the reason, the size, the format, and for PNG exactly the game's picture.
-void ExpectShot(const fs::path& file, const char* reason, GameScene scene, int clientWidth, int clientHeight,
-                int width, int height, const CaptureSettings& settings) {
+void ExpectShot(const fs::path& file, const char* reason, GameScene scene, int clientWidth, int clientHeight, int width,
+                int height, const CaptureSettings& settings) {
     SCOPED_TRACE(win32::Narrow(file.wstring()));
     EXPECT_EQ(ReasonOf(file), reason);
     const DecodedImage picture = DecodeImageFile(file);
@@ -65,10 +64,12 @@ void ExpectShot(const fs::path& file, const char* reason, GameScene scene, int c
 // navigator line first.
 fs::path WaitForOneFile(const fs::path& folder, const std::wstring& extension) {
     std::vector<fs::path> files;
-    WaitUntil([&] {
-        files = FilesWithExtension(folder, extension);
-        return !files.empty();
-    }, 6s);
+    WaitUntil(
+        [&] {
+            files = FilesWithExtension(folder, extension);
+            return !files.empty();
+        },
+        6s);
     return files.size() == 1 ? files[0] : fs::path();
 }
 
@@ -204,11 +205,14 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     ASSERT_TRUE(session.ShowScene(GameScene::Play));
     ToolSession::WaitForTicks(1);
     ShowWindow(session.Game(), SW_MINIMIZE);
-    ASSERT_TRUE(WaitUntil([&] {
-        RECT client{};
-        GetClientRect(session.Game(), &client);
-        return client.right == 0 && client.bottom == 0;
-    }, 5s)) << "a minimized window has no client area";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            RECT client{};
+            GetClientRect(session.Game(), &client);
+            return client.right == 0 && client.bottom == 0;
+        },
+        5s))
+        << "a minimized window has no client area";
     ASSERT_TRUE(session.ShowScene(GameScene::Survival));
     ToolSession::WaitForTicks(2);
     EXPECT_NE(session.Navi(), msg::kShotFailed);
@@ -293,8 +297,8 @@ TEST(FaultsE2e, ProfileHeldOpenElsewhereIsReportedAndAFolderOfTheNameIsNoProfile
 
     // Unix permissions stop no one here (the tests run as root, and Wine opens files with the
     // process's rights), so the file is made unreadable the Windows way: open without sharing.
-    win32::UniqueHandle lock(CreateFileW(lockedFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle lock(
+        CreateFileW(lockedFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(lock);
 
     session.EditSettings();
@@ -356,8 +360,7 @@ void FillDisk(const fs::path& file, std::uint64_t leave) {
     if (DiskBytes(file.parent_path()) > kMaxSmallDisk) return;
     std::ofstream out(file, std::ios::binary);
     const std::string block(1024, 'x');
-    while (FreeBytes(file.parent_path()) > leave && out.write(block.data(), block.size()) && out.flush()) {
-    }
+    while (FreeBytes(file.parent_path()) > leave && out.write(block.data(), block.size()) && out.flush()) {}
 }
 
 TEST(SmallDisk, AFullDiskFailsTheShotWithoutABrokenFileAndFreedSpaceGivesAShotAgain) {

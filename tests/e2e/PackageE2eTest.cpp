@@ -22,8 +22,8 @@ using gamesim::GameScene;
 
 fs::path PackageFolder() {
     std::wstring folder(32768, L'\0');
-    const DWORD length = GetEnvironmentVariableW(L"ORB_PACKAGE_FOLDER", folder.data(),
-                                                 static_cast<DWORD>(folder.size()));
+    const DWORD length =
+        GetEnvironmentVariableW(L"ORB_PACKAGE_FOLDER", folder.data(), static_cast<DWORD>(folder.size()));
     folder.resize(length < folder.size() ? length : 0);
     return folder;
 }
@@ -52,8 +52,8 @@ TEST(Package, UnpackedToolShootsEachEndScreenIntoItsOwnFolder) {
         GameScene scene;
         const char* reason;
     };
-    const Screen screens[] = {{GameScene::TimeUp, "TimeUp"}, {GameScene::GameSet, "GameSet"},
-                              {GameScene::Survival, "生存"}};
+    const Screen screens[] = {
+        {GameScene::TimeUp, "TimeUp"}, {GameScene::GameSet, "GameSet"}, {GameScene::Survival, "生存"}};
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
     session.EditSettings();  // the settings as a player finds them at the first start
     ASSERT_TRUE(session.BringGameToFront());

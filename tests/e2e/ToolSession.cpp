@@ -74,10 +74,12 @@ bool ToolSession::NaviIsRed() const {
 std::vector<fs::path> ToolSession::WaitForFiles(const std::wstring& extension, size_t count,
                                                 std::chrono::milliseconds timeout) const {
     std::vector<fs::path> files;
-    WaitUntil([&] {
-        files = FilesWithExtension(Folder(), extension);
-        return files.size() >= count;
-    }, timeout);
+    WaitUntil(
+        [&] {
+            files = FilesWithExtension(Folder(), extension);
+            return files.size() >= count;
+        },
+        timeout);
     return files;
 }
 

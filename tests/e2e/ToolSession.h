@@ -55,7 +55,9 @@ public:
         edit();
         WaitForTicks(2);
     }
-    void EditSettings() { EditSettings([] {}); }
+    void EditSettings() {
+        EditSettings([] {});
+    }
 
     bool BringGameToFront() { return BringToFront(m_game); }
     static void WaitForTicks(int ticks) { Sleep(static_cast<DWORD>(ticks * 1000 + 300)); }

@@ -24,19 +24,23 @@ HWND FindToolDialog(HWND tool, std::chrono::milliseconds timeout) {
         HWND found;
     } search{0, nullptr};
     GetWindowThreadProcessId(tool, &search.pid);
-    WaitUntil([&] {
-        EnumWindows([](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            wchar_t className[16] = {};
-            GetClassNameW(window, className, 16);
-            if (pid != s->pid || !IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
-            s->found = window;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    }, timeout);
+    WaitUntil(
+        [&] {
+            EnumWindows(
+                [](HWND window, LPARAM param) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(param);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(window, &pid);
+                    wchar_t className[16] = {};
+                    GetClassNameW(window, className, 16);
+                    if (pid != s->pid || !IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
+                    s->found = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeout);
     return search.found;
 }
 

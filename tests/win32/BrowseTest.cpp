@@ -41,8 +41,8 @@ using TempFolder = orb::testing::ScratchFolder;
 
 // What the folder dialog showed when it was found.
 struct DialogView {
-    std::wstring selected;       // the tree's selected item
-    bool titleShown = false;     // a static text with the title
+    std::wstring selected;    // the tree's selected item
+    bool titleShown = false;  // a static text with the title
 };
 
 BOOL CALLBACK FindTitle(HWND child, LPARAM view) {
@@ -82,7 +82,6 @@ DialogView Inspect(HWND dialog, const std::wstring& title) {
     }
     return view;
 }
-
 
 // Escape as the user presses it: a key press in the control that has the keyboard focus.
 void PressEscape(HWND dialog) {
@@ -165,8 +164,8 @@ protected:
         if (IsSkipped()) return;
         owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
-        txtDir = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 80, 20, owner, nullptr,
-                                   ::GetModuleHandleW(nullptr), nullptr);
+        txtDir = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 80, 20, owner, nullptr, ::GetModuleHandleW(nullptr),
+                                   nullptr);
         ASSERT_NE(txtDir, nullptr);
     }
     void TearDown() override {

@@ -114,42 +114,38 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
 
         const LONG style = ::GetWindowLongW(control, GWL_STYLE);
         switch (def.kind) {
-        case ControlKind::Frame:
-            EXPECT_EQ(ClassOf(control), L"Button");
-            EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
-            break;
-        case ControlKind::CheckBox:
-            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-            EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
-            break;
-        case ControlKind::Option:
-            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
-            EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
-            EXPECT_EQ((style & WS_GROUP) != 0, def.groupStart);
-            break;
-        case ControlKind::Edit:
-            EXPECT_EQ(ClassOf(control), L"Edit");
-            EXPECT_EQ(style & ES_READONLY, 0);
-            break;
-        case ControlKind::DropDownList:
-            EXPECT_EQ(ClassOf(control), L"ComboBox");
-            EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
-            break;
-        case ControlKind::ComboBox:
-            EXPECT_EQ(ClassOf(control), L"ComboBox");
-            EXPECT_EQ(style & 3, CBS_DROPDOWN);
-            break;
-        case ControlKind::Button:
-            EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON);
-            break;
-        case ControlKind::Label:
-            EXPECT_EQ(ClassOf(control), L"Static");
-            break;
-        case ControlKind::Navi:
-            EXPECT_EQ(ClassOf(control), L"Edit");
-            EXPECT_NE(style & ES_READONLY, 0);
-            EXPECT_EQ(style & (ES_CENTER | ES_RIGHT), ES_CENTER);
-            break;
+            case ControlKind::Frame:
+                EXPECT_EQ(ClassOf(control), L"Button");
+                EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
+                break;
+            case ControlKind::CheckBox:
+                EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+                EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
+                break;
+            case ControlKind::Option:
+                EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+                EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
+                EXPECT_EQ((style & WS_GROUP) != 0, def.groupStart);
+                break;
+            case ControlKind::Edit:
+                EXPECT_EQ(ClassOf(control), L"Edit");
+                EXPECT_EQ(style & ES_READONLY, 0);
+                break;
+            case ControlKind::DropDownList:
+                EXPECT_EQ(ClassOf(control), L"ComboBox");
+                EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+                break;
+            case ControlKind::ComboBox:
+                EXPECT_EQ(ClassOf(control), L"ComboBox");
+                EXPECT_EQ(style & 3, CBS_DROPDOWN);
+                break;
+            case ControlKind::Button: EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON); break;
+            case ControlKind::Label: EXPECT_EQ(ClassOf(control), L"Static"); break;
+            case ControlKind::Navi:
+                EXPECT_EQ(ClassOf(control), L"Edit");
+                EXPECT_NE(style & ES_READONLY, 0);
+                EXPECT_EQ(style & (ES_CENTER | ES_RIGHT), ES_CENTER);
+                break;
         }
         if (def.kind == ControlKind::DropDownList || def.kind == ControlKind::ComboBox) {
             // The drop-down list opens below the field and shows several entries.
@@ -280,7 +276,8 @@ const SettingsEdit kSettingsEdits[] = {
      [](CaptureSettings& s) { s.txtQuality = "１００"; }},
     {"txtFileSize", [](HWND f) { SetText(f, kIdTxtFileSize, "1e2"); },
      [](CaptureSettings& s) { s.txtFileSize = "1e2"; }},
-    {"chkMosaic 1P and 6P", [](HWND f) {
+    {"chkMosaic 1P and 6P",
+     [](HWND f) {
          SetCheck(f, ChkMosaicId(0), BST_CHECKED);
          SetCheck(f, ChkMosaicId(5), BST_CHECKED);
      },
@@ -291,8 +288,7 @@ const SettingsEdit kSettingsEdits[] = {
      [](CaptureSettings& s) { s.chkMosaic2 = 1; }},
     {"txtDir", [](HWND f) { SetText(f, kIdTxtDir, "D:\\スクショ\\メテオス"); },
      [](CaptureSettings& s) { s.txtDir = "D:\\スクショ\\メテオス"; }},
-    {"profile name is no setting", [](HWND f) { SetText(f, kIdCmbSetting, "いつもの"); },
-     [](CaptureSettings&) {}},
+    {"profile name is no setting", [](HWND f) { SetText(f, kIdCmbSetting, "いつもの"); }, [](CaptureSettings&) {}},
 };
 
 class FormMainSettingsTest : public FormMainTest, public ::testing::WithParamInterface<SettingsEdit> {};

@@ -19,8 +19,8 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &info))
+        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &info))
             return;
         m_process.Reset(info.hProcess);
         win32::UniqueHandle thread(info.hThread);
@@ -29,8 +29,10 @@ public:
             const HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW);
             DWORD owner = 0;
             if (found != nullptr) ::GetWindowThreadProcessId(found, &owner);
-            if (found != nullptr && owner == info.dwProcessId) m_window = found;
-            else ::Sleep(50);
+            if (found != nullptr && owner == info.dwProcessId)
+                m_window = found;
+            else
+                ::Sleep(50);
         }
     }
     ~GameSimProcess() {

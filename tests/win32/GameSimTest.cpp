@@ -23,9 +23,8 @@ namespace orb {
 namespace {
 
 using gamesim::GameScene;
-using win32::ToWindowId;
 using orb::testing::GameSimProcess;
-
+using win32::ToWindowId;
 
 struct NoKeys : IKeyboard {
     std::uint16_t GetAsyncKeyState(int) override { return 0; }
@@ -91,8 +90,10 @@ TEST_P(GameSimSizes, ScenesAreRecognisedRightAfterEachCommand) {
             ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(e.scene), 0), 1);
             EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimGetScene, 0, 0), static_cast<LRESULT>(e.scene));
             const auto reason = Trigger(c.width, c.height);
-            if (e.reason) EXPECT_EQ(reason, std::optional<std::string>(e.reason)) << "scene " << static_cast<int>(e.scene);
-            else EXPECT_EQ(reason, std::nullopt);
+            if (e.reason)
+                EXPECT_EQ(reason, std::optional<std::string>(e.reason)) << "scene " << static_cast<int>(e.scene);
+            else
+                EXPECT_EQ(reason, std::nullopt);
         }
     }
 }

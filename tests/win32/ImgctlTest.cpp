@@ -114,9 +114,7 @@ protected:
         ASSERT_TRUE(Exists(L"imgctl.dll")) << "run from the folder that holds imgctl.dll (build/bin)";
     }
     // A bitmap of the surface's whole area.
-    DibHandle Copy(DibSurface& surface) {
-        return library.DCtoDIB(surface, 0, 0, surface.Width(), surface.Height());
-    }
+    DibHandle Copy(DibSurface& surface) { return library.DCtoDIB(surface, 0, 0, surface.Width(), surface.Height()); }
     std::vector<std::uint8_t> Jpeg(DibHandle dib, int quality, const std::wstring& name = L"shot.jpg") {
         EXPECT_NE(library.DIBtoJPG(folder.FileUtf8(name), dib, quality, 0), 0) << "quality " << quality;
         return ReadBytes(folder.File(name));
@@ -402,7 +400,8 @@ TEST(ImgctlLoaderTest, ALibraryWithoutTheOperationsFails) {
     ASSERT_NE(::GetSystemDirectoryW(system, MAX_PATH), 0u);
     TempFolder folder;
     TempFolder output;
-    ASSERT_TRUE(::CopyFileW((std::wstring(system) + L"\\version.dll").c_str(), folder.File(L"imgctl.dll").c_str(), TRUE));
+    ASSERT_TRUE(
+        ::CopyFileW((std::wstring(system) + L"\\version.dll").c_str(), folder.File(L"imgctl.dll").c_str(), TRUE));
     CurrentDirectoryScope scope(folder.Path());
     ImgctlLibrary library;
     ExpectEveryCallFails(library, output);
@@ -463,7 +462,8 @@ TEST(ImgctlExportsTest, TheTableExportsWithAnsiNamesWriteWhatTheWideOnesWrite) {
     const std::vector<std::uint8_t> png = ReadBytes(folder.File(L"wide.png"));
     std::vector<std::vector<std::uint8_t>> jpegs;
     for (int quality : {100, 75, 10}) {
-        ASSERT_NE(ours.Get<imgctl::DIBtoJPGWFunction>("DIBtoJPGW")(folder.File(L"wide.jpg").c_str(), dib, quality, 0), 0);
+        ASSERT_NE(ours.Get<imgctl::DIBtoJPGWFunction>("DIBtoJPGW")(folder.File(L"wide.jpg").c_str(), dib, quality, 0),
+                  0);
         jpegs.push_back(ReadBytes(folder.File(L"wide.jpg")));
     }
     ours.Get<imgctl::DeleteDIBFunction>("DeleteDIB")(dib);
@@ -544,9 +544,8 @@ TEST_F(ImgctlTest, TheSizeSearchWritesTheFileTheLoopOfWritesLeaves) {
         int height;
         void (*paint)(DibSurface&);
     };
-    const Picture pictures[] = {{"detailed", 500, 375, PaintDetailed},
-                                {"smooth", 320, 240, PaintSmooth},
-                                {"noise", 160, 120, PaintNoise}};
+    const Picture pictures[] = {
+        {"detailed", 500, 375, PaintDetailed}, {"smooth", 320, 240, PaintSmooth}, {"noise", 160, 120, PaintNoise}};
     Win32FileSystem files;
     WithoutSearch loopLibrary(library);
     for (const Picture& picture : pictures) {
@@ -564,12 +563,15 @@ TEST_F(ImgctlTest, TheSizeSearchWritesTheFileTheLoopOfWritesLeaves) {
         ASSERT_LT(attempts[10].size(), attempts[100].size());
 
         const std::vector<std::string> limits{
-            "0", "abc", "-5", "1e400",                         // nothing fits; everything fits
-            KilobytesText(attempts[100].size()),               // the first attempt, exactly
-            KilobytesText(attempts[100].size() - 1),           // one byte short: quality 90
-            KilobytesText(attempts[50].size()),                // half way down
-            KilobytesText(attempts[10].size()),                // only quality 10 fits
-            KilobytesText(attempts[10].size() - 1),            // even quality 10 misses: it stays
+            "0",
+            "abc",
+            "-5",
+            "1e400",                                  // nothing fits; everything fits
+            KilobytesText(attempts[100].size()),      // the first attempt, exactly
+            KilobytesText(attempts[100].size() - 1),  // one byte short: quality 90
+            KilobytesText(attempts[50].size()),       // half way down
+            KilobytesText(attempts[10].size()),       // only quality 10 fits
+            KilobytesText(attempts[10].size() - 1),   // even quality 10 misses: it stays
             "100"};
         for (const std::string& limitText : limits) {
             SCOPED_TRACE("limit " + limitText);

@@ -192,8 +192,8 @@ TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {
 TEST_F(DesktopTest, GetPixelReadsExactColoursAndInvalidOutsideTheClientArea) {
     auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
     ASSERT_NE(dc, nullptr);
-    const std::pair<int, int> points[] = {{0, 0},   {79, 59},  {80, 0},   {159, 59}, {0, 60},
-                                          {79, 119}, {80, 60}, {159, 119}, {5, 7},   {6, 7}};
+    const std::pair<int, int> points[] = {{0, 0},    {79, 59}, {80, 0},    {159, 59}, {0, 60},
+                                          {79, 119}, {80, 60}, {159, 119}, {5, 7},    {6, 7}};
     for (auto [x, y] : points) EXPECT_EQ(dc->GetPixel(x, y), PatternColor(x, y)) << x << "," << y;
     EXPECT_EQ(dc->GetPixel(-1, 0), kInvalidColor);
     EXPECT_EQ(dc->GetPixel(0, -1), kInvalidColor);
@@ -235,7 +235,7 @@ TEST_F(DesktopTest, CopyClientOfAPartGivesThatPartAndRefusesAnEmptySize) {
 
 TEST(KeyboardTest, SeesAKeyHeldDownThroughSendInput) {
     Win32Keyboard keyboard;
-    constexpr WORD kKey = VK_F24;  // a key no one has: nothing else reacts to it
+    constexpr WORD kKey = VK_F24;     // a key no one has: nothing else reacts to it
     keyboard.GetAsyncKeyState(kKey);  // forget earlier presses
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -299,8 +299,8 @@ protected:
 
     void WriteFile(const std::string& name, const std::string& content, DWORD attributes = 0) {
         const std::wstring path = Widen(PathOf(name));
-        UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                        nullptr));
+        UniqueHandle file(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         DWORD written = 0;
         ASSERT_TRUE(::WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
@@ -408,7 +408,8 @@ TEST_F(FileSystemTest, JapaneseNamesAreRealFilesOnDisk) {
     const std::string path = PathOf(folderName + "\\" + name);
     ASSERT_TRUE(files.ReplaceFileContents(path, "picture"));
     // The same name through the wide API, character for character.
-    const std::wstring widePath = m_folder + L"\\\u4fdd\u5b58\u5148\u30d5\u30a9\u30eb\u30c0\\"
+    const std::wstring widePath = m_folder +
+                                  L"\\\u4fdd\u5b58\u5148\u30d5\u30a9\u30eb\u30c0\\"
                                   L"\u624b\u52d5\u4fdd\u5b58 07\u5e7403\u670823\u65e5 14\u664239\u5206.png";
     EXPECT_NE(::GetFileAttributesW(widePath.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(files.FileLength(path), std::optional<std::uint64_t>(7));

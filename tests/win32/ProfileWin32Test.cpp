@@ -33,9 +33,9 @@ namespace orb::ui {
 namespace {
 
 using orb::testing::DialogWatcher;
+using ::testing::ElementsAreArray;
 using win32::Narrow;
 using win32::Widen;
-using ::testing::ElementsAreArray;
 
 // ---------------------------------------------------------------------------------------------
 // Helpers: a scratch folder that is the current directory, file bytes, dialogs of this thread.
@@ -81,7 +81,6 @@ void PumpMessages() {
     }
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Code pages
 
@@ -101,8 +100,8 @@ TEST_P(ShiftJis, ConvertsBothWays) {
 INSTANTIATE_TEST_SUITE_P(CodePage932, ShiftJis,
                          ::testing::Values(Sjis{"", ""}, Sjis{"C:\\shots, 2", "C:\\shots, 2"},
                                            Sjis{"設定", "\x90\xDD\x92\xE8"},
-                                           Sjis{"スクショ", "\x83\x58\x83\x4E\x83\x56\x83\x87"},
-                                           Sjis{"ｶﾞ", "\xB6\xDE"}, Sjis{"ｐｒｏ１", "\x82\x90\x82\x92\x82\x8F\x82\x50"},
+                                           Sjis{"スクショ", "\x83\x58\x83\x4E\x83\x56\x83\x87"}, Sjis{"ｶﾞ", "\xB6\xDE"},
+                                           Sjis{"ｐｒｏ１", "\x82\x90\x82\x92\x82\x8F\x82\x50"},
                                            Sjis{"ソ表", "\x83\x5C\x95\x5C"}));
 
 TEST(CodePage932, RefusesWhatShiftJisCannotHold) {
@@ -134,16 +133,12 @@ TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
     const std::string text = FormatProfile(s);
     const std::string sjisLine = "\"C:\\\x83\x58\x83\x4E\x83\x56\x83\x87\"\r\n";
     switch (::GetACP()) {
-    case 932:
-        EXPECT_EQ(bytes, text.substr(0, text.rfind("\"C:")) + sjisLine);
-        break;
-    case CP_UTF8:
-        EXPECT_EQ(bytes, text);
-        break;
-    default:
-        // Japanese has no form in a western code page: UTF-8 after a byte-order mark.
-        EXPECT_EQ(bytes, std::string(kUtf8Bom) + text);
-        break;
+        case 932: EXPECT_EQ(bytes, text.substr(0, text.rfind("\"C:")) + sjisLine); break;
+        case CP_UTF8: EXPECT_EQ(bytes, text); break;
+        default:
+            // Japanese has no form in a western code page: UTF-8 after a byte-order mark.
+            EXPECT_EQ(bytes, std::string(kUtf8Bom) + text);
+            break;
     }
     const ParsedProfile parsed = DecodeProfile(bytes, codePage);
     ASSERT_EQ(parsed.status, ProfileStatus::Valid);
@@ -165,10 +160,10 @@ public:
 
     ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
                 std::function<bool()> confirmOverwrite = {}) {
-        m_form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE,
-                                  FormServices{m_system.desktop, m_system.keyboard, m_system.clock, files,
-                                               m_system.imageLibrary, programFolder, std::move(confirmOverwrite),
-                                               codePage});
+        m_form =
+            FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE,
+                             FormServices{m_system.desktop, m_system.keyboard, m_system.clock, files,
+                                          m_system.imageLibrary, programFolder, std::move(confirmOverwrite), codePage});
         // Timer1 stopped: ticks would write on the navigator line.
         if (m_form) ::KillTimer(m_form->Hwnd(), FormMain::kTimer1);
         PumpMessages();
@@ -275,11 +270,10 @@ class ProfileWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
-        form = std::make_unique<ProfileForm>(folder.Path(), files, &codePage,
-                                             [this] {
-                                                 ++questions;
-                                                 return answer;
-                                             });
+        form = std::make_unique<ProfileForm>(folder.Path(), files, &codePage, [this] {
+            ++questions;
+            return answer;
+        });
         ASSERT_NE(form->Hwnd(), nullptr);
     }
     void TearDown() override { form.reset(); }
@@ -514,7 +508,8 @@ TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
     form->Commands().RefreshSettingList();
 
     std::vector<std::string> expected;
-    for (const std::string& file : files.ListFiles(folder.Path(), "*.orb")) expected.push_back(ProfileNameFromFileName(file));
+    for (const std::string& file : files.ListFiles(folder.Path(), "*.orb"))
+        expected.push_back(ProfileNameFromFileName(file));
     EXPECT_THAT(form->ListedNames(), ElementsAreArray(expected));
     EXPECT_THAT(form->ListedNames(), ::testing::UnorderedElementsAre("x", "x", "A", "設定"));
     EXPECT_EQ(form->Name(), "ｔｙｐｅｄ");
@@ -675,8 +670,8 @@ protected:
     // Changes settings through the controls, away from the defaults: what the user would do
     // before saving. The settings it makes are returned.
     CaptureSettings ChangeSettings() {
-        Click(kIdChkTimeUp);  // off
-        Click(kIdChkKey);     // on
+        Click(kIdChkTimeUp);                                   // off
+        Click(kIdChkKey);                                      // on
         ::SendMessageW(Item(kIdCmbKey), CB_SETCURSEL, 16, 0);  // Q
         Click(kIdOptSize3);
         SetText(kIdTxtRate, "50");
@@ -728,7 +723,8 @@ TEST_F(ProfileFormMain, ATypedNameIsWidenedAsItIsTyped) {
     Type(L"profile1");
     EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１");
     DWORD start = 0, end = 0;
-    ::SendMessageW(Item(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(Item(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 8u);
     EXPECT_EQ(end, 8u);
     EXPECT_FALSE(form->Profiles().ChangingSetting());
@@ -829,7 +825,8 @@ TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxe
     Type(L"mode");
     Click(kIdCmdLoad);
     for (int i = 0; i < kSizeModeCount; ++i) {
-        EXPECT_EQ(::SendMessageW(Item(OptSizeId(i)), BM_GETCHECK, 0, 0), i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
+        EXPECT_EQ(::SendMessageW(Item(OptSizeId(i)), BM_GETCHECK, 0, 0),
+                  i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
             << i;
     }
     EXPECT_EQ(Enabled(kIdTxtWidth), mode.width);
@@ -846,7 +843,7 @@ TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
     std::string cutShort = FormatProfile(CaptureSettings{});
     cutShort.resize(cutShort.find("\"C\""));  // ends after line 5
     std::string badNumber = FormatProfile(CaptureSettings{});
-    const std::string optSizeLine = "\"C\"\r\n0\r\n";  // lines 6 and 7
+    const std::string optSizeLine = "\"C\"\r\n0\r\n";                                 // lines 6 and 7
     badNumber.replace(badNumber.find(optSizeLine) + optSizeLine.size() - 3, 1, "x");  // optSize is no number
     const std::pair<const wchar_t*, std::string> files[] = {{L"ｃｕｔ", cutShort}, {L"ｂａｄ", badNumber}};
     for (const auto& [name, bytes] : files) ASSERT_TRUE(WriteBytes(ProfileFile(name), bytes));

@@ -51,8 +51,8 @@ long CountGdiTableEntries() {
     constexpr std::size_t kTypeByte = 14;
     constexpr std::size_t kEntries = 0x10000;
     using QueryInformation = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<QueryInformation>(reinterpret_cast<void (*)()>(
-        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    const auto query = reinterpret_cast<QueryInformation>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
     PROCESS_BASIC_INFORMATION basic{};
     if (query == nullptr ||
         query(::GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0 ||
@@ -156,9 +156,7 @@ struct ResourceProbe {
             return static_cast<long>(handles);
         return CountHandlesByProbing();
     }
-    std::uint64_t PrivateBytes() const {
-        return memoryBySystem ? SystemPrivateBytes() : CountPrivateBytesByRegions();
-    }
+    std::uint64_t PrivateBytes() const { return memoryBySystem ? SystemPrivateBytes() : CountPrivateBytesByRegions(); }
     Resources Measure() const { return Resources{Gdi(), User(), Handles(), PrivateBytes()}; }
 
     std::string Ways() const {
@@ -218,7 +216,6 @@ fs::path TestFolder() {
     return fs::path(std::wstring(path, length)).parent_path();
 }
 
-
 // The size of a picture file when the whole of it decodes; 0 x 0 when it does not.
 SIZE DecodedSize(const fs::path& file) {
     using Microsoft::WRL::ComPtr;
@@ -230,14 +227,14 @@ SIZE DecodedSize(const fs::path& file) {
         ComPtr<IWICBitmapFrameDecode> frame;
         ComPtr<IWICFormatConverter> converter;
         UINT width = 0, height = 0;
-        if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_PPV_ARGS(&factory))) &&
+        if (SUCCEEDED(
+                ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
             SUCCEEDED(factory->CreateDecoderFromFilename(file.c_str(), nullptr, GENERIC_READ,
                                                          WICDecodeMetadataCacheOnDemand, &decoder)) &&
             SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height)) &&
             SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-            SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                            nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
+            SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                            0.0, WICBitmapPaletteTypeCustom))) {
             std::vector<BYTE> pixels(static_cast<std::size_t>(width) * height * 4);
             if (SUCCEEDED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size()), pixels.data())))
                 size = SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};

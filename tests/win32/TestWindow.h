@@ -31,8 +31,8 @@ public:
     TestWindow(const std::string& title, int x, int y, int width, int height, Painter painter = {})
         : m_painter(std::move(painter)) {
         RegisterClass();
-        ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, win32::Widen(title).c_str(), WS_POPUP, x, y, width,
-                                   height, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+        ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, win32::Widen(title).c_str(), WS_POPUP, x, y, width, height,
+                          nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
         if (m_hwnd != nullptr) {
             ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
             ::SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

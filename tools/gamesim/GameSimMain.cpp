@@ -23,7 +23,6 @@ constexpr UINT_PTR kExitTimer = 2;
 constexpr int kMaxClientSide = 8192;
 constexpr UINT kNeverSentMessage = kAppMessageBase + 0x3FF0;
 
-
 struct Options {
     int width = kDefaultClientWidth;
     int height = kDefaultClientHeight;
@@ -136,8 +135,8 @@ public:
         const RECT outer = OuterRectForClient(m_options.width, m_options.height);
         const POINT origin = m_options.clientOrigin.value_or(POINT{0, -outer.top});
         HWND hwnd = ::CreateWindowExW(kExStyle, kGameSimClassName, kGameTitleW, kStyle, origin.x + outer.left,
-                                      origin.y + outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                                      nullptr, nullptr, instance, this);
+                                      origin.y + outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                      nullptr, instance, this);
         if (!hwnd) return false;
         SetClientSize(m_options.width, m_options.height);
         ::ShowWindow(hwnd, SW_SHOW);

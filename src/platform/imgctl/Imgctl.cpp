@@ -188,6 +188,5 @@ extern "C" int WINAPI DIBtoJPGUnderSizeW(const wchar_t* fileName, int dib, doubl
 extern "C" void WINAPI DeleteDIB(int dib) {
     try {
         orb::imgctl::Bitmaps().Remove(dib);
-    } catch (...) {
-    }
+    } catch (...) {}
 }

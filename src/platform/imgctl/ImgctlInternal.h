@@ -30,7 +30,8 @@ bool EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<std::uint8_t>& by
 // EncodeJpeg that gives up as soon as the file would be longer than `maxLength` bytes: the
 // bytes of a file that is at most that long are exactly EncodeJpeg's.
 enum class JpegOutcome { Encoded, LongerThanLimit, Failed };
-JpegOutcome EncodeJpegAtMost(const Bitmap& bitmap, int quality, std::size_t maxLength, std::vector<std::uint8_t>& bytes);
+JpegOutcome EncodeJpegAtMost(const Bitmap& bitmap, int quality, std::size_t maxLength,
+                             std::vector<std::uint8_t>& bytes);
 bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes);
 
 }  // namespace orb::imgctl

@@ -115,7 +115,8 @@ bool Compress(jpeg_compress_struct& info, ErrorManager& error, VectorDestination
 
 }  // namespace
 
-JpegOutcome EncodeJpegAtMost(const Bitmap& bitmap, int quality, std::size_t maxLength, std::vector<std::uint8_t>& bytes) {
+JpegOutcome EncodeJpegAtMost(const Bitmap& bitmap, int quality, std::size_t maxLength,
+                             std::vector<std::uint8_t>& bytes) {
     if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > JPEG_MAX_DIMENSION ||
         bitmap.height > JPEG_MAX_DIMENSION) {
         return JpegOutcome::Failed;

@@ -29,7 +29,6 @@ int WINAPI DIBtoJPGW(const wchar_t* fileName, int dib, int quality, int reserved
 // each attempt with DIBtoJPG and measures it. The quality written (10 to 100); 0 on failure,
 // with nothing written.
 int WINAPI DIBtoJPGUnderSizeW(const wchar_t* fileName, int dib, double maxBytes, int reserved);
-
 }
 
 namespace orb::imgctl {
