@@ -100,7 +100,7 @@ def main(zip_path, epoch):
             fail(f"the zip holds {names}, not {wanted}")
         ok(f"{os.path.basename(zip_path)} holds exactly {top}/ with {', '.join(FILES)}")
         stamps = {info.date_time for info in archive.infolist()}
-        if stamps != {time.gmtime(epoch)[:6]}:
+        if stamps != {time.gmtime(epoch - epoch % 2)[:6]}:  # a zip's times have two-second steps
             fail(f"entries stamped {stamps}, not the commit's time")
         ok("every entry carries the commit's time")
         content = {name: archive.read(f"{top}/{name}") for name in FILES}
