@@ -98,6 +98,20 @@ class FolderDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+        WarmUpOnce();
+    }
+
+private:
+    // Under Wine the first folder dialog of a process, on a loaded machine, has been seen to stay
+    // on the root while the shell namespace is read for the first time (the selection sent when
+    // the dialog is initialised is lost); later dialogs select at once. The tests look at the
+    // dialog as a player sees it after that first start: one dialog is opened and cancelled first.
+    static void WarmUpOnce() {
+        static bool warmedUp = false;
+        if (warmedUp) return;
+        warmedUp = true;
+        DialogWatcher watcher(::GetCurrentThreadId(), [](HWND dialog) { PressEscape(dialog); });
+        BrowseForFolders::BrowseForFolder(nullptr, "warm-up", "C:\\", BrowseForFolders::kSaveFolderFlags);
     }
 };
 
