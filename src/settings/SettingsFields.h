@@ -110,9 +110,22 @@ constexpr bool EveryEndScreenHasItsCheckBox() {
 }
 static_assert(EveryEndScreenHasItsCheckBox(), "an end screen names a check box that is no check-state setting");
 
-// The state of the check box that enables an end screen.
+// The field of each end screen's check box, found once, at compile time.
+inline constexpr std::array<int, kEndScreens.size()> kEndScreenSwitchFields = [] {
+    std::array<int, kEndScreens.size()> fields{};
+    for (std::size_t i = 0; i < kEndScreens.size(); ++i) fields[i] = SettingFieldIndex(kEndScreens[i].checkBox);
+    return fields;
+}();
+
+// The state of the check box that enables an end screen (a row of kEndScreens).
 inline CheckState EndScreenSwitch(const CaptureSettings& s, const EndScreen& screen) {
-    return FieldNumber(s, *FindSettingField(screen.checkBox));
+    for (std::size_t i = 0; i < kEndScreens.size(); ++i) {
+        if (&kEndScreens[i] == &screen) {
+            return FieldNumber(s, kSettingFields[static_cast<std::size_t>(kEndScreenSwitchFields[i])]);
+        }
+    }
+    const SettingField* field = FindSettingField(screen.checkBox);  // a copy of a row
+    return field != nullptr ? FieldNumber(s, *field) : CheckState{0};
 }
 
 }  // namespace orb
