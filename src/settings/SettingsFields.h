@@ -117,15 +117,10 @@ inline constexpr std::array<int, kEndScreens.size()> kEndScreenSwitchFields = []
     return fields;
 }();
 
-// The state of the check box that enables an end screen (a row of kEndScreens).
+// The state of the check box that enables an end screen; `screen` is a row of kEndScreens.
 inline CheckState EndScreenSwitch(const CaptureSettings& s, const EndScreen& screen) {
-    for (std::size_t i = 0; i < kEndScreens.size(); ++i) {
-        if (&kEndScreens[i] == &screen) {
-            return FieldNumber(s, kSettingFields[static_cast<std::size_t>(kEndScreenSwitchFields[i])]);
-        }
-    }
-    const SettingField* field = FindSettingField(screen.checkBox);  // a copy of a row
-    return field != nullptr ? FieldNumber(s, *field) : CheckState{0};
+    const auto row = static_cast<std::size_t>(&screen - kEndScreens.data());
+    return FieldNumber(s, kSettingFields[static_cast<std::size_t>(kEndScreenSwitchFields[row])]);
 }
 
 }  // namespace orb

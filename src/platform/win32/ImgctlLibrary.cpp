@@ -84,9 +84,9 @@ struct ImgctlLibrary::Impl {
     }
 };
 
-ImgctlLibrary::ImgctlLibrary() : m_impl(new Impl) {}
+ImgctlLibrary::ImgctlLibrary() : m_impl(std::make_unique<Impl>()) {}
 
-ImgctlLibrary::~ImgctlLibrary() { delete m_impl; }
+ImgctlLibrary::~ImgctlLibrary() = default;
 
 DibHandle ImgctlLibrary::DCtoDIB(ISurface& surface, int x, int y, int width, int height) {
     HDC dc = reinterpret_cast<HDC>(surface.DeviceContext());

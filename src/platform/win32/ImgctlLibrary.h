@@ -7,6 +7,7 @@
 // the library also has the wide-name exports (ours does), they are used, and so is its size
 // search when it has one. With the ANSI exports alone, a name that the code page cannot hold is
 // refused (0, nothing written) rather than passed on and written under a wrong name.
+#include <memory>
 #include <string>
 
 #include "platform/ImageLibrary.h"
@@ -31,7 +32,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace orb::win32
