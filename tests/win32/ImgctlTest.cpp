@@ -512,6 +512,15 @@ void PaintNoise(DibSurface& surface) {
         }
 }
 
+// Flat for three quarters of its height, noise below: judged by its top, a file of this picture
+// looks far smaller than it is.
+void PaintFlatTopNoisyBottom(DibSurface& surface) {
+    PaintNoise(surface);
+    const ImageView view = surface.Pixels();
+    for (int y = 0; y < view.height * 3 / 4; ++y)
+        for (int x = 0; x < view.width; ++x) view.At(x, y) = MakeBgra(0x33, 0x66, 0x99);
+}
+
 // The library as one without the size search: the writer runs its loop of writes through it.
 class WithoutSearch : public IImageLibrary {
 public:
@@ -544,8 +553,10 @@ TEST_F(ImgctlTest, TheSizeSearchWritesTheFileTheLoopOfWritesLeaves) {
         int height;
         void (*paint)(DibSurface&);
     };
-    const Picture pictures[] = {
-        {"detailed", 500, 375, PaintDetailed}, {"smooth", 320, 240, PaintSmooth}, {"noise", 160, 120, PaintNoise}};
+    const Picture pictures[] = {{"detailed", 500, 375, PaintDetailed},
+                                {"smooth", 320, 240, PaintSmooth},
+                                {"noise", 160, 120, PaintNoise},
+                                {"flat top, noisy bottom", 320, 240, PaintFlatTopNoisyBottom}};
     Win32FileSystem files;
     WithoutSearch loopLibrary(library);
     for (const Picture& picture : pictures) {
@@ -569,6 +580,9 @@ TEST_F(ImgctlTest, TheSizeSearchWritesTheFileTheLoopOfWritesLeaves) {
             "1e400",                                  // nothing fits; everything fits
             KilobytesText(attempts[100].size()),      // the first attempt, exactly
             KilobytesText(attempts[100].size() - 1),  // one byte short: quality 90
+            KilobytesText(attempts[90].size() - 1),   // and so on, each just missed
+            KilobytesText(attempts[80].size() - 1),
+            KilobytesText(attempts[100].size() / 2),  // the first attempts far too long
             KilobytesText(attempts[50].size()),       // half way down
             KilobytesText(attempts[10].size()),       // only quality 10 fits
             KilobytesText(attempts[10].size() - 1),   // even quality 10 misses: it stays

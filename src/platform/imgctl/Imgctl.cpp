@@ -102,8 +102,9 @@ std::size_t MaxLength(double maxBytes) {
     return static_cast<std::size_t>(maxBytes);
 }
 
-// The size search in memory. An attempt stops as soon as its output passes the limit; the one
-// written is the first that fits, or the last, encoded whole: DIBtoJPG's bytes at its quality.
+// The size search in memory. An attempt that the probe shows to be too long is not encoded; the
+// others stop as soon as their output passes the limit. The one written is the first that fits,
+// or the last, encoded whole: DIBtoJPG's bytes at its quality.
 int WriteUnderSize(const wchar_t* fileName, int dib, double maxBytes) {
     if (fileName == nullptr || fileName[0] == L'\0') return 0;
     const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
@@ -113,6 +114,7 @@ int WriteUnderSize(const wchar_t* fileName, int dib, double maxBytes) {
     int quality = kSearchFirstQuality;
     for (;; quality -= kSearchQualityStep) {
         const bool last = quality <= kSearchLastQuality;
+        if (!last && ProbeJpegLength(*bitmap, quality, maxLength) == JpegProbe::LongerThanLimit) continue;
         const JpegOutcome outcome = EncodeJpegAtMost(*bitmap, quality, last ? SIZE_MAX : maxLength, bytes);
         if (outcome == JpegOutcome::Failed) return 0;
         if (last || (outcome == JpegOutcome::Encoded && static_cast<double>(bytes.size()) <= maxBytes)) break;
