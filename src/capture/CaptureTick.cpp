@@ -21,7 +21,7 @@ void CaptureTick::ShowNavi(const std::string& text, bool isError) {
 
 TickOutcome CaptureTick::Run() {
     // The user is working on the settings: no shots while they are being edited.
-    if (m_services.desktop.ForegroundWindow() == m_services.mainWindow) {
+    if (m_services.desktop.IsInFront(m_services.mainWindow)) {
         if (!m_settingsDirty) {
             ShowNavi(msg::kEditingSettings, false);
             m_settingsDirty = true;

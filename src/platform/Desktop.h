@@ -37,8 +37,8 @@ public:
 class IDesktop {
 public:
     virtual ~IDesktop() = default;
-    // The window in front, or 0 when there is none or it is minimized.
-    virtual WindowId ForegroundWindow() = 0;
+    // True when `window` is the window in front and not minimized.
+    virtual bool IsInFront(WindowId window) = 0;
     // The top-level window with exactly this title (ANSI), or 0.
     virtual WindowId FindWindowByTitle(const char* title) = 0;
     // The client rectangle of the window; all zero when it cannot be read.

@@ -67,7 +67,7 @@ public:
     FakeScreen screen;
     std::string lastTitle;
 
-    WindowId ForegroundWindow() override { return foreground; }
+    bool IsInFront(WindowId window) override { return window != 0 && window == foreground; }
     WindowId FindWindowByTitle(const char* title) override {
         lastTitle = title;
         return gameRunning ? kGameWindow : 0;

@@ -171,10 +171,17 @@ TEST_F(DesktopTest, ReadsTheClientRectangleAndZeroForNoWindow) {
     EXPECT_EQ(desktop.GetClientRect(ToWindowId(gone)), ClientRect{});
 }
 
-TEST_F(DesktopTest, ReportsTheForegroundWindow) {
+TEST_F(DesktopTest, ReportsTheWindowInFront) {
+    TestWindow other("Orbelshutter other window", 200, 10, 80, 60);
     ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
     PumpMessages();
-    EXPECT_EQ(desktop.ForegroundWindow(), ToWindowId(window.Hwnd()));
+    EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
+    EXPECT_FALSE(desktop.IsInFront(ToWindowId(other.Hwnd())));
+    EXPECT_FALSE(desktop.IsInFront(0));
+    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    PumpMessages();
+    EXPECT_FALSE(desktop.IsInFront(ToWindowId(window.Hwnd())));
+    EXPECT_TRUE(desktop.IsInFront(ToWindowId(other.Hwnd())));
 }
 
 TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {
@@ -182,11 +189,11 @@ TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {
     ::ShowWindow(window.Hwnd(), SW_MINIMIZE);
     PumpMessages();
     ASSERT_TRUE(::IsIconic(window.Hwnd()));
-    EXPECT_NE(desktop.ForegroundWindow(), ToWindowId(window.Hwnd()));
+    EXPECT_FALSE(desktop.IsInFront(ToWindowId(window.Hwnd())));
     ::ShowWindow(window.Hwnd(), SW_RESTORE);
     ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
     PumpMessages();
-    EXPECT_EQ(desktop.ForegroundWindow(), ToWindowId(window.Hwnd()));
+    EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
 }
 
 TEST_F(DesktopTest, GetPixelReadsExactColoursAndInvalidOutsideTheClientArea) {

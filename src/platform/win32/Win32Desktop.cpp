@@ -64,12 +64,12 @@ private:
 
 }  // namespace
 
-WindowId Win32Desktop::ForegroundWindow() {
+bool Win32Desktop::IsInFront(WindowId window) {
     // A minimized window is in front of nothing. Windows hands the foreground on when a window is
     // minimized; Wine leaves it with the minimized window, and a minimized tool would then seem
-    // to be in front for good, so that nothing is ever shot.
-    HWND window = ::GetForegroundWindow();
-    return window != nullptr && ::IsIconic(window) ? 0 : ToWindowId(window);
+    // to be in front for good, so that nothing is ever shot. (Asked only of the window in
+    // question: when another window is in front, the foreground query is the only call.)
+    return window != 0 && ToWindowId(::GetForegroundWindow()) == window && !::IsIconic(ToHwnd(window));
 }
 
 WindowId Win32Desktop::FindWindowByTitle(const char* title) { return ToWindowId(::FindWindowA(nullptr, title)); }

@@ -18,7 +18,7 @@ class DibSurface;
 
 class Win32Desktop : public IDesktop {
 public:
-    WindowId ForegroundWindow() override;
+    bool IsInFront(WindowId window) override;
     // FindWindowA with no class: the title is in the system's ANSI code page.
     WindowId FindWindowByTitle(const char* title) override;
     // Read with the thread in the window's own DPI awareness (ThreadDpiAwarenessGuard).
