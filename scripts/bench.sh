@@ -5,7 +5,7 @@
 #   under Wine: orb_win32_bench   the tick with the real Win32 layer against its pixel reads and
 #                                 against its raw Win32 calls, composition against GDI HALFTONE,
 #                                 a whole shot (size search in the library, and each attempt
-#                                 written) against its floor
+#                                 written) against its floor, with the search's parts
 #               orb_peak_memory   the real Orbelshutter.exe's peak memory while shooting, and the
 #                                 sizes of the shipped files
 # A virtual display of its own is started when DISPLAY is not set.
@@ -34,7 +34,10 @@ echo "== build: Windows benchmarks ($mingw_dir)"
 if [ -z "${ORB_BENCH_MINGW_DIR:-}" ]; then cmake --preset mingw >/dev/null; fi
 cmake --build "$mingw_dir" -j2 --target orb_win32_bench orb_peak_memory Orbelshutter imgctl gamesim
 
-common=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true)
+# Repetitions of all the benchmarks in a random order, so that a benchmark and its baseline meet
+# the machine's moods (a busy neighbour, the file system's flushes) alike.
+common=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
+        --benchmark_enable_random_interleaving=true)
 
 echo "== run: native tick (fakes)"
 "$core_dir/bench/orb_core_bench" "${common[@]}" --benchmark_out="$results/core.json" \
@@ -98,6 +101,8 @@ def ratio(figures, label, name, base):
 ratio(core, "tick / its pixel reads, native with fakes", "BM_TickFindsTheGameAndNoTrigger", "BM_TickPixelReadsAlone")
 ratio(win, "tick / its pixel reads, Win32 under Wine", "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickPixelReadsAlone")
 ratio(win, "tick / its raw Win32 calls, Win32 under Wine", "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickRawCalls")
+ratio(win, "tick / its raw Win32 calls with the DPI awareness calls, Win32 under Wine",
+      "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickRawCallsWithDpi")
 for arg, size in (("0", "640x480 -> 500x375"), ("1", "1920x1440 -> 1280x960")):
     ratio(win, f"our composition / GDI HALFTONE, {size}", f"BM_ComposeOurs/{arg}", f"BM_ComposeGdiHalftone/{arg}")
     ratio(win, f"copy + our composition / GDI HALFTONE, {size}", f"BM_ComposeFrameWithCopy/{arg}", f"BM_ComposeGdiHalftone/{arg}")
@@ -105,5 +110,7 @@ ratio(win, "whole shot, search in the library / its floor", "BM_WholeShot", "BM_
 ratio(win, "whole shot, each attempt written / its floor", "BM_WholeShotWritingEachAttempt", "BM_ShotFloor")
 for q in ("100", "90", "80"):
     ratio(win, f"one encode + write at quality {q} / the floor", f"BM_ShotEncodeAtQuality/{q}", "BM_ShotFloor")
+for q in ("100", "90", "80"):
+    ratio(win, f"the size search's probe at quality {q} / the floor", f"BM_ShotProbeAtQuality/{q}", "BM_ShotFloor")
 EOF
 echo "== results in $results"

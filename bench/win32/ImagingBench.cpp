@@ -13,6 +13,7 @@
 #include "imaging/FileNaming.h"
 #include "imaging/ImageWriter.h"
 #include "imaging/Resample.h"
+#include "platform/imgctl/ImgctlInternal.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
@@ -352,6 +353,38 @@ void BM_ShotEncodeAtQuality(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(shot.files.FileLength(shot.name + ".jpg").value_or(0));
 }
 BENCHMARK(BM_ShotEncodeAtQuality)
+    ->Arg(100)
+    ->Arg(90)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", &bench::Fastest);
+
+// Where the size search's time goes: the probe that rules an attempt out without encoding it
+// (imgctl's own code, built into the bench), on the default shot's picture with its 100 kB limit.
+// For 100 and 90 it stops as soon as the file is certain to pass the limit; for 80, which fits, it
+// stops after an eighth of the picture, when the file looks likely to fit.
+void BM_ShotProbeAtQuality(benchmark::State& state) {
+    DefaultShot shot("Probe");
+    if (!shot.Compose()) state.SkipWithError("composition failed");
+    const ImageView pixels = shot.picBuf.Pixels();
+    imgctl::Bitmap bitmap;
+    bitmap.width = 500;
+    bitmap.height = 375;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x) {
+            const Bgra p = pixels.At(x, y);
+            bitmap.pixels.push_back(static_cast<std::uint32_t>(p.b) | (static_cast<std::uint32_t>(p.g) << 8) |
+                                    (static_cast<std::uint32_t>(p.r) << 16));
+        }
+    const int quality = static_cast<int>(state.range(0));
+    imgctl::JpegProbe verdict{};
+    for (auto _ : state) {
+        verdict = imgctl::ProbeJpegLength(bitmap, quality, static_cast<std::size_t>(shot.plan.byteLimit));
+        benchmark::DoNotOptimize(verdict);
+    }
+    state.counters["ruled_out"] = verdict == imgctl::JpegProbe::LongerThanLimit ? 1 : 0;
+}
+BENCHMARK(BM_ShotProbeAtQuality)
     ->Arg(100)
     ->Arg(90)
     ->Arg(80)

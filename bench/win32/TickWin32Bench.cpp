@@ -1,8 +1,9 @@
 // The capture tick of an ordinary second of play under Wine, with the real Win32 layer against
 // the game simulator (gamesim.exe, started from this program's folder, showing play): the game is
-// found, no trigger fires. Beside it, in the same run, two baselines: the pixel reads alone (the
-// same GetPixel calls the triggers make, on the game's DC taken once), and the tick's floor: every
-// Win32 call the tick makes, made raw one after another.
+// found, no trigger fires. Beside it, in the same run, three baselines: the pixel reads alone (the
+// same GetPixel calls the triggers make, on the game's DC taken once), the tick's floor (the Win32
+// calls of a tick's plain reading of the game, made raw one after another), and the floor with
+// the DPI awareness calls the tick adds.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -19,6 +20,7 @@
 #include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
 #include "platform/win32/DibSurface.h"
+#include "platform/win32/DpiAwareness.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Win32Desktop.h"
@@ -43,7 +45,7 @@ private:
 class RecordingDesktop : public IDesktop {
 public:
     explicit RecordingDesktop(IDesktop& inner) : m_inner(inner) {}
-    WindowId ForegroundWindow() override { return m_inner.ForegroundWindow(); }
+    bool IsInFront(WindowId window) override { return m_inner.IsInFront(window); }
     WindowId FindWindowByTitle(const char* title) override {
         this->title = title;
         return m_inner.FindWindowByTitle(title);
@@ -178,6 +180,46 @@ void BM_Win32TickRawCalls(benchmark::State& state) {
     state.counters["pixelReads"] = static_cast<double>(positions.size());
 }
 BENCHMARK(BM_Win32TickRawCalls)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
+
+// The floor above and the calls the tick adds to it: the game window's DPI awareness read and set
+// on the thread around GetClientRect and around the DC's use (so that a DPI-unaware game is read
+// in its own coordinates), each time put back. (The minimized check asks only about the tool's own
+// window, which is not in front here.) The tick against this: its own work alone.
+void BM_Win32TickRawCallsWithDpi(benchmark::State& state) {
+    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
+    if (simulator.Window() == nullptr) {
+        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+        return;
+    }
+    Win32Desktop realDesktop;
+    RecordingDesktop recording(realDesktop);
+    int hotkey = 0;
+    {
+        Win32Tick first(recording);
+        if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
+        hotkey = first.settings.settings.cmbKey.front();
+    }
+    const std::vector<std::pair<int, int>> positions = recording.reads;
+    const std::string title = recording.title;
+    const DpiAwarenessFunctions& dpi = DpiAwarenessFunctions::System();
+    if (!dpi.Available()) state.SkipWithError("no per-thread DPI awareness here");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(::GetForegroundWindow());
+        const HWND game = ::FindWindowA(nullptr, title.c_str());
+        RECT client{};
+        DPI_AWARENESS_CONTEXT previous = dpi.setThreadDpiAwarenessContext(dpi.getWindowDpiAwarenessContext(game));
+        benchmark::DoNotOptimize(::GetClientRect(game, &client));
+        dpi.setThreadDpiAwarenessContext(previous);
+        previous = dpi.setThreadDpiAwarenessContext(dpi.getWindowDpiAwarenessContext(game));
+        const HDC dc = ::GetDC(game);
+        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(::GetPixel(dc, x, y));
+        benchmark::DoNotOptimize(::GetAsyncKeyState(hotkey));
+        ::ReleaseDC(game, dc);
+        dpi.setThreadDpiAwarenessContext(previous);
+    }
+    state.counters["pixelReads"] = static_cast<double>(positions.size());
+}
+BENCHMARK(BM_Win32TickRawCallsWithDpi)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
 
 }  // namespace
 }  // namespace orb::win32
