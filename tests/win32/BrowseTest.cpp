@@ -117,24 +117,32 @@ private:
 
 TEST_F(FolderDialog, OpensOnTheInitialFolderAndEscapeGivesNothing) {
     TempFolder start(L"orb-browse-start");
+    // Under Wine a folder dialog now and then stays on a folder above the one it was asked to
+    // select (seen once in a few dozen runs, on a fresh prefix, even after the warm-up): Wine's
+    // tree loses the selection sent while the dialog starts. Windows does not. The dialog is
+    // opened again, at most three times, until it shows the start folder; each time the title
+    // shows and Escape gives nothing.
     DialogView view;
-    DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
-        // The tree fills in after the dialog appears, and under Wine on a loaded machine that
-        // has taken more than five seconds: wait up to thirty for the selection.
-        view = Inspect(dialog, L"保存場所");
-        for (int i = 0; i < 600 && view.selected != start.Leaf(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int attempt = 0; attempt < 3 && view.selected != start.Leaf(); ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt + 1));
+        DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+            // The tree fills in after the dialog appears, and under Wine on a loaded machine that
+            // has taken more than five seconds: wait up to fifteen for the selection.
             view = Inspect(dialog, L"保存場所");
-        }
-        PressEscape(dialog);
-    });
-    const std::string chosen = BrowseForFolders::BrowseForFolder(nullptr, "保存場所", Narrow(start.Path()) + "\\",
-                                                                 BrowseForFolders::kSaveFolderFlags);
-    ASSERT_TRUE(watcher.Found());
-    EXPECT_EQ(chosen, "");
-    EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(start.Path()) + "\\");
+            for (int i = 0; i < 300 && view.selected != start.Leaf(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                view = Inspect(dialog, L"保存場所");
+            }
+            PressEscape(dialog);
+        });
+        const std::string chosen = BrowseForFolders::BrowseForFolder(nullptr, "保存場所", Narrow(start.Path()) + "\\",
+                                                                     BrowseForFolders::kSaveFolderFlags);
+        ASSERT_TRUE(watcher.Found());
+        EXPECT_EQ(chosen, "");
+        EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(start.Path()) + "\\");
+        EXPECT_TRUE(view.titleShown);
+    }
     EXPECT_EQ(view.selected, start.Leaf());
-    EXPECT_TRUE(view.titleShown);
 }
 
 TEST_F(FolderDialog, OkGivesTheSelectedFolderPath) {
