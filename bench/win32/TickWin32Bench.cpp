@@ -100,23 +100,40 @@ struct Win32Tick {
         TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, ProgramFolder()}, stages};
 };
 
-void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {
-    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
-    if (simulator.Window() == nullptr) {
-        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
-        return;
-    }
-    Win32Desktop realDesktop;
-    RecordingDesktop recording(realDesktop);
-    {
+// The simulator showing play, and what one tick did against it, recorded: the game's title, the
+// pixels the triggers read and the hotkey it queried. Skips the benchmark when the simulator did
+// not start or the tick did not end idle.
+struct PlayScene {
+    explicit PlayScene(benchmark::State& state) {
+        if (simulator.Window() == nullptr) {
+            state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+            return;
+        }
+        RecordingDesktop recording(desktop);
         Win32Tick first(recording);
         if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
+        title = recording.title;
+        positions = recording.reads;
+        hotkey = first.settings.settings.cmbKey.front();
+        if (positions.empty() || title.empty()) state.SkipWithError("the tick read no pixel or found no game");
     }
-    Win32Tick world(realDesktop);
+    bool Ready(const benchmark::State& state) const { return !state.error_occurred(); }
+
+    const orb::testing::GameSimProcess simulator{L"--size 640x480 --scene play --pos 700,40"};
+    Win32Desktop desktop;
+    std::string title;
+    std::vector<std::pair<int, int>> positions;
+    int hotkey = 0;
+};
+
+void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {
+    PlayScene scene(state);
+    if (!scene.Ready(state)) return;
+    Win32Tick world(scene.desktop);
     for (auto _ : state) {
         if (world.tick.Run() != TickOutcome::Idle) state.SkipWithError("the tick did not end idle");
     }
-    state.counters["pixelReads"] = static_cast<double>(recording.reads.size());
+    state.counters["pixelReads"] = static_cast<double>(scene.positions.size());
 }
 BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)
     ->Unit(benchmark::kMicrosecond)
@@ -124,101 +141,66 @@ BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)
 
 // The floor: the GetPixel calls the triggers made in a tick, on the game's DC taken once.
 void BM_Win32TickPixelReadsAlone(benchmark::State& state) {
-    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
-    if (simulator.Window() == nullptr) {
-        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+    PlayScene scene(state);
+    if (!scene.Ready(state)) return;
+    const std::unique_ptr<IWindowDc> dc = scene.desktop.GetDC(ToWindowId(scene.simulator.Window()));
+    if (!dc) {
+        state.SkipWithError("no DC for the game");
         return;
     }
-    Win32Desktop realDesktop;
-    RecordingDesktop recording(realDesktop);
-    {
-        Win32Tick first(recording);
-        if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
-    }
-    const std::vector<std::pair<int, int>> positions = recording.reads;
-    if (positions.empty()) state.SkipWithError("the tick read no pixel");
-    const std::unique_ptr<IWindowDc> dc = realDesktop.GetDC(ToWindowId(simulator.Window()));
-    if (!dc) state.SkipWithError("no DC for the game");
     for (auto _ : state) {
-        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(dc->GetPixel(x, y));
+        for (const auto& [x, y] : scene.positions) benchmark::DoNotOptimize(dc->GetPixel(x, y));
     }
-    state.counters["pixelReads"] = static_cast<double>(positions.size());
+    state.counters["pixelReads"] = static_cast<double>(scene.positions.size());
 }
 BENCHMARK(BM_Win32TickPixelReadsAlone)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
 
-// The tick's floor: the Win32 calls a tick of play makes, raw, one after another: the foreground
-// query, FindWindowA for the game's title, GetClientRect, GetDC, the GetPixel calls the triggers
-// made, the hotkey's GetAsyncKeyState and ReleaseDC. What the tick adds is its own logic, the
-// wrappers and the settings it reads.
-void BM_Win32TickRawCalls(benchmark::State& state) {
-    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
-    if (simulator.Window() == nullptr) {
-        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+// The tick's Win32 calls made raw, one after another: the foreground query, FindWindowA for the
+// game's title, GetClientRect, GetDC, the GetPixel calls the triggers made, the hotkey's
+// GetAsyncKeyState and ReleaseDC. With `WithDpi`, also the calls the tick adds to those: the game
+// window's DPI awareness read and set on the thread around GetClientRect and around the DC's use
+// (so that a DPI-unaware game is read in its own coordinates), each time put back. (The minimized
+// check asks only about the tool's own window, which is not in front here.)
+template <bool WithDpi>
+void RawTickCalls(benchmark::State& state) {
+    PlayScene scene(state);
+    if (!scene.Ready(state)) return;
+    const DpiAwarenessFunctions& dpi = DpiAwarenessFunctions::System();
+    if (WithDpi && !dpi.Available()) {
+        state.SkipWithError("no per-thread DPI awareness here");
         return;
     }
-    Win32Desktop realDesktop;
-    RecordingDesktop recording(realDesktop);
-    int hotkey = 0;
-    {
-        Win32Tick first(recording);
-        if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
-        hotkey = first.settings.settings.cmbKey.front();
-    }
-    const std::vector<std::pair<int, int>> positions = recording.reads;
-    const std::string title = recording.title;
-    if (positions.empty() || title.empty()) state.SkipWithError("the tick read no pixel or found no game");
+    // The window's awareness on the thread, or nothing without WithDpi; the previous one back.
+    const auto enterWindowDpi = [&dpi](HWND window) -> DPI_AWARENESS_CONTEXT {
+        return WithDpi ? dpi.setThreadDpiAwarenessContext(dpi.getWindowDpiAwarenessContext(window)) : nullptr;
+    };
+    const auto leaveWindowDpi = [&dpi](DPI_AWARENESS_CONTEXT previous) {
+        if (WithDpi) dpi.setThreadDpiAwarenessContext(previous);
+    };
     for (auto _ : state) {
         benchmark::DoNotOptimize(::GetForegroundWindow());
-        const HWND game = ::FindWindowA(nullptr, title.c_str());
+        const HWND game = ::FindWindowA(nullptr, scene.title.c_str());
         RECT client{};
+        DPI_AWARENESS_CONTEXT previous = enterWindowDpi(game);
         benchmark::DoNotOptimize(::GetClientRect(game, &client));
+        leaveWindowDpi(previous);
+        previous = enterWindowDpi(game);
         const HDC dc = ::GetDC(game);
-        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(::GetPixel(dc, x, y));
-        benchmark::DoNotOptimize(::GetAsyncKeyState(hotkey));
+        for (const auto& [x, y] : scene.positions) benchmark::DoNotOptimize(::GetPixel(dc, x, y));
+        benchmark::DoNotOptimize(::GetAsyncKeyState(scene.hotkey));
         ::ReleaseDC(game, dc);
+        leaveWindowDpi(previous);
     }
-    state.counters["pixelReads"] = static_cast<double>(positions.size());
+    state.counters["pixelReads"] = static_cast<double>(scene.positions.size());
 }
+
+// The tick's floor: the calls of its plain reading of the game. What the tick adds is its own
+// logic, the wrappers, the settings it reads, and its DPI awareness calls.
+void BM_Win32TickRawCalls(benchmark::State& state) { RawTickCalls<false>(state); }
 BENCHMARK(BM_Win32TickRawCalls)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
 
-// The floor above and the calls the tick adds to it: the game window's DPI awareness read and set
-// on the thread around GetClientRect and around the DC's use (so that a DPI-unaware game is read
-// in its own coordinates), each time put back. (The minimized check asks only about the tool's own
-// window, which is not in front here.) The tick against this: its own work alone.
-void BM_Win32TickRawCallsWithDpi(benchmark::State& state) {
-    const orb::testing::GameSimProcess simulator(L"--size 640x480 --scene play --pos 700,40");
-    if (simulator.Window() == nullptr) {
-        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
-        return;
-    }
-    Win32Desktop realDesktop;
-    RecordingDesktop recording(realDesktop);
-    int hotkey = 0;
-    {
-        Win32Tick first(recording);
-        if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
-        hotkey = first.settings.settings.cmbKey.front();
-    }
-    const std::vector<std::pair<int, int>> positions = recording.reads;
-    const std::string title = recording.title;
-    const DpiAwarenessFunctions& dpi = DpiAwarenessFunctions::System();
-    if (!dpi.Available()) state.SkipWithError("no per-thread DPI awareness here");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(::GetForegroundWindow());
-        const HWND game = ::FindWindowA(nullptr, title.c_str());
-        RECT client{};
-        DPI_AWARENESS_CONTEXT previous = dpi.setThreadDpiAwarenessContext(dpi.getWindowDpiAwarenessContext(game));
-        benchmark::DoNotOptimize(::GetClientRect(game, &client));
-        dpi.setThreadDpiAwarenessContext(previous);
-        previous = dpi.setThreadDpiAwarenessContext(dpi.getWindowDpiAwarenessContext(game));
-        const HDC dc = ::GetDC(game);
-        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(::GetPixel(dc, x, y));
-        benchmark::DoNotOptimize(::GetAsyncKeyState(hotkey));
-        ::ReleaseDC(game, dc);
-        dpi.setThreadDpiAwarenessContext(previous);
-    }
-    state.counters["pixelReads"] = static_cast<double>(positions.size());
-}
+// The floor with the DPI awareness calls: the tick against this is its own work alone.
+void BM_Win32TickRawCallsWithDpi(benchmark::State& state) { RawTickCalls<true>(state); }
 BENCHMARK(BM_Win32TickRawCallsWithDpi)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
 
 }  // namespace

@@ -33,7 +33,7 @@ std::int32_t ImageWriter::WriteUnderSizeLimit(const std::string& jpegName, DibHa
     // earlier one is never replaced by an attempt that does not fit.
     if (m_library.CanSearchSize()) return m_library.DIBtoJPGUnderSize(jpegName, dib, byteLimit);
     std::int32_t written = 0;
-    for (int quality = kFirstQuality; quality >= kLastQuality; quality -= kQualityStep) {
+    for (int quality = kSearchFirstQuality; quality >= kSearchLastQuality; quality -= kSearchQualityStep) {
         written = m_library.DIBtoJPG(jpegName, dib, quality, 0);
         if (written == 0) break;
         // A file that was written but cannot be measured is not known to fit: go on with a lower

@@ -18,11 +18,6 @@ public:
     // A null frame (no complete picture) writes nothing and fails.
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan);
 
-    // The JPEG qualities the size-limited format tries, best first.
-    static constexpr int kFirstQuality = 100;
-    static constexpr int kQualityStep = 10;
-    static constexpr int kLastQuality = 10;
-
 private:
     // Writes JPEGs from quality 100 down until one fits the size limit (or has the library do
     // the search in memory when it can); the last library result.

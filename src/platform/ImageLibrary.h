@@ -10,6 +10,12 @@ namespace orb {
 // A bitmap handle of the library; 0 is no bitmap.
 using DibHandle = std::int32_t;
 
+// The JPEG qualities of the size search, best first: the library's own search and the loop of
+// writes run with a library without one try the same.
+inline constexpr int kSearchFirstQuality = 100;
+inline constexpr int kSearchQualityStep = 10;
+inline constexpr int kSearchLastQuality = 10;
+
 class IImageLibrary {
 public:
     virtual ~IImageLibrary() = default;

@@ -142,45 +142,55 @@ std::optional<std::uint64_t> CodedBits(const JpegSymbolCounts& counts, const Fil
     return bits;
 }
 
-TEST(JpegProbeTest, TheCountedSymbolsAreTheOnesTheFileCodes) {
+// Runs `check(picture, quality, file, counts)` for every picture at every quality, with the file
+// EncodeJpeg makes and the symbols the probe counts for it.
+template <typename Check>
+void ForEachEncoding(Check check) {
     for (const Picture& picture : Pictures())
         for (const int quality : kQualities) {
             SCOPED_TRACE(picture.name + ", quality " + std::to_string(quality));
             std::vector<std::uint8_t> file;
-            ASSERT_TRUE(EncodeJpeg(picture.bitmap, quality, file));
-            const std::optional<FileLayout> layout = ReadLayout(file);
-            ASSERT_TRUE(layout);
-            const std::optional<JpegSymbolCounts> counts = CountJpegSymbols(picture.bitmap, quality);
-            ASSERT_TRUE(counts);
-            const std::optional<std::uint64_t> bits = CodedBits(*counts, *layout);
-            ASSERT_TRUE(bits) << "a counted symbol has no code in the file";
-            // The data is the coded bits, padded with at most 7 bits to a whole byte.
-            EXPECT_LE(*bits, 8 * layout->scanBytes);
-            EXPECT_GT(*bits + 8, 8 * layout->scanBytes);
-            // No other coding of those symbols is shorter than the bound; a wide gap would mean
-            // the bound is of no use to the search.
-            const double least = LeastScanBits(*counts);
-            EXPECT_LE(least, static_cast<double>(*bits));
-            if (*bits > 100000) {
-                EXPECT_GT(least, 0.95 * static_cast<double>(*bits));
+            if (!EncodeJpeg(picture.bitmap, quality, file)) {
+                ADD_FAILURE() << "not encoded";
+                continue;
             }
+            const std::optional<JpegSymbolCounts> counts = CountJpegSymbols(picture.bitmap, quality);
+            if (!counts) {
+                ADD_FAILURE() << "not counted";
+                continue;
+            }
+            check(picture, quality, file, *counts);
         }
 }
 
+TEST(JpegProbeTest, TheCountedSymbolsAreTheOnesTheFileCodes) {
+    ForEachEncoding([](const Picture&, int, const std::vector<std::uint8_t>& file, const JpegSymbolCounts& counts) {
+        const std::optional<FileLayout> layout = ReadLayout(file);
+        ASSERT_TRUE(layout);
+        const std::optional<std::uint64_t> bits = CodedBits(counts, *layout);
+        ASSERT_TRUE(bits) << "a counted symbol has no code in the file";
+        // The data is the coded bits, padded with at most 7 bits to a whole byte.
+        EXPECT_LE(*bits, 8 * layout->scanBytes);
+        EXPECT_GT(*bits + 8, 8 * layout->scanBytes);
+        // No other coding of those symbols is shorter than the bound; a wide gap would mean the
+        // bound is of no use to the search.
+        const double least = LeastScanBits(counts);
+        EXPECT_LE(least, static_cast<double>(*bits));
+        if (*bits > 100000) {
+            EXPECT_GT(least, 0.95 * static_cast<double>(*bits));
+        }
+    });
+}
+
 TEST(JpegProbeTest, AnAttemptIsRuledOutOnlyWhenItsFileIsLongerThanTheLimit) {
-    for (const Picture& picture : Pictures())
-        for (const int quality : kQualities) {
-            SCOPED_TRACE(picture.name + ", quality " + std::to_string(quality));
-            std::vector<std::uint8_t> file;
-            ASSERT_TRUE(EncodeJpeg(picture.bitmap, quality, file));
+    ForEachEncoding(
+        [](const Picture& picture, int quality, const std::vector<std::uint8_t>& file, const JpegSymbolCounts& counts) {
             const std::size_t size = file.size();
             for (const std::size_t limit : {size, size + 1, 2 * size, std::size_t{SIZE_MAX}}) {
                 EXPECT_EQ(ProbeJpegLength(picture.bitmap, quality, limit), JpegProbe::Undecided) << "limit " << limit;
             }
             // Far below the file, with detail everywhere: ruled out (early, which is the point).
-            const std::optional<JpegSymbolCounts> counts = CountJpegSymbols(picture.bitmap, quality);
-            ASSERT_TRUE(counts);
-            const double leastBytes = LeastScanBits(*counts) / 8;
+            const double leastBytes = LeastScanBits(counts) / 8;
             if (picture.even && leastBytes > 2000) {
                 for (const double share : {0.0, 0.25, 0.5, 0.9}) {
                     const auto limit = static_cast<std::size_t>(share * leastBytes);
@@ -188,7 +198,7 @@ TEST(JpegProbeTest, AnAttemptIsRuledOutOnlyWhenItsFileIsLongerThanTheLimit) {
                         << "limit " << limit << " of a file of " << size;
                 }
             }
-        }
+        });
 }
 
 TEST(JpegProbeTest, APictureTheEncoderRefusesIsNeitherCountedNorRuledOut) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ImgctlInternal.h"
+#include "platform/ImageLibrary.h"
 #include "platform/win32/DibInfo.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/Handles.h"

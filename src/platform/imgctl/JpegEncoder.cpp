@@ -195,11 +195,9 @@ int MagnitudeBits(int value) {
 struct ProbeState {
     JpegSymbolCounts counts;
     int lastDc[MAX_COMPS_IN_SCAN] = {};
-    bool wholePicture = false;  // count every MCU, never stop early
-    double limitBits = 0;       // a scan of more bits makes a file longer than the limit
-    std::int64_t mcus = 0;      // counted so far
-    std::int64_t totalMcus = 0;
-    std::int64_t mcusPerRow = 1;
+    bool wholePicture = false;   // count every MCU, never stop early
+    double limitBits = 0;        // a scan of more bits makes a file longer than the limit
+    std::int64_t mcus = 0;       // counted so far
     std::int64_t nextCheck = 0;  // the MCU count at which the bound is looked at next
     JpegProbe verdict = JpegProbe::Undecided;
 };
@@ -292,20 +290,27 @@ void CountBlock(j_compress_ptr info, const JCOEF* block, int& lastDc, std::array
 // Ends the probe's run of the encoder (the jump back to RunProbe).
 [[noreturn]] void StopProbe(j_compress_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
+// The MCUs of a row, and of the whole scan.
+std::int64_t McusPerRow(j_compress_ptr info) { return static_cast<std::int64_t>(info->MCUs_per_row); }
+std::int64_t TotalMcus(j_compress_ptr info) {
+    return McusPerRow(info) * static_cast<std::int64_t>(info->MCU_rows_in_scan);
+}
+
 void LookAtBound(j_compress_ptr info, ProbeState& state) {
+    const std::int64_t totalMcus = TotalMcus(info);
     const double least = LeastScanBits(state.counts);
     if (least > state.limitBits) {
         state.verdict = JpegProbe::LongerThanLimit;
         StopProbe(info);
     }
-    const double projected = least * static_cast<double>(state.totalMcus) / static_cast<double>(state.mcus);
+    const double projected = least * static_cast<double>(totalMcus) / static_cast<double>(state.mcus);
     if (projected < kLikelyFitsShare * state.limitBits) StopProbe(info);  // undecided, and likely to fit
     // Next, where the projection passes the limit: at least one MCU row and at most an eighth of
     // the picture further on.
     const double crossing = static_cast<double>(state.mcus) * state.limitBits / std::max(least, 1.0);
     const std::int64_t step = static_cast<std::int64_t>(
-        std::min(crossing - static_cast<double>(state.mcus), static_cast<double>(state.totalMcus) / 8));
-    state.nextCheck = state.mcus + std::max(step, state.mcusPerRow);
+        std::min(crossing - static_cast<double>(state.mcus), static_cast<double>(totalMcus) / 8));
+    state.nextCheck = state.mcus + std::max(step, McusPerRow(info));
 }
 
 // Takes the entropy encoder's place: counts each MCU instead of coding it.
@@ -341,14 +346,13 @@ bool RunProbe(jpeg_compress_struct& info, ErrorManager& error, DiscardDestinatio
         ERREXIT(&info, JERR_NOT_COMPILED);
     }
     info.entropy->encode_mcu = CountMcu;
-    state.mcusPerRow = static_cast<std::int64_t>(info.MCUs_per_row);
-    state.totalMcus = state.mcusPerRow * static_cast<std::int64_t>(info.MCU_rows_in_scan);
-    state.nextCheck = std::max(state.totalMcus / 8, state.mcusPerRow);
+    state.nextCheck = std::max(TotalMcus(&info) / 8, McusPerRow(&info));
     while (info.next_scanline < info.image_height) {
         jpeg_write_scanlines(&info, rows + info.next_scanline, info.image_height - info.next_scanline);
     }
+    const bool everyMcuCounted = state.mcus == TotalMcus(&info);
     jpeg_destroy_compress(&info);
-    return state.mcus == state.totalMcus;  // every MCU was counted
+    return everyMcuCounted;
 }
 
 bool Probe(const Bitmap& bitmap, int quality, ProbeState& state) {

@@ -42,9 +42,4 @@ using DIBtoPNGWFunction = int(WINAPI*)(const wchar_t*, int, int);
 using DIBtoJPGWFunction = int(WINAPI*)(const wchar_t*, int, int, int);
 using DIBtoJPGUnderSizeWFunction = int(WINAPI*)(const wchar_t*, int, double, int);
 
-// The qualities of the size search, best first.
-inline constexpr int kSearchFirstQuality = 100;
-inline constexpr int kSearchQualityStep = 10;
-inline constexpr int kSearchLastQuality = 10;
-
 }  // namespace orb::imgctl
