@@ -1,7 +1,9 @@
 # What every Windows target of the project shares.
 
-# The Win32 API in its wide form, without the min/max macros, for Windows 10 and later.
-set(ORB_WIN32_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+# The Win32 API in its wide form, without the min/max macros, for Windows 7 SP1 and later: the
+# headers then refuse a direct call of anything newer (src/platform/win32/WinDynCalls.h looks such
+# functions up).
+set(ORB_WIN32_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
 # A program or library that runs from a folder without installing anything: statically linked,
 # written into bin/ beside the others. Programs with wWinMain or wmain take UNICODE_ENTRY.

@@ -10,7 +10,9 @@
   then English; LICENSE.txt the repository's LICENSE; the notice the licence texts of the versions
   built (scripts/notices.py);
 - the binaries: no debug sections and no symbol table, a debug link to NAME.debug, the PE time
-  stamp the commit's (EPOCH), no source or build folder named inside;
+  stamp the commit's (EPOCH), no source or build folder named inside; every load-time import on
+  packaging/allowed-imports.txt for Windows 7 or older (scripts/check-imports.py); the program's
+  manifest names Windows 7 to 11 and long paths;
 - every entry stamped with the commit's time.
 Prints one line per check; exits non-zero at the first failure.
 """
@@ -84,6 +86,30 @@ def check_binary(name, data, epoch, folders):
         if folder.encode() in data:
             fail(f"{name} names the folder {folder}")
     ok(f"{name}: {len(data)} bytes, stripped, debug link to {name}.debug, time stamp {wanted}")
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        if subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "check-imports.py"), path]).returncode:
+            fail(f"{name} imports what Windows 7 does not have")
+
+
+# The supportedOS ids of Windows 7, 8, 8.1 and 10/11.
+SUPPORTED_OS = ["35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
+                "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"]
+
+
+def check_manifest(data):
+    start, end = data.find(b"<assembly"), data.find(b"</assembly>")
+    if start < 0 or end < start:
+        fail("Orbelshutter.exe has no manifest")
+    manifest = data[start:end].decode("utf-8", errors="replace")
+    ids = re.findall(r'supportedOS Id="\{([0-9a-f-]+)\}"', manifest)
+    if sorted(ids) != sorted(SUPPORTED_OS):
+        fail(f"the manifest's supportedOS ids are {ids}, not Windows 7, 8, 8.1 and 10/11")
+    if not re.search(r"<longPathAware[^>]*>true</longPathAware>", manifest):
+        fail("the manifest does not declare longPathAware")
+    ok("Orbelshutter.exe's manifest: Windows 7, 8, 8.1, 10/11, long paths")
 
 
 def main(zip_path, epoch):
@@ -132,6 +158,7 @@ def main(zip_path, epoch):
                os.path.realpath(os.path.join(ROOT, ".work", "deps"))}
     for name in ["Orbelshutter.exe", "imgctl.dll"]:
         check_binary(name, content[name], epoch, sorted(folders))
+    check_manifest(content["Orbelshutter.exe"])
 
     with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
         if f"{top}.zip" not in f.read():

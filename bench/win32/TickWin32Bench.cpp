@@ -165,8 +165,8 @@ template <bool WithDpi>
 void RawTickCalls(benchmark::State& state) {
     PlayScene scene(state);
     if (!scene.Ready(state)) return;
-    const DpiAwarenessFunctions& dpi = DpiAwarenessFunctions::System();
-    if (WithDpi && !dpi.Available()) {
+    const DynCalls& dpi = DynCalls::System();
+    if (WithDpi && (dpi.setThreadDpiAwarenessContext == nullptr || dpi.getWindowDpiAwarenessContext == nullptr)) {
         state.SkipWithError("no per-thread DPI awareness here");
         return;
     }

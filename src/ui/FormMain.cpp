@@ -223,8 +223,7 @@ HWND* FormMain::ControlSlot(int id) {
 }
 
 bool FormMain::OnCreate() {
-    m_dpi = static_cast<int>(::GetDpiForWindow(m_hwnd));
-    if (m_dpi <= 0) m_dpi = kDesignDpi;
+    m_dpi = win32::DpiOfWindow(m_hwnd, *m_services.dynCalls);
     MakeFonts(m_dpi);
 
     for (const ControlDef& def : kFormLayout) {
@@ -308,8 +307,7 @@ void FormMain::ApplyDpi(int dpi, const RECT* suggestedWindowRect) {
     const int clientWidth = ScaleToDpi(kClientWidth, dpi);
     const int clientHeight = ScaleToDpi(kClientHeight, dpi);
     RECT outer{0, 0, clientWidth, clientHeight};
-    if (!::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExStyle, static_cast<UINT>(dpi)))
-        ::AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    win32::AdjustWindowRectForDpi(outer, kWindowStyle, kWindowExStyle, dpi, *m_services.dynCalls);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int x = 0, y = 0;
     if (suggestedWindowRect != nullptr) {

@@ -17,6 +17,7 @@
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/WinDynCalls.h"
 #include "settings/CaptureSettings.h"
 #include "ui/FormLayout.h"
 #include "ui/ProfileCommands.h"
@@ -37,6 +38,8 @@ struct FormServices {
     std::function<bool()> confirmOverwrite = {};
     // The code page of profile files; null for the system's ANSI code page.
     ICodePage* codePage = nullptr;
+    // The system functions newer than Windows 7 SP1 (the window's DPI); tests may report them missing.
+    const win32::DynCalls* dynCalls = &win32::DynCalls::System();
 };
 
 // The real services, owned together; they must outlive the window they are handed to.

@@ -2,12 +2,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/win32/WinDynCalls.h"
 #include "ui/FormMain.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    // The manifest declares per-monitor (v2) DPI awareness; this covers a start without it.
-    if (::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()) == DPI_AWARENESS_UNAWARE)
-        ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // The manifest declares per-monitor DPI awareness (v2 on Windows 10 1703 and later, v1 on
+    // 8.1, system-wide on 7 and 8); this covers a start without it.
+    orb::win32::EnsureProcessDpiAware();
 
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);

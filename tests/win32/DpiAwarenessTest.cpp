@@ -31,12 +31,20 @@ void Fill(HDC dc, const RECT& client) {
     ::FillRect(dc, &client, static_cast<HBRUSH>(brush.Get()));
 }
 
-bool Same(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) { return ::AreDpiAwarenessContextsEqual(a, b) != FALSE; }
+// The system's functions (the tests need them; the build's headers do not declare them).
+const DynCalls& Calls() { return DynCalls::System(); }
 
-DPI_AWARENESS_CONTEXT ThreadContext() { return ::GetThreadDpiAwarenessContext(); }
+bool Same(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) {
+    using AreEqualFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+    static const auto areEqual = LookUpSystemFunction<AreEqualFn>(L"user32.dll", "AreDpiAwarenessContextsEqual");
+    return areEqual != nullptr && areEqual(a, b) != FALSE;
+}
+
+DPI_AWARENESS_CONTEXT ThreadContext() { return Calls().getThreadDpiAwarenessContext(); }
+DPI_AWARENESS_CONTEXT WindowContext(HWND window) { return Calls().getWindowDpiAwarenessContext(window); }
 
 const char* Name(DPI_AWARENESS_CONTEXT context) {
-    switch (::GetAwarenessFromDpiAwarenessContext(context)) {
+    switch (Calls().getAwarenessFromDpiAwarenessContext(context)) {
         case DPI_AWARENESS_UNAWARE: return "unaware";
         case DPI_AWARENESS_SYSTEM_AWARE: return "system aware";
         case DPI_AWARENESS_PER_MONITOR_AWARE: return "per-monitor aware";
@@ -48,9 +56,9 @@ const char* Name(DPI_AWARENESS_CONTEXT context) {
 // under test).
 class ThreadIn {
 public:
-    explicit ThreadIn(DPI_AWARENESS_CONTEXT context) : m_previous(::SetThreadDpiAwarenessContext(context)) {}
+    explicit ThreadIn(DPI_AWARENESS_CONTEXT context) : m_previous(Calls().setThreadDpiAwarenessContext(context)) {}
     ~ThreadIn() {
-        if (m_previous != nullptr) ::SetThreadDpiAwarenessContext(m_previous);
+        if (m_previous != nullptr) Calls().setThreadDpiAwarenessContext(m_previous);
     }
     ThreadIn(const ThreadIn&) = delete;
     ThreadIn& operator=(const ThreadIn&) = delete;
@@ -76,14 +84,15 @@ void PrintTo(const AwarenessCase& c, std::ostream* os) { *os << c.name; }
 class ReadsInTheWindowsAwareness : public ::testing::TestWithParam<AwarenessCase> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(DpiAwarenessFunctions::System().Available()) << "the system has no per-thread DPI awareness";
+        ASSERT_NE(Calls().setThreadDpiAwarenessContext, nullptr) << "the system has no per-thread DPI awareness";
+        ASSERT_NE(Calls().getWindowDpiAwarenessContext, nullptr);
         ASSERT_TRUE(m_caller.Set());
         m_window = WindowIn(GetParam().window, "Orbelshutter DPI window 5c1e");
         ASSERT_NE(m_window->Hwnd(), nullptr);
         // What the checks below rest on: the window has the awareness it was made in, and the
         // thread another one, so that a switch and a restore both show.
-        ASSERT_TRUE(Same(::GetWindowDpiAwarenessContext(m_window->Hwnd()), GetParam().window))
-            << Name(::GetWindowDpiAwarenessContext(m_window->Hwnd()));
+        ASSERT_TRUE(Same(WindowContext(m_window->Hwnd()), GetParam().window))
+            << Name(WindowContext(m_window->Hwnd()));
         ASSERT_TRUE(Same(ThreadContext(), GetParam().caller)) << Name(ThreadContext());
         ASSERT_FALSE(Same(GetParam().window, GetParam().caller));
     }
@@ -167,9 +176,8 @@ TEST_P(ReadsInTheWindowsAwareness, AWindowDestroyedWhileItsDcIsHeldLeavesTheCall
 }
 
 TEST_P(ReadsInTheWindowsAwareness, WithoutTheFunctionsNothingChanges) {
-    const DpiAwarenessFunctions missing;  // a system before Windows 10 1607
     {
-        const ThreadDpiAwarenessGuard guard(m_window->Hwnd(), missing);
+        const ThreadDpiAwarenessGuard guard(m_window->Hwnd(), DynCalls::Missing());  // before Windows 10 1607
         EXPECT_FALSE(guard.Active());
         ExpectCaller("inside a guard without the functions");
     }
@@ -223,8 +231,8 @@ TEST(GameSimDpiTest, TheSwitchSetsTheWindowsAwarenessSeenFromAnotherProcess) {
         SCOPED_TRACE(Narrow(c.argument));
         const GameSimProcess game(std::wstring(L"--size 320x240 --pos 20,40 --dpi ") + c.argument);
         ASSERT_NE(game.Window(), nullptr);
-        const DPI_AWARENESS_CONTEXT seen = ::GetWindowDpiAwarenessContext(game.Window());
-        EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(seen), c.expected) << Name(seen);
+        const DPI_AWARENESS_CONTEXT seen = WindowContext(game.Window());
+        EXPECT_EQ(Calls().getAwarenessFromDpiAwarenessContext(seen), c.expected) << Name(seen);
         Win32Desktop desktop;
         {
             const std::unique_ptr<IWindowDc> dc = desktop.GetDC(ToWindowId(game.Window()));

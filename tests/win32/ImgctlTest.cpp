@@ -31,6 +31,7 @@
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/WinDynCalls.h"
 #include "settings/TextValue.h"
 
 namespace orb::win32 {
@@ -428,7 +429,7 @@ struct LoadedLibrary {
     explicit LoadedLibrary(const std::wstring& path) : module(::LoadLibraryW(path.c_str())) {}
     template <typename Function>
     Function Get(const char* name) const {
-        return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module.Get(), name)));
+        return LookUpFunction<Function>(module.Get(), name);
     }
     bool Has(const char* name) const { return ::GetProcAddress(module.Get(), name) != nullptr; }
     UniqueHmodule module;

@@ -26,6 +26,7 @@
 #include "GameSimProcess.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "platform/win32/WinDynCalls.h"
 #include "ui/FormMain.h"
 
 namespace orb::ui {
@@ -51,8 +52,7 @@ long CountGdiTableEntries() {
     constexpr std::size_t kTypeByte = 14;
     constexpr std::size_t kEntries = 0x10000;
     using QueryInformation = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<QueryInformation>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    const auto query = win32::LookUpSystemFunction<QueryInformation>(L"ntdll.dll", "NtQueryInformationProcess");
     PROCESS_BASIC_INFORMATION basic{};
     if (query == nullptr ||
         query(::GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0 ||

@@ -12,6 +12,7 @@
 #include "platform/win32/BaseWindow.h"
 #include "platform/win32/DibInfo.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/WinDynCalls.h"
 
 namespace orb::gamesim {
 namespace {
@@ -95,10 +96,8 @@ std::optional<Options> ParseOptions(int argc, wchar_t** argv) {
 // function is looked up at run time (Windows 10 1607 and later); false when it is missing or
 // refuses (Wine 8 has no per-monitor v2: v1 is taken then).
 bool SetThreadDpiAwareness(bool aware) {
-    using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-    const auto set = reinterpret_cast<SetContext>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+    const auto set = win32::LookUpSystemFunction<win32::DynCalls::SetThreadDpiAwarenessContextFn>(
+        L"user32.dll", "SetThreadDpiAwarenessContext");
     if (set == nullptr) return false;
     if (!aware) return set(DPI_AWARENESS_CONTEXT_UNAWARE) != nullptr;
     return set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) != nullptr ||

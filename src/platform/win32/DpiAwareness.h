@@ -7,36 +7,22 @@
 
 #include <utility>
 
+#include "platform/win32/WinDynCalls.h"
+
 namespace orb::win32 {
 
-// The user32 functions for per-thread DPI awareness (Windows 10 1607 and later), looked up at
-// run time: on a system without them both are null and every read is made as before.
-struct DpiAwarenessFunctions {
-    using GetWindowContext = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
-    using SetThreadContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-
-    GetWindowContext getWindowDpiAwarenessContext = nullptr;
-    SetThreadContext setThreadDpiAwarenessContext = nullptr;
-
-    bool Available() const noexcept {
-        return getWindowDpiAwarenessContext != nullptr && setThreadDpiAwarenessContext != nullptr;
-    }
-    // The system's, looked up once.
-    static const DpiAwarenessFunctions& System() noexcept;
-};
-
 // Sets the calling thread's DPI awareness to that of `window` for the guard's lifetime, then puts
-// the previous awareness back. Does nothing when the functions are missing or the window's
-// awareness cannot be read (a window destroyed meanwhile). Guards of one thread end in the reverse
-// order of their start, as local variables do.
+// the previous awareness back. Does nothing when the functions are missing (before Windows 10
+// 1607: every read is made as before) or the window's awareness cannot be read (a window
+// destroyed meanwhile). Guards of one thread end in the reverse order of their start, as local
+// variables do.
 class ThreadDpiAwarenessGuard {
 public:
     ThreadDpiAwarenessGuard() noexcept = default;
-    explicit ThreadDpiAwarenessGuard(HWND window,
-                                     const DpiAwarenessFunctions& functions = DpiAwarenessFunctions::System()) noexcept
-        : m_set(functions.setThreadDpiAwarenessContext) {
-        if (!functions.Available() || window == nullptr) return;
-        const DPI_AWARENESS_CONTEXT windowContext = functions.getWindowDpiAwarenessContext(window);
+    explicit ThreadDpiAwarenessGuard(HWND window, const DynCalls& calls = DynCalls::System()) noexcept
+        : m_set(calls.setThreadDpiAwarenessContext) {
+        if (m_set == nullptr || calls.getWindowDpiAwarenessContext == nullptr || window == nullptr) return;
+        const DPI_AWARENESS_CONTEXT windowContext = calls.getWindowDpiAwarenessContext(window);
         if (windowContext == nullptr) return;
         m_previous = m_set(windowContext);  // null when refused: nothing to put back
     }
@@ -62,7 +48,7 @@ public:
     }
 
 private:
-    DpiAwarenessFunctions::SetThreadContext m_set = nullptr;
+    DynCalls::SetThreadDpiAwarenessContextFn m_set = nullptr;
     DPI_AWARENESS_CONTEXT m_previous = nullptr;
 };
 

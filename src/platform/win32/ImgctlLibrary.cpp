@@ -10,6 +10,7 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/WinDynCalls.h"
 
 namespace orb::win32 {
 namespace {
@@ -22,12 +23,6 @@ std::wstring LibraryPath() {
     if (folder.empty()) return {};
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     return folder + kLibraryName;
-}
-
-template <typename Function>
-Function Resolve(HMODULE module, const char* name) {
-    // Through the generic function pointer type, which converts to any other without a warning.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }
 
 }  // namespace
@@ -63,13 +58,13 @@ struct ImgctlLibrary::Impl {
         if (!candidate) return false;
 
         const HMODULE m = candidate.Get();
-        auto toDib = Resolve<imgctl::DCtoDIBFunction>(m, "DCtoDIB");
-        auto toPng = Resolve<imgctl::DIBtoPNGFunction>(m, "DIBtoPNG");
-        auto toJpg = Resolve<imgctl::DIBtoJPGFunction>(m, "DIBtoJPG");
-        auto remove = Resolve<imgctl::DeleteDIBFunction>(m, "DeleteDIB");
+        auto toDib = LookUpFunction<imgctl::DCtoDIBFunction>(m, "DCtoDIB");
+        auto toPng = LookUpFunction<imgctl::DIBtoPNGFunction>(m, "DIBtoPNG");
+        auto toJpg = LookUpFunction<imgctl::DIBtoJPGFunction>(m, "DIBtoJPG");
+        auto remove = LookUpFunction<imgctl::DeleteDIBFunction>(m, "DeleteDIB");
         if (toDib == nullptr || toPng == nullptr || toJpg == nullptr || remove == nullptr) return false;
-        auto toPngW = Resolve<imgctl::DIBtoPNGWFunction>(m, "DIBtoPNGW");
-        auto toJpgW = Resolve<imgctl::DIBtoJPGWFunction>(m, "DIBtoJPGW");
+        auto toPngW = LookUpFunction<imgctl::DIBtoPNGWFunction>(m, "DIBtoPNGW");
+        auto toJpgW = LookUpFunction<imgctl::DIBtoJPGWFunction>(m, "DIBtoJPGW");
         const bool wide = toPngW != nullptr && toJpgW != nullptr;
 
         module = std::move(candidate);
@@ -79,7 +74,7 @@ struct ImgctlLibrary::Impl {
         dibToJpgW = wide ? toJpgW : nullptr;
         dibToPngA = wide ? nullptr : toPng;
         dibToJpgA = wide ? nullptr : toJpg;
-        underSize = wide ? Resolve<imgctl::DIBtoJPGUnderSizeWFunction>(m, "DIBtoJPGUnderSizeW") : nullptr;
+        underSize = wide ? LookUpFunction<imgctl::DIBtoJPGUnderSizeWFunction>(m, "DIBtoJPGUnderSizeW") : nullptr;
         return true;
     }
 };

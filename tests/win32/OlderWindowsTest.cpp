@@ -1,0 +1,118 @@
+// The main window on a Windows without the DPI functions of Windows 10 (7, 8, 8.1): the helper
+// reports them missing, the window takes its DPI from its device context and its frame from
+// AdjustWindowRectEx, and every control stands where the layout table puts it at that DPI.
+// win32.all runs this at the display's 96 DPI; win32.dpi144 runs it again with Wine's LogPixels
+// at 144 (ORB_TEST_SYSTEM_DPI tells the test which DPI the run was given).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "TestWindow.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/WinDynCalls.h"
+#include "ui/FormMain.h"
+
+namespace orb::ui {
+namespace {
+
+using orb::testing::PumpMessages;
+
+// The DPI this run was given (96 unless the environment says otherwise).
+int RunDpi() {
+    const char* text = std::getenv("ORB_TEST_SYSTEM_DPI");
+    return text != nullptr ? std::atoi(text) : kDesignDpi;
+}
+
+int ScreenDpi() {
+    win32::WindowDcGuard screen(nullptr);
+    return screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
+}
+
+RECT ClientRectOf(HWND control) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+class OlderWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(ScreenDpi(), RunDpi()) << "the run's DPI did not reach the display";
+        FormServices forForm = services.ForForm();
+        forForm.dynCalls = &win32::DynCalls::Missing();
+        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, forForm);
+        ASSERT_NE(form, nullptr);
+        ::KillTimer(form->Hwnd(), FormMain::kTimer1);
+        PumpMessages();
+    }
+    void TearDown() override {
+        form.reset();
+        PumpMessages();
+    }
+
+    Win32Services services;
+    std::unique_ptr<FormMain> form;
+};
+
+TEST_F(OlderWindowsTest, TheHelperReportsEveryNewerFunctionMissing) {
+    const win32::DynCalls& none = win32::DynCalls::Missing();
+    EXPECT_EQ(none.getDpiForWindow, nullptr);
+    EXPECT_EQ(none.adjustWindowRectExForDpi, nullptr);
+    EXPECT_EQ(none.getThreadDpiAwarenessContext, nullptr);
+    EXPECT_EQ(none.getWindowDpiAwarenessContext, nullptr);
+    EXPECT_EQ(none.setThreadDpiAwarenessContext, nullptr);
+    EXPECT_EQ(none.getAwarenessFromDpiAwarenessContext, nullptr);
+    EXPECT_EQ(none.setProcessDpiAwarenessContext, nullptr);
+    // Wine has them all, so the system's lookup finds real functions.
+    EXPECT_NE(win32::DynCalls::System().getDpiForWindow, nullptr);
+    EXPECT_NE(win32::DynCalls::System().setThreadDpiAwarenessContext, nullptr);
+}
+
+TEST_F(OlderWindowsTest, TheWindowTakesItsDeviceContextsDpiAndPlacesEveryControlByTheTable) {
+    const int dpi = RunDpi();
+    EXPECT_EQ(form->Dpi(), dpi);
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(form->Hwnd(), &client));
+    EXPECT_EQ(client.right, ScaleToDpi(kClientWidth, dpi));
+    EXPECT_EQ(client.bottom, ScaleToDpi(kClientHeight, dpi));
+    for (const ControlDef& def : kFormLayout) {
+        SCOPED_TRACE(def.name);
+        const HWND control = form->Control(def.id);
+        ASSERT_NE(control, nullptr);
+        const LayoutRect expected = ScaleToDpi(ClientPlacement(def), dpi);
+        const RECT actual = ClientRectOf(control);
+        EXPECT_EQ(actual.left, expected.x);
+        EXPECT_EQ(actual.top, expected.y);
+        EXPECT_EQ(actual.right - actual.left, expected.width);
+        EXPECT_EQ(actual.bottom - actual.top, expected.height);
+    }
+}
+
+// The two fallbacks on their own, against the functions the system has.
+TEST(DynCallsTest, FallbacksAgreeWithTheNewerFunctionsOnAWindowAtTheSystemsDpi) {
+    orb::testing::TestWindow window("Orbelshutter dyn calls window", 10, 10, 200, 100, nullptr);
+    const HWND hwnd = window.Hwnd();
+    ASSERT_NE(hwnd, nullptr);
+    const int fallbackDpi = win32::DpiOfWindow(hwnd, win32::DynCalls::Missing());
+    EXPECT_EQ(fallbackDpi, ScreenDpi());
+    EXPECT_EQ(win32::DpiOfWindow(nullptr, win32::DynCalls::Missing()), kDesignDpi);
+
+    constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT withFallback{0, 0, 369, 297};
+    ASSERT_TRUE(win32::AdjustWindowRectForDpi(withFallback, kStyle, 0, fallbackDpi, win32::DynCalls::Missing()));
+    RECT plain{0, 0, 369, 297};
+    ASSERT_TRUE(::AdjustWindowRectEx(&plain, kStyle, FALSE, 0));
+    EXPECT_EQ(withFallback.left, plain.left);
+    EXPECT_EQ(withFallback.top, plain.top);
+    EXPECT_EQ(withFallback.right, plain.right);
+    EXPECT_EQ(withFallback.bottom, plain.bottom);
+    EXPECT_LT(withFallback.top, 0) << "a caption lies above the client area";
+}
+
+}  // namespace
+}  // namespace orb::ui
