@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestWindow.h"
 #include "platform/win32/Handles.h"
@@ -112,6 +113,63 @@ TEST(DynCallsTest, FallbacksAgreeWithTheNewerFunctionsOnAWindowAtTheSystemsDpi) 
     EXPECT_EQ(withFallback.right, plain.right);
     EXPECT_EQ(withFallback.bottom, plain.bottom);
     EXPECT_LT(withFallback.top, 0) << "a caption lies above the client area";
+}
+
+// Making the process DPI aware at start, when the manifest has not: the decisions, with the
+// functions of Windows 10 played by fakes that record what they were asked.
+namespace fake {
+DPI_AWARENESS g_threadAwareness = DPI_AWARENESS_UNAWARE;
+std::vector<DPI_AWARENESS_CONTEXT> g_asked;   // what SetProcessDpiAwarenessContext was asked, in order
+DPI_AWARENESS_CONTEXT g_accepted = nullptr;  // the one context it accepts
+
+DPI_AWARENESS_CONTEXT WINAPI GetThreadContext() { return DPI_AWARENESS_CONTEXT_SYSTEM_AWARE; }
+DPI_AWARENESS WINAPI AwarenessOf(DPI_AWARENESS_CONTEXT) { return g_threadAwareness; }
+BOOL WINAPI SetProcessContext(DPI_AWARENESS_CONTEXT context) {
+    g_asked.push_back(context);
+    return context == g_accepted;
+}
+}  // namespace fake
+
+struct EnsureCase {
+    const char* name;
+    DPI_AWARENESS thread;
+    DPI_AWARENESS_CONTEXT accepted;
+    win32::ProcessDpiAwareness expected;
+    std::vector<DPI_AWARENESS_CONTEXT> asked;
+};
+
+TEST(DynCallsTest, AnUnawareProcessIsMadePerMonitorAwareWithTheBestContextTheSystemTakes) {
+    const EnsureCase cases[] = {
+        {"already aware", DPI_AWARENESS_PER_MONITOR_AWARE, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2,
+         win32::ProcessDpiAwareness::AlreadyAware, {}},
+        {"v2 taken", DPI_AWARENESS_UNAWARE, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2,
+         win32::ProcessDpiAwareness::MadePerMonitorAware, {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2}},
+        {"only v1 taken (Wine 8)", DPI_AWARENESS_UNAWARE, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE,
+         win32::ProcessDpiAwareness::MadePerMonitorAware,
+         {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE}},
+    };
+    win32::DynCalls calls;
+    calls.getThreadDpiAwarenessContext = &fake::GetThreadContext;
+    calls.getAwarenessFromDpiAwarenessContext = &fake::AwarenessOf;
+    calls.setProcessDpiAwarenessContext = &fake::SetProcessContext;
+    for (const EnsureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::g_threadAwareness = c.thread;
+        fake::g_accepted = c.accepted;
+        fake::g_asked.clear();
+        EXPECT_EQ(win32::EnsureProcessDpiAware(calls), c.expected);
+        EXPECT_EQ(fake::g_asked, c.asked);
+    }
+}
+
+// Without any of them (Windows 7, 8, 8.1) the process ends system aware through the Vista
+// functions, the real ones: after this the process is DPI aware either way.
+TEST(DynCallsTest, WithoutTheNewerFunctionsTheProcessIsMadeAwareThroughTheVistaFunctions) {
+    const win32::ProcessDpiAwareness result = win32::EnsureProcessDpiAware(win32::DynCalls::Missing());
+    EXPECT_TRUE(result == win32::ProcessDpiAwareness::AlreadyAware ||
+                result == win32::ProcessDpiAwareness::MadeSystemAware);
+    EXPECT_TRUE(::IsProcessDPIAware());
+    EXPECT_EQ(win32::EnsureProcessDpiAware(win32::DynCalls::Missing()), win32::ProcessDpiAwareness::AlreadyAware);
 }
 
 }  // namespace
