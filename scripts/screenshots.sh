@@ -55,13 +55,12 @@ sleep 4
 wine "${desktop[@]}" gamesim.exe --cycle 4000 --pos 420,40 >/dev/null 2>&1 &
 sleep 4
 
-# Waits for a new or rewritten TimeUp file of this extension in the save folder and at once
-# grabs the game's window, still on the end screen shot; prints the file's name.
+# Waits for a new or rewritten TimeUp file of this extension in the save folder; prints its name.
 wait_for_shot() {
   local ext=$1 since=$2 f
   for _ in $(seq 300); do
     f=$(find . -maxdepth 1 -name "TimeUp*.$ext" -newer "$since" -printf '%f\n' | head -n 1)
-    if [ -n "$f" ]; then grab "$game_crop" "$work/game-timeup.png"; sleep 1; echo "$f"; return 0; fi
+    if [ -n "$f" ]; then sleep 1; echo "$f"; return 0; fi
     sleep 0.2
   done
   echo "screenshots: no TimeUp .$ext shot written" >&2
@@ -78,7 +77,15 @@ done
 click_game
 stamp="$work/.stamp"; touch "$stamp"
 shot=$(wait_for_shot png "$stamp")
-cp "$work/game-timeup.png" "$work/game-end-screen.png"
+# The game's window on its TimeUp screen: grabbed until the first of the screen's sample points
+# (203, 169 of the 640 x 480 picture, RGB 124, 211, 0) shows in the grab.
+for _ in $(seq 100); do
+  grab "$game_crop" "$work/game-end-screen.png"
+  rgb=$(convert "$work/game-end-screen.png" -format '%[fx:int(255*p{4+203,22+169}.r)] %[fx:int(255*p{4+203,22+169}.g)] %[fx:int(255*p{4+203,22+169}.b)]' info:)
+  set -- $rgb
+  [ $(( ($1 - 124) * ($1 - 124) < 100 && ($2 - 211) * ($2 - 211) < 100 && $3 < 10 )) -eq 1 ] && break
+  sleep 0.3
+done
 cp "$shot" "$work/normal.png"
 echo "screenshots: $shot"
 grab "$tool_crop" "$work/window-raw.png"
@@ -114,7 +121,7 @@ label() { convert "$1" -gravity south -background white -splice 0x22 -font Noto-
   -annotate +0+2 "$2" "$3"; }
 label "$work/normal.png" "念入りに：なし（20×18 マス）" "$work/normal-l.png"
 label "$work/thorough.png" "念入りに：あり（10×9 マス）" "$work/thorough-l.png"
-convert "$work/normal-l.png" "$work/thorough-l.png" -bordercolor white -border 6 +append "$out/mosaic.png"
+convert "$work/normal-l.png" "$work/thorough-l.png" -bordercolor white -border 6 +append +repage -depth 8 -strip "$out/mosaic.png"
 
 # The game's end screen, an arrow, and the file written from it with its name.
 convert "$work/normal.png" -gravity south -background white -splice 0x22 -font Noto-Sans-CJK-JP -pointsize 15 \
@@ -122,7 +129,7 @@ convert "$work/normal.png" -gravity south -background white -splice 0x22 -font N
 convert -size 60x506 xc:white -fill '#d01010' -draw "polygon 8,243 40,243 40,231 56,253 40,275 40,263 8,263" \
   "$work/arrow.png"
 convert "$work/game-end-screen.png" "$work/arrow.png" "$work/file-l.png" -background white -gravity center \
-  +append -resize 70% "$out/end-to-end.png"
+  +append -resize 70% +repage -depth 8 -strip "$out/end-to-end.png"
 
 ls -l "$out"
 echo "screenshots: pictures written to docs/guide/"
