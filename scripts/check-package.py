@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the players' zip without running it:
 
-  check-package.py ZIP EPOCH
+  check-package.py ZIP EPOCH [CORE_TESTS]
 
 - its name and its one top folder carry the project version (top-level CMakeLists.txt), and the
   repository README's download section names this zip;
@@ -112,7 +112,20 @@ def check_manifest(data):
     ok("Orbelshutter.exe's manifest: Windows 7, 8, 8.1, 10/11, long paths")
 
 
-def main(zip_path, epoch):
+def check_navigator_list(readme_bytes, core_tests):
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "README.txt")
+        with open(path, "wb") as f:
+            f.write(readme_bytes)
+        run = subprocess.run([core_tests, "--gtest_filter=Readme/NavigatorTextList.*", "--gtest_brief=1"],
+                             env=dict(os.environ, ORB_README=path), capture_output=True, text=True)
+    if run.returncode:
+        print(run.stdout + run.stderr, file=sys.stderr)
+        fail("README.txt's list of the navigator's texts differs from the program's")
+    ok("README.txt lists every navigator text of the program, in both halves, red ones with their meaning")
+
+
+def main(zip_path, epoch, core_tests=None):
     os.environ["TZ"] = "UTC"
     time.tzset()
     version = project_version()
@@ -140,6 +153,8 @@ def main(zip_path, epoch):
         if needed not in readme:
             fail(f"README.txt does not mention {needed}")
     ok("README.txt: UTF-8 with BOM, CR LF, Japanese then English, the version")
+    if core_tests:
+        check_navigator_list(content["README.txt"], core_tests)
 
     licence = check_text("LICENSE.txt", content["LICENSE.txt"], bom=False)
     with open(os.path.join(ROOT, "LICENSE"), encoding="utf-8") as f:
@@ -167,6 +182,6 @@ def main(zip_path, epoch):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    main(sys.argv[1], int(sys.argv[2]))
+    main(sys.argv[1], int(sys.argv[2]), sys.argv[3] if len(sys.argv) == 4 else None)

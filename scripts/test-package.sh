@@ -2,8 +2,9 @@
 # The release package, tested as a player gets it:
 #   1. builds the zip twice, in two build folders, and requires the two to be byte for byte equal;
 #   2. checks what it holds (scripts/check-package.py): exactly the five files under one top
-#      folder named after the version, the texts, the stripped binaries with only imports that
-#      Windows 7 has; the same import check on the clang build's binaries;
+#      folder named after the version, the texts (the README's list of navigator texts run
+#      through the core test that holds it to the program's tables), the stripped binaries with
+#      only imports that Windows 7 has; the same import check on the clang build's binaries;
 #   3. unpacks it into a fresh folder whose path holds a blank and Japanese characters, starts the
 #      unpacked Orbelshutter.exe from there under Wine beside the game simulator, and checks one
 #      shot of each end screen written into that folder and the version resource of both files
@@ -25,7 +26,10 @@ cmp "$zip" "$zip_again" || fail "two builds of the same commit differ: $zip $zip
 echo "package: $zip, $(stat -c %s "$zip") bytes, built in $took s; the second build in another folder is byte for byte equal"
 
 epoch=$(git log -1 --format=%ct 2>/dev/null || echo "${SOURCE_DATE_EPOCH:-315532800}")
-/usr/bin/python3 scripts/check-package.py "$zip" "$epoch" || fail "the zip's content"
+# The core test that holds the README's list of navigator texts to the program's tables.
+cmake --preset core >/dev/null
+cmake --build --preset core --target orb_core_tests -j2 >/dev/null
+/usr/bin/python3 scripts/check-package.py "$zip" "$epoch" build/core/tests/core/orb_core_tests || fail "the zip's content"
 /usr/bin/python3 scripts/check-imports.py --self-test || fail "the import check"
 cmake --preset mingw-clang >/dev/null
 cmake --build --preset mingw-clang --target Orbelshutter imgctl -j2 >/dev/null

@@ -1,0 +1,198 @@
+// The players' README lists every text the navigator line can show, in both its halves, with a
+// line of meaning kept by hand beside each. This test holds that list to the program's own texts:
+// a text missing from the list, one the program no longer has, a changed byte, a wrong colour or
+// a red text without its meaning line fails it.
+//
+// It reads packaging/README.txt, or the file named by ORB_README when that is set (the package
+// check points it at the README.txt inside the zip: UTF-8 with a byte-order mark and CR LF).
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Where the program keeps its player-visible texts. These includes are the only lines to change
+// when the texts move; the home folder texts/ is taken when it exists.
+#if __has_include("texts/Messages.h")
+#include "texts/IdleRemarks.h"
+#include "texts/Messages.h"
+#else
+#include "capture/IdleRemarks.h"
+#include "capture/Messages.h"
+#include "capture/SettingsCheck.h"
+#include "settings/Profile.h"
+#endif
+
+namespace orb {
+namespace {
+
+struct Text {
+    std::string text;
+    bool red;
+    bool operator==(const Text&) const = default;
+};
+void PrintTo(const Text& t, std::ostream* os) { *os << (t.red ? "red " : "black ") << "「" << t.text << "」"; }
+
+// The groups of the list, in the README's order, each filled from the program's own tables.
+std::vector<std::vector<Text>> ProgramTexts() {
+    std::vector<std::vector<Text>> groups;
+    groups.push_back({{msg::kShotOk, false}, {msg::kShotFailed, true}});
+
+    std::vector<Text> check;
+    for (const SettingsProblemDef& def : kSettingsProblems) check.push_back({def.message, true});
+    groups.push_back(check);
+
+    groups.push_back({{msg::kEditingSettings, false}, {msg::kNoGame, true}, {msg::kNoScreen, true}});
+    groups.push_back({{msg::kProfileSaveFailed, true},
+                      {msg::kProfileUnwritableText, true},
+                      {msg::kProfileBroken, true},
+                      {msg::kProfileUnreadable, true}});
+
+    std::vector<Text> remarks;
+    for (const IdleRemark& remark : kIdleRemarks) remarks.push_back({remark.text, false});
+    groups.push_back(remarks);
+    return groups;
+}
+
+// How one half of the README writes its list.
+struct Half {
+    const char* name;
+    std::string_view heading;      // the section's first line
+    std::string_view nextSection;  // how the next section's heading starts
+    std::string_view groupOpen;    // how a group's heading starts
+    std::string_view black;        // the colour word before 「text」
+    std::string_view red;
+};
+void PrintTo(const Half& half, std::ostream* os) { *os << half.name; }
+
+constexpr Half kJapanese{"Japanese", "■ 下の一行（ナビゲーター）に出る言葉", "■", "［", "黒", "赤"};
+constexpr Half kEnglish{"English", "* The line at the bottom (the navigator): every text it shows", "* ", "[",
+                        "black", "red"};
+
+struct Entry {
+    Text text;
+    int meaningLines = 0;
+    int lineNumber = 0;
+};
+
+struct ParsedList {
+    bool found = false;
+    std::vector<std::vector<Entry>> groups;
+    std::vector<std::string> problems;  // lines the list cannot hold
+};
+
+std::string ReadReadme() {
+    const char* overridden = std::getenv("ORB_README");
+    const std::string path = overridden && *overridden ? overridden : ORB_README_TXT;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot open " << path;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    return bytes;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// An entry line: the colour word, blanks, then 「text」 up to the line's last 」 (a text may hold
+// brackets of its own).
+bool ReadEntry(std::string_view line, std::string_view colour, std::string& text) {
+    constexpr std::string_view open = "「";
+    constexpr std::string_view close = "」";
+    if (!StartsWith(line, colour)) return false;
+    std::string_view rest = line.substr(colour.size());
+    while (StartsWith(rest, " ")) rest.remove_prefix(1);
+    if (!StartsWith(rest, open) || rest.size() < open.size() + close.size() ||
+        rest.substr(rest.size() - close.size()) != close)
+        return false;
+    text = std::string(rest.substr(open.size(), rest.size() - open.size() - close.size()));
+    return true;
+}
+
+ParsedList ParseList(const std::string& readme, const Half& half) {
+    ParsedList list;
+    std::istringstream lines(readme);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!list.found) {
+            list.found = line == half.heading;
+            continue;
+        }
+        if (StartsWith(line, half.nextSection)) break;
+        if (line.empty()) continue;
+        std::string text;
+        if (StartsWith(line, half.groupOpen)) {
+            list.groups.emplace_back();
+        } else if (list.groups.empty()) {
+            continue;  // the section's introduction
+        } else if (ReadEntry(line, half.red, text)) {
+            list.groups.back().push_back({{text, true}, 0, number});
+        } else if (ReadEntry(line, half.black, text)) {
+            list.groups.back().push_back({{text, false}, 0, number});
+        } else if (StartsWith(line, "   ") && !list.groups.back().empty()) {
+            ++list.groups.back().back().meaningLines;
+        } else {
+            list.problems.push_back("line " + std::to_string(number) + " is neither a group, a text nor a meaning: " +
+                                    line);
+        }
+    }
+    return list;
+}
+
+class NavigatorTextList : public ::testing::TestWithParam<Half> {};
+
+TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour) {
+    const Half& half = GetParam();
+    const ParsedList list = ParseList(ReadReadme(), half);
+    ASSERT_TRUE(list.found) << "no line \"" << half.heading << "\"";
+    for (const std::string& problem : list.problems) ADD_FAILURE() << problem;
+
+    const std::vector<std::vector<Text>> program = ProgramTexts();
+    ASSERT_EQ(list.groups.size(), program.size()) << "groups: shots, settings check, game, profiles, remarks";
+
+    std::set<std::string> seen;
+    for (size_t g = 0; g < program.size(); ++g) {
+        std::vector<Text> listed;
+        for (const Entry& entry : list.groups[g]) {
+            listed.push_back(entry.text);
+            EXPECT_TRUE(seen.insert(entry.text.text).second) << "listed twice: 「" << entry.text.text << "」";
+            EXPECT_LE(entry.meaningLines, 1) << "line " << entry.lineNumber << ": one meaning line per text";
+            if (entry.text.red) {
+                EXPECT_EQ(entry.meaningLines, 1)
+                    << "line " << entry.lineNumber << ": 「" << entry.text.text << "」 is red and needs its meaning";
+            }
+        }
+        bool sameTexts = true;
+        for (const Text& wanted : program[g]) {
+            bool present = false;
+            for (const Text& t : listed) present = present || t.text == wanted.text;
+            EXPECT_TRUE(present) << "group " << g + 1 << " lacks the program's 「" << wanted.text << "」";
+            sameTexts = sameTexts && present;
+        }
+        for (const Text& t : listed) {
+            bool known = false;
+            for (const Text& wanted : program[g]) known = known || t.text == wanted.text;
+            EXPECT_TRUE(known) << "group " << g + 1 << " lists 「" << t.text << "」, which the program does not show";
+            sameTexts = sameTexts && known;
+        }
+        // The same texts in the program's order (the settings check's order is the order it runs),
+        // each in the colour the program shows it in.
+        if (sameTexts) {
+            EXPECT_EQ(listed, program[g]) << "group " << g + 1 << ": order or colour differs";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, NavigatorTextList, ::testing::Values(kJapanese, kEnglish),
+                         [](const ::testing::TestParamInfo<Half>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orb
