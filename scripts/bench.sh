@@ -5,7 +5,8 @@
 #   under Wine: orb_win32_bench   the tick with the real Win32 layer against its pixel reads and
 #                                 against its raw Win32 calls, composition against GDI HALFTONE,
 #                                 a whole shot (size search in the library, and each attempt
-#                                 written) against its floor, with the search's parts
+#                                 written) against its floor, with the search's parts; a whole
+#                                 shot over a file held open throughout against a free one
 #               orb_peak_memory   the real Orbelshutter.exe's peak memory while shooting, and the
 #                                 sizes of the shipped files
 # A virtual display of its own is started when DISPLAY is not set.
@@ -108,6 +109,9 @@ for arg, size in (("0", "640x480 -> 500x375"), ("1", "1920x1440 -> 1280x960")):
     ratio(win, f"copy + our composition / GDI HALFTONE, {size}", f"BM_ComposeFrameWithCopy/{arg}", f"BM_ComposeGdiHalftone/{arg}")
 ratio(win, "whole shot, search in the library / its floor", "BM_WholeShot", "BM_ShotFloor")
 ratio(win, "whole shot, each attempt written / its floor", "BM_WholeShotWritingEachAttempt", "BM_ShotFloor")
+ratio(win, "whole shot over a file held throughout (fails after the retries) / whole shot written freely",
+      "BM_WholeShotOverAHeldFile/iterations:2", "BM_WholeShot")
+ratio(win, "the replacement alone, nothing held / the shot's floor", "BM_ReplaceFileFreely", "BM_ShotFloor")
 for q in ("100", "90", "80"):
     ratio(win, f"one encode + write at quality {q} / the floor", f"BM_ShotEncodeAtQuality/{q}", "BM_ShotFloor")
 for q in ("100", "90", "80"):

@@ -15,6 +15,7 @@
 #include "imaging/Resample.h"
 #include "platform/imgctl/ImgctlInternal.h"
 #include "platform/win32/DibSurface.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
@@ -314,6 +315,43 @@ void BM_WholeShot(benchmark::State& state) { WholeShot(state, true); }
 BENCHMARK(BM_WholeShot)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 void BM_WholeShotWritingEachAttempt(benchmark::State& state) { WholeShot(state, false); }
 BENCHMARK(BM_WholeShotWritingEachAttempt)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+
+// A whole shot while another program holds the earlier shot of the same name open throughout,
+// sharing reads only (a picture viewer, a scanner that does not let go): the write tries again
+// through all of FileReplace's pauses and fails. Against BM_WholeShot, the same shot written
+// freely: the worst a held file costs a tick. (Each iteration waits about half a second: few
+// iterations.)
+void BM_WholeShotOverAHeldFile(benchmark::State& state) {
+    DefaultShot shot("Held");
+    if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
+    if (!shot.Compose() || !shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan))
+        state.SkipWithError("the earlier shot was not written");
+    UniqueHandle hold(::CreateFileW(Widen(shot.name + ".jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!hold) state.SkipWithError("the earlier shot cannot be held");
+    for (auto _ : state) {
+        if (!shot.Compose()) state.SkipWithError("composition failed");
+        if (shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan))
+            state.SkipWithError("the held file was replaced");
+    }
+}
+BENCHMARK(BM_WholeShotOverAHeldFile)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", &bench::Fastest);
+
+// The replacement alone, nothing held: a file of the default shot's length (67 kB) written beside
+// the earlier one, flushed and moved over it. What the free write costs, before and after a change
+// to the replacement.
+void BM_ReplaceFileFreely(benchmark::State& state) {
+    const std::wstring file = Widen(ShotFolder()) + L"replace.jpg";
+    const std::string bytes(67'000, '\x5a');
+    for (auto _ : state) {
+        if (!WriteBesideThenReplace(file, bytes.data(), bytes.size())) state.SkipWithError("the write failed");
+    }
+    ::DeleteFileW(file.c_str());
+}
+BENCHMARK(BM_ReplaceFileFreely)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
 // The floor of a shot: one copy of the client area (a BitBlt from the window's DC into a bitmap
 // kept between shots), one encode at the quality the search settles on, one file write. (The

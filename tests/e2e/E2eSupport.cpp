@@ -115,6 +115,32 @@ HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::millisecond
     return data.found;
 }
 
+HWND FindToolDialog(HWND tool, std::chrono::milliseconds timeout) {
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{0, nullptr};
+    GetWindowThreadProcessId(tool, &search.pid);
+    WaitUntil(
+        [&] {
+            EnumWindows(
+                [](HWND window, LPARAM param) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(param);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(window, &pid);
+                    wchar_t className[16] = {};
+                    GetClassNameW(window, className, 16);
+                    if (pid != s->pid || !IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
+                    s->found = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeout);
+    return search.found;
+}
+
 std::wstring WindowText(HWND window) {
     // WM_GETTEXT works across processes (the system marshals the buffer).
     const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);

@@ -66,6 +66,9 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // The first visible top-level window of process `pid` with exactly this title, or nullptr.
 HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::milliseconds timeout);
 
+// A visible dialog box (class #32770) of the tool's process, or nullptr after `timeout`.
+HWND FindToolDialog(HWND tool, std::chrono::milliseconds timeout);
+
 std::wstring WindowText(HWND window);
 std::string WindowTextUtf8(HWND window);
 

@@ -8,8 +8,11 @@
 #include <wincodec.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 
+#include "FileHolder.h"
 #include "ToolSession.h"
 #include "capture/SettingsCheck.h"
 #include "capture/Messages.h"
@@ -71,6 +74,18 @@ fs::path WaitForOneFile(const fs::path& folder, const std::wstring& extension) {
         },
         6s);
     return files.size() == 1 ? files[0] : fs::path();
+}
+
+// Shots of one reason share a name within a minute. Returns once at least `seconds` of the
+// current minute are left (waiting for the next minute when fewer are).
+void WaitForRoomInTheMinute(int seconds) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    if (now.wSecond > 60 - seconds) Sleep(static_cast<DWORD>(61 - now.wSecond) * 1000);
+}
+
+void WriteFileBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,6 +344,151 @@ TEST(FaultsE2e, ProfileHeldOpenElsewhereIsReportedAndAFolderOfTheNameIsNoProfile
 }
 
 // ---------------------------------------------------------------------------------------------
+// The earlier file held open for a moment by another program (fileholder.exe, sharing reads
+// only), as a virus scanner, the search indexer, a sync client or a picture viewer does.
+
+// Watches the navigator line every 20 ms until `done` holds or `timeout` passes; every text it
+// showed meanwhile.
+std::set<std::string> WatchNavi(const ToolSession& session, const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout) {
+    std::set<std::string> shown;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        shown.insert(session.Navi());
+        if (done()) break;
+        Sleep(20);
+    }
+    return shown;
+}
+std::set<std::string> WatchNavi(const ToolSession& session, std::chrono::milliseconds duration) {
+    return WatchNavi(
+        session, [] { return false; }, duration);
+}
+
+// A shot over the earlier shot of the same minute while another program holds that file: let go
+// within a moment, the shot replaces it on that same tick without a red word; held on, the shot
+// fails in red as it always did, the earlier file keeps its bytes, and the next tick after the
+// holder let go takes the shot.
+TEST(FaultsE2e, AShotOverAFileHeldElsewhereWaitsForItForAMomentElseFailsInRed) {
+    ToolSession session("heldshot");
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
+    ASSERT_TRUE(session.BringGameToFront());  // the default settings, used unchecked
+    WaitForRoomInTheMinute(20);               // every shot below must have the first one's name
+    ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    const fs::path shot = WaitForOneFile(session.Folder(), L".jpg");
+    ASSERT_FALSE(shot.empty());
+    const std::set<std::wstring> onlyTheShot{shot.filename().wstring()};
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
+    ToolSession::WaitForTicks(1);
+
+    // Let go 50 ms after the new shot appeared beside the held one.
+    WriteFileBytes(shot, "the earlier shot");
+    {
+        orb::testing::FileHolder holder(shot.wstring(), orb::testing::FileHolder::Until::NewFileBeside, 50);
+        ASSERT_TRUE(holder.Holding());
+        ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+        std::set<std::string> shown = WatchNavi(
+            session, [&] { return holder.WaitForExit(0).has_value(); }, 6s);
+        ASSERT_TRUE(session.ShowScene(GameScene::Play));
+        shown.merge(WatchNavi(session, 1300ms));  // the shot's tick ends, and one tick of play
+        EXPECT_EQ(holder.WaitForExit(0), std::optional<DWORD>(orb::testing::HolderExit::kReleased))
+            << "the holder let go while the new shot still waited beside the held one";
+        EXPECT_EQ(shown.count(msg::kShotFailed), 0u) << "no red word while the file was held";
+        EXPECT_EQ(session.Navi(), msg::kShotOk);
+    }
+    EXPECT_EQ(OutputNames(session), onlyTheShot);
+    EXPECT_NE(ReadFileBytes(shot), "the earlier shot");
+    ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, CaptureSettings{});
+
+    // Held on: the tick fails in red after its tries; the earlier file stays as it was.
+    WriteFileBytes(shot, "the earlier shot, once more");
+    {
+        orb::testing::FileHolder holder(shot.wstring(), orb::testing::FileHolder::Until::Released);
+        ASSERT_TRUE(holder.Holding());
+        ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+        EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+        ASSERT_TRUE(session.ShowScene(GameScene::Play));
+        EXPECT_TRUE(session.NaviIsRed());
+        ToolSession::WaitForTicks(1);
+        EXPECT_TRUE(session.ToolRunning());
+        EXPECT_EQ(ReadFileBytes(shot), "the earlier shot, once more");
+        EXPECT_EQ(OutputNames(session), onlyTheShot) << "nothing is left beside the held file";
+        EXPECT_EQ(holder.WaitForExit(0), std::nullopt) << "the file was held throughout";
+        EXPECT_EQ(holder.Release(), std::optional<DWORD>(orb::testing::HolderExit::kReleased));
+    }
+    // Let go, the next tick takes the shot.
+    ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_EQ(OutputNames(session), onlyTheShot) << "all shots fell in one minute";
+    ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, CaptureSettings{});
+}
+
+// A profile saved over an existing one (the overwrite question answered OK) while another
+// program holds the file: let go within a moment, it is saved without a word; held on, the save
+// fails in red and the file keeps its bytes. Nothing is left beside it either way.
+TEST(FaultsE2e, AProfileSavedOverAFileHeldElsewhereWaitsForItForAMomentElseFailsInRed) {
+    ToolSession session("heldprofile");
+    // The game runs, so that the ticks during the question have nothing to say.
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
+    const fs::path profile = session.Folder() / "evening.orb";
+    CaptureSettings earlier;
+    earlier.txtWidth = "320";
+    const std::string earlierBytes = FormatProfile(earlier);
+    const std::string savedBytes = FormatProfile(CaptureSettings{});  // the tool's settings
+    SetEditText(session.Control(ui::kIdCmbSetting), L"evening");
+
+    // Saves and answers the question OK, with the game brought to the front first, so that the
+    // question's end does not hand the front to the tool (whose ticks would then say that the
+    // settings are being edited, over the line's last word). The navigator line meanwhile, until
+    // the tool has done with the save and `done` holds.
+    const auto save = [&](const std::function<bool()>& done) {
+        PostMessageW(session.Control(ui::kIdCmdSave), BM_CLICK, 0, 0);
+        const HWND question = FindToolDialog(session.Tool(), 10s);
+        EXPECT_NE(question, nullptr) << "no overwrite question";
+        if (question == nullptr) return std::set<std::string>{};
+        EXPECT_EQ(WindowTextUtf8(GetDlgItem(question, 0xFFFF)), msg::kOverwriteQuestion);
+        EXPECT_TRUE(session.BringGameToFront());
+        PostMessageW(GetDlgItem(question, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 5s));
+        std::set<std::string> shown = WatchNavi(
+            session,
+            [&] {
+                DWORD_PTR result = 0;  // answered once the tool's window is done with the click
+                return SendMessageTimeoutW(session.Tool(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result) != 0 && done();
+            },
+            6s);
+        shown.merge(WatchNavi(session, 500ms));
+        return shown;
+    };
+
+    WriteFileBytes(profile, earlierBytes);
+    {
+        orb::testing::FileHolder holder(profile.wstring(), orb::testing::FileHolder::Until::NewFileBeside, 50);
+        ASSERT_TRUE(holder.Holding());
+        const std::set<std::string> shown = save([&] { return holder.WaitForExit(0).has_value(); });
+        EXPECT_EQ(holder.WaitForExit(0), std::optional<DWORD>(orb::testing::HolderExit::kReleased))
+            << "the holder let go while the new profile still waited beside the held one";
+        EXPECT_EQ(shown.count(msg::kProfileSaveFailed), 0u);
+        EXPECT_EQ(ReadFileBytes(profile), savedBytes);
+        EXPECT_EQ(OutputNames(session), std::set<std::wstring>{L"evening.orb"});
+    }
+
+    WriteFileBytes(profile, earlierBytes);
+    {
+        orb::testing::FileHolder holder(profile.wstring(), orb::testing::FileHolder::Until::Released);
+        ASSERT_TRUE(holder.Holding());
+        save([] { return true; });
+        EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed)) << session.Navi();
+        EXPECT_TRUE(session.NaviIsRed());
+        EXPECT_EQ(ReadFileBytes(profile), earlierBytes);
+        EXPECT_EQ(OutputNames(session), std::set<std::wstring>{L"evening.orb"}) << "nothing is left beside";
+        EXPECT_EQ(holder.WaitForExit(0), std::nullopt) << "the file was held throughout";
+    }
+    EXPECT_TRUE(session.ToolRunning());
+}
+
+// ---------------------------------------------------------------------------------------------
 // A full disk. Runs only under tests/e2e/with-small-disk.sh, which mounts a small file system of
 // its own and names it in ORB_SMALL_DISK (a Windows path); the test fills it.
 
@@ -376,9 +536,7 @@ TEST(SmallDisk, AFullDiskFailsTheShotWithoutABrokenFileAndFreedSpaceGivesAShotAg
     ASSERT_LE(DiskBytes(folder), kMaxSmallDisk) << folder << " is no small disk of the test's own";
 
     // The failed shot must fall in the minute of the good one, to have the same name.
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    if (now.wSecond > 45) Sleep((61 - now.wSecond) * 1000);
+    WaitForRoomInTheMinute(15);
 
     ToolSession session("smalldisk");
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));

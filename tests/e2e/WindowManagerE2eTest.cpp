@@ -17,33 +17,6 @@ namespace {
 
 using gamesim::GameScene;
 
-// A visible dialog box (class #32770) of the tool's process, or nullptr after `timeout`.
-HWND FindToolDialog(HWND tool, std::chrono::milliseconds timeout) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{0, nullptr};
-    GetWindowThreadProcessId(tool, &search.pid);
-    WaitUntil(
-        [&] {
-            EnumWindows(
-                [](HWND window, LPARAM param) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(param);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(window, &pid);
-                    wchar_t className[16] = {};
-                    GetClassNameW(window, className, 16);
-                    if (pid != s->pid || !IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
-                    s->found = window;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        },
-        timeout);
-    return search.found;
-}
-
 bool IsMinimizedToNothing(HWND window) {
     RECT client{};
     GetClientRect(window, &client);

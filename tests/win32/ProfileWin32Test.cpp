@@ -19,6 +19,7 @@
 #include "capture/Messages.h"
 #include "platform/win32/AnsiCodePage.h"
 #include "DialogWatcher.h"
+#include "FileHolder.h"
 #include "ScratchFolder.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
@@ -53,6 +54,7 @@ class WorkingFolder {
 public:
     std::string Path() const { return m_folder.PathUtf8(); }
     std::wstring File(const std::wstring& name) const { return m_folder.File(name); }
+    std::vector<std::wstring> Names() const { return m_folder.Names(); }
 
 private:
     orb::testing::ScratchFolder m_folder{L"orb-profile"};
@@ -570,28 +572,66 @@ TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
     }
 }
 
-TEST(OverwriteQuestion, CancelInTheRealBoxLeavesTheFile) {
-    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+// Clicks save and answers the real overwrite question with `button`; false when no question came.
+bool SaveAnswering(ProfileForm& form, int button) {
+    DialogWatcher watcher(::GetCurrentThreadId(),
+                          [button](HWND box) { ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0); });
+    form.Commands().SaveProfile();
+    return watcher.Found();
+}
+
+// The real main window over a working folder that holds the profile "keep" with the bytes
+// "earlier", and that name typed: a save asks the real overwrite question.
+struct EarlierProfile {
+    EarlierProfile() { form.SetName("keep"); }
+    std::optional<std::string> Bytes() const { return ReadBytes(folder.File(L"keep.orb")); }
+
     WorkingFolder folder;
     win32::Win32FileSystem files;
-    win32::AnsiCodePage codePage(932);
-    ASSERT_TRUE(WriteBytes(folder.File(L"keep.orb"), "earlier"));
-    ProfileForm form(folder.Path(), files, &codePage);  // the message box asks
-    form.SetName("keep");
-    {
-        DialogWatcher watcher(::GetCurrentThreadId(),
-                              [](HWND box) { ::PostMessageW(::GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); });
-        form.Commands().SaveProfile();
-        ASSERT_TRUE(watcher.Found());
+    win32::AnsiCodePage codePage{932};
+    const bool written = WriteBytes(folder.File(L"keep.orb"), "earlier");
+    ProfileForm form{folder.Path(), files, &codePage};  // the message box asks
+};
+
+TEST(OverwriteQuestion, CancelInTheRealBoxLeavesTheFile) {
+    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    EarlierProfile profile;
+    ASSERT_TRUE(profile.written);
+    ASSERT_TRUE(SaveAnswering(profile.form, IDCANCEL));
+    EXPECT_EQ(profile.Bytes(), std::optional<std::string>("earlier"));
+    ASSERT_TRUE(SaveAnswering(profile.form, IDOK));
+    EXPECT_EQ(profile.Bytes(), std::optional<std::string>(FormatProfile(CaptureSettings{})));
+}
+
+// A profile saved over an existing one, answered OK, while another program (fileholder.exe,
+// sharing reads only) holds the file: let go within a moment, the save goes through and says
+// nothing; held throughout, the save fails with its red message and the file keeps its bytes.
+// Either way nothing is left beside it.
+TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInRed) {
+    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    using orb::testing::FileHolder;
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go in time" : "held throughout");
+        EarlierProfile profile;
+        ASSERT_TRUE(profile.written);
+        FileHolder holder(profile.folder.File(L"keep.orb"),
+                          letGo ? FileHolder::Until::NewFileBeside : FileHolder::Until::Released, 50);
+        ASSERT_TRUE(holder.Holding());
+        ASSERT_TRUE(SaveAnswering(profile.form, IDOK));
+        const auto shown = profile.form.ShownMessages();
+        if (letGo) {
+            EXPECT_EQ(holder.WaitForExit(5'000), std::optional<DWORD>(orb::testing::HolderExit::kReleased))
+                << "the holder let go while the new profile still waited beside";
+            EXPECT_EQ(profile.Bytes(), std::optional<std::string>(FormatProfile(CaptureSettings{})));
+            EXPECT_TRUE(shown.empty()) << shown.front().text;
+        } else {
+            EXPECT_EQ(profile.Bytes(), std::optional<std::string>("earlier"));
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, msg::kProfileSaveFailed);
+            EXPECT_TRUE(shown[0].isError);
+        }
+        EXPECT_THAT(profile.folder.Names(), ElementsAreArray({std::wstring(L"keep.orb")})) << "nothing is left beside";
     }
-    EXPECT_EQ(ReadBytes(folder.File(L"keep.orb")), std::optional<std::string>("earlier"));
-    {
-        DialogWatcher watcher(::GetCurrentThreadId(),
-                              [](HWND box) { ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0); });
-        form.Commands().SaveProfile();
-        ASSERT_TRUE(watcher.Found());
-    }
-    EXPECT_EQ(ReadBytes(folder.File(L"keep.orb")), std::optional<std::string>(FormatProfile(CaptureSettings{})));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,7 +16,9 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 std::atomic<unsigned> g_tempCounter{0};
 
 // A new file of a unique name in `folder`, so that the final move is a rename on one volume.
+// On failure GetLastError tells why.
 UniqueHandle CreateTempBeside(const std::wstring& folder, std::wstring& tempName) {
+    DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[64];
         std::swprintf(name, 64, L"~orb%lx-%x.tmp", ::GetCurrentProcessId(), g_tempCounter.fetch_add(1));
@@ -24,18 +26,58 @@ UniqueHandle CreateTempBeside(const std::wstring& folder, std::wstring& tempName
         UniqueHandle file(
             ::CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return file;
-        const DWORD error = ::GetLastError();
+        error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     tempName.clear();
+    ::SetLastError(error);
     return UniqueHandle();
+}
+
+// The pauses of kReplaceRetries, handed out in turn to the steps that fail for a moment.
+class RetrySchedule {
+public:
+    explicit RetrySchedule(const PauseFunction& pause) : m_pause(pause) {}
+
+    // Called when `step` has just failed: true after waiting the next pause when its error
+    // (GetLastError) is one to try again for and the schedule is not used up; false at once
+    // otherwise, with GetLastError unchanged.
+    bool WaitBeforeRetry(ReplaceStep step) {
+        const DWORD error = ::GetLastError();
+        const auto& errors = kReplaceRetries.errors;
+        if (m_next == kReplaceRetries.pausesMs.size() || std::find(errors.begin(), errors.end(), error) == errors.end())
+            return false;
+        const ReplacePause pause{step, error, kReplaceRetries.pausesMs[m_next++]};
+        if (m_pause) {
+            m_pause(pause);
+        } else {
+            ::Sleep(pause.milliseconds);
+        }
+        return true;
+    }
+
+private:
+    const PauseFunction& m_pause;
+    std::size_t m_next = 0;
+};
+
+// Removes the new file after a failure, keeping the failed step's error for the caller.
+void RemoveBeside(const std::wstring& temp, const PauseFunction& pause) {
+    const DWORD failure = ::GetLastError();
+    RetrySchedule retries(pause);
+    while (!::DeleteFileW(temp.c_str()) && retries.WaitBeforeRetry(ReplaceStep::RemoveBeside)) {}
+    ::SetLastError(failure);
 }
 
 bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
         DWORD written = 0;
-        if (!::WriteFile(file, data, chunk, &written, nullptr) || written == 0) return false;
+        if (!::WriteFile(file, data, chunk, &written, nullptr)) return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         data += written;
         size -= written;
     }
@@ -51,21 +93,39 @@ std::wstring FolderOf(const std::wstring& path) {
     return {};
 }
 
-bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::size_t size) {
-    if (path.empty() || IsSeparator(path.back())) return false;
-    const DWORD existing = ::GetFileAttributesW(path.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::size_t size, const PauseFunction& pause) {
+    if (path.empty() || IsSeparator(path.back())) {
+        ::SetLastError(ERROR_INVALID_NAME);
         return false;
+    }
+    const DWORD existing = ::GetFileAttributesW(path.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    RetrySchedule retries(pause);
+    const std::wstring folder = FolderOf(path);
     std::wstring temp;
-    bool ok = false;
     {
-        UniqueHandle file = CreateTempBeside(FolderOf(path), temp);
-        if (!file) return false;
-        ok = WriteAll(file.Get(), static_cast<const std::uint8_t*>(data), size) && ::FlushFileBuffers(file.Get());
+        UniqueHandle file;
+        while (!(file = CreateTempBeside(folder, temp))) {
+            if (!retries.WaitBeforeRetry(ReplaceStep::CreateBeside)) return false;
+        }
+        if (!WriteAll(file.Get(), static_cast<const std::uint8_t*>(data), size) || !::FlushFileBuffers(file.Get())) {
+            const DWORD failure = ::GetLastError();
+            file.Reset();
+            ::SetLastError(failure);
+            RemoveBeside(temp, pause);
+            return false;
+        }
     }  // closed before the move
-    ok = ok && ::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) ::DeleteFileW(temp.c_str());
-    return ok;
+    while (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (!retries.WaitBeforeRetry(ReplaceStep::MoveOver)) {
+            RemoveBeside(temp, pause);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace orb::win32

@@ -1,0 +1,230 @@
+// A file held open for a moment by another program (fileholder.exe, sharing reads only, as a
+// virus scanner, the indexer, a sync client or a picture viewer does) while a shot or a profile
+// replaces it: the replacement tries again for a moment, and fails as before when the file stays
+// held. Whatever happens, no file is left beside, and the earlier file keeps its bytes unless
+// the replacement succeeded.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "FileHolder.h"
+#include "ScratchFolder.h"
+#include "platform/win32/DibSurface.h"
+#include "platform/win32/FileReplace.h"
+#include "platform/win32/ImgctlLibrary.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32FileSystem.h"
+
+namespace orb::win32 {
+namespace {
+
+using orb::testing::FileHolder;
+using orb::testing::ScratchFolder;
+namespace HolderExit = orb::testing::HolderExit;
+using ::testing::ElementsAre;
+
+const char* StepName(ReplaceStep step) {
+    switch (step) {
+        case ReplaceStep::CreateBeside: return "CreateFile of the file beside";
+        case ReplaceStep::MoveOver: return "MoveFileEx over the file";
+        case ReplaceStep::RemoveBeside: return "DeleteFile of the file beside";
+    }
+    return "?";
+}
+
+bool IsRetriedError(DWORD error) {
+    const auto& errors = kReplaceRetries.errors;
+    return std::find(errors.begin(), errors.end(), error) != errors.end();
+}
+
+std::string ReadAll(const std::wstring& path) {
+    Win32FileSystem files;
+    return files.ReadWholeFile(Narrow(path)).value_or("<unreadable>");
+}
+
+bool WriteAll(const std::wstring& path, const std::string& bytes) {
+    Win32FileSystem files;
+    return files.ReplaceFileContents(Narrow(path), bytes);
+}
+
+class HeldFileReplace : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteAll(target, earlier)); }
+
+    // Replaces the target with `bytes`, recording the pauses and running `onPause` in each
+    // instead of sleeping.
+    bool Replace(const std::string& bytes, const std::function<void(const ReplacePause&)>& onPause) {
+        return WriteBesideThenReplace(target, bytes.data(), bytes.size(), [&](const ReplacePause& pause) {
+            pauses.push_back(pause);
+            if (onPause) onPause(pause);
+        });
+    }
+    std::vector<DWORD> PausesMs() const {
+        std::vector<DWORD> ms;
+        for (const ReplacePause& pause : pauses) ms.push_back(pause.milliseconds);
+        return ms;
+    }
+
+    ScratchFolder folder{L"orb-held"};
+    const std::wstring target = folder.File(L"shot.jpg");
+    const std::string earlier = "the earlier shot of this minute";
+    const std::string later = "the later shot, longer than the earlier one";
+    std::vector<ReplacePause> pauses;
+};
+
+// Held for the first `release` pauses, then let go (never, when `release` is past the schedule).
+struct HoldCase {
+    const char* name;
+    std::size_t release;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+
+class HeldFileReplaceFor : public HeldFileReplace, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HeldFileReplaceFor, TriesAgainAtEachPauseUntilLetGoOrTheScheduleIsUsedUp) {
+    const std::size_t schedule = kReplaceRetries.pausesMs.size();
+    const std::size_t release = GetParam().release;
+    FileHolder holder(target, FileHolder::Until::Released);
+    ASSERT_TRUE(holder.Holding());
+
+    const bool replaced = Replace(later, [&](const ReplacePause&) {
+        if (pauses.size() == release + 1) {
+            EXPECT_EQ(holder.Release(), std::optional<DWORD>(HolderExit::kReleased));
+        }
+    });
+    const DWORD error = ::GetLastError();
+
+    const bool letGo = release < schedule;
+    EXPECT_EQ(replaced, letGo);
+    ASSERT_EQ(pauses.size(), letGo ? release + 1 : schedule) << "one pause before each new try";
+    EXPECT_EQ(PausesMs(), std::vector<DWORD>(kReplaceRetries.pausesMs.begin(),
+                                             kReplaceRetries.pausesMs.begin() + static_cast<long>(pauses.size())));
+    for (const ReplacePause& pause : pauses) {
+        // The file beside is made freely; it is the move over the held file that fails.
+        EXPECT_EQ(pause.step, ReplaceStep::MoveOver) << StepName(pause.step);
+        EXPECT_TRUE(IsRetriedError(pause.error)) << pause.error;
+        EXPECT_EQ(pause.error, pauses.front().error);
+    }
+    std::cout << "[ wine     ] held with FILE_SHARE_READ: " << StepName(pauses.front().step) << " fails with error "
+              << pauses.front().error << "\n";
+    if (letGo) {
+        EXPECT_EQ(ReadAll(target), later);
+    } else {
+        EXPECT_EQ(error, pauses.front().error) << "the caller learns why the last try failed";
+        EXPECT_EQ(ReadAll(target), earlier);
+    }
+    EXPECT_THAT(folder.Names(), ElementsAre(L"shot.jpg")) << "nothing is left beside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldFileReplaceFor,
+                         ::testing::Values(HoldCase{"LetGoAtTheFirstPause", 0}, HoldCase{"LetGoAtTheFourthPause", 3},
+                                           HoldCase{"HeldThroughout", 99}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Other failures are not held-up files: no pause, the error as it came, nothing left.
+TEST_F(HeldFileReplace, OtherErrorsFailAtOnce) {
+    struct Case {
+        const char* name;
+        std::wstring path;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", folder.File(L"missing\\shot.jpg"), ERROR_PATH_NOT_FOUND},
+        {"a name the file system refuses", folder.File(L"shot?.jpg"), ERROR_INVALID_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pauses.clear();
+        EXPECT_FALSE(WriteBesideThenReplace(c.path, later.data(), later.size(),
+                                            [&](const ReplacePause& pause) { pauses.push_back(pause); }));
+        EXPECT_EQ(::GetLastError(), c.error);
+        EXPECT_TRUE(pauses.empty());
+    }
+    EXPECT_EQ(ReadAll(target), earlier);
+    EXPECT_THAT(folder.Names(), ElementsAre(L"shot.jpg"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real waits, through each writer that replaces files: the replacement itself, the
+// program's file system (profiles), and imgctl.dll (shots). The holder either holds throughout,
+// or lets go 50 ms after the new file appeared beside the held one (telling whether that new
+// file was still waiting then).
+
+struct Writer {
+    const char* name;
+    std::wstring file;
+    // Writes the target; true when the writer reports success.
+    bool (*write)(const std::wstring& path);
+};
+
+bool WriteDirectly(const std::wstring& path) {
+    const std::string bytes = "written directly, with the real waits";
+    return WriteBesideThenReplace(path, bytes.data(), bytes.size());
+}
+
+bool WriteThroughFileSystem(const std::wstring& path) {
+    Win32FileSystem files;
+    return files.ReplaceFileContents(Narrow(path), "Orbelshutter104\r\n");
+}
+
+bool WriteThroughImgctl(const std::wstring& path) {
+    DibSurface surface(64, 48);
+    ImgctlLibrary library;
+    const DibHandle dib = library.DCtoDIB(surface, 0, 0, 64, 48);
+    const bool written = library.DIBtoPNG(Narrow(path), dib, 0) != 0;
+    library.DeleteDIB(dib);
+    return written;
+}
+
+struct RealCase {
+    Writer writer;
+    bool letGo;
+};
+
+void PrintTo(const RealCase& c, std::ostream* out) { *out << c.writer.name << (c.letGo ? ", let go" : ", held"); }
+
+class HeldFileRealWaits : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(HeldFileRealWaits, ReplacedWhenLetGoInTimeElseKeptAndNothingLeftBeside) {
+    const RealCase& c = GetParam();
+    ScratchFolder folder{L"orb-held-real"};
+    const std::wstring target = folder.File(c.writer.file);
+    const std::string earlier = "earlier bytes";
+    ASSERT_TRUE(WriteAll(target, earlier));
+    FileHolder holder(target, c.letGo ? FileHolder::Until::NewFileBeside : FileHolder::Until::Released, 50);
+    ASSERT_TRUE(holder.Holding());
+
+    EXPECT_EQ(c.writer.write(target), c.letGo);
+    if (c.letGo) {
+        EXPECT_EQ(holder.WaitForExit(5'000), std::optional<DWORD>(HolderExit::kReleased))
+            << "the holder let go while the new file still waited beside";
+        EXPECT_NE(ReadAll(target), earlier);
+    } else {
+        EXPECT_EQ(ReadAll(target), earlier);
+        EXPECT_EQ(holder.Release(), std::optional<DWORD>(HolderExit::kReleased)) << "it held throughout";
+    }
+    EXPECT_THAT(folder.Names(), ElementsAre(c.writer.file)) << "nothing is left beside";
+}
+
+const Writer kDirect{"Direct", L"shot.jpg", &WriteDirectly};
+const Writer kFileSystem{"FileSystem", L"profile.orb", &WriteThroughFileSystem};
+const Writer kImgctl{"Imgctl", L"shot.png", &WriteThroughImgctl};
+
+INSTANTIATE_TEST_SUITE_P(Writers, HeldFileRealWaits,
+                         ::testing::Values(RealCase{kDirect, true}, RealCase{kDirect, false},
+                                           RealCase{kFileSystem, true}, RealCase{kFileSystem, false},
+                                           RealCase{kImgctl, true}, RealCase{kImgctl, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.writer.name) + (info.param.letGo ? "LetGo" : "Held");
+                         });
+
+}  // namespace
+}  // namespace orb::win32
