@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "settings/SettingsFields.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {

@@ -9,6 +9,7 @@
 #include "capture/CaptureParameters.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "texts/Messages.h"
 
 namespace orb::ui::BrowseForFolders {
 namespace {
@@ -75,7 +76,7 @@ std::string BrowseForFolder(HWND owner, const std::string& title, const std::str
 
 void BrowseSaveFolder(HWND owner, HWND txtDir, const std::string& programFolder) {
     const std::string chosen = BrowseForFolder(
-        owner, kSaveFolderTitle, GetSavePath(win32::WindowTextUtf8(txtDir), programFolder), kSaveFolderFlags);
+        owner, msg::kSaveFolderTitle, GetSavePath(win32::WindowTextUtf8(txtDir), programFolder), kSaveFolderFlags);
     if (!chosen.empty()) ::SetWindowTextW(txtDir, Widen(chosen).c_str());
 }
 

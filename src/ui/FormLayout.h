@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "capture/Messages.h"
 #include "game/OutputChoices.h"
 #include "game/PlayerSlots.h"
+#include "texts/Messages.h"
 
 namespace orb::ui {
 
@@ -15,8 +15,6 @@ namespace orb::ui {
 inline constexpr int kClientWidth = 369;
 inline constexpr int kClientHeight = 297;
 inline constexpr int kDesignDpi = 96;
-
-inline constexpr char kWindowTitle[] = "Orbelshutter";
 
 enum ControlId : int {
     kIdNone = 0,

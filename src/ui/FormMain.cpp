@@ -2,8 +2,8 @@
 
 #include "ui/BrowseForFolders.h"
 
-#include "capture/Messages.h"
 #include "platform/win32/Text.h"
+#include "texts/Messages.h"
 #include "ui/SettingsControls.h"
 #include "ui/resources/Resource.h"
 
@@ -150,7 +150,7 @@ std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand, 
     std::unique_ptr<FormMain> form(new FormMain(std::move(services)));
     RECT initial{0, 0, kClientWidth, kClientHeight};
     ::AdjustWindowRectEx(&initial, kWindowStyle, FALSE, kWindowExStyle);
-    const HWND hwnd = ::CreateWindowExW(kWindowExStyle, kClassName, Widen(kWindowTitle).c_str(), kWindowStyle,
+    const HWND hwnd = ::CreateWindowExW(kWindowExStyle, kClassName, Widen(msg::kProgramName).c_str(), kWindowStyle,
                                         CW_USEDEFAULT, CW_USEDEFAULT, initial.right - initial.left,
                                         initial.bottom - initial.top, nullptr, nullptr, instance, form.get());
     if (hwnd == nullptr) return nullptr;

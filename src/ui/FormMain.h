@@ -33,7 +33,8 @@ struct FormServices {
     IImageLibrary& imageLibrary;
     // The executable's folder: the default save folder and the folder of the profile list.
     std::string programFolder;
-    // The overwrite question of the save button; empty for the message box "上書きオーケイ？".
+    // The overwrite question of the save button; empty for the message box that asks
+    // msg::kOverwriteQuestion.
     std::function<bool()> confirmOverwrite = {};
     // The code page of profile files; null for the system's ANSI code page.
     ICodePage* codePage = nullptr;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TestWindow.h"
-#include "capture/Messages.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "texts/Messages.h"
 #include "ui/FormMain.h"
 
 namespace orb::ui {
