@@ -11,9 +11,6 @@
 
 namespace orb {
 
-// The file of the image library, looked for in the working directory.
-inline constexpr char kImageLibraryFile[] = "imgctl.dll";
-
 // nullopt when every check passes, else the first problem found.
 std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, OutputSize size, int clientWidth,
                                              int clientHeight, const std::string& savePath, IFileSystem& files);

@@ -19,7 +19,6 @@ namespace orb::imgctl {
 namespace {
 
 using orb::win32::SelectObjectGuard;
-using orb::win32::UniqueBitmap;
 using orb::win32::UniqueDc;
 
 // Handles are small positive numbers handed out in turn; 0 never names a bitmap. A bitmap is
@@ -61,17 +60,15 @@ BitmapTable& Bitmaps() {
 bool CopyThroughGdi(HDC dc, int x, int y, Bitmap& bitmap) {
     UniqueDc memoryDc(::CreateCompatibleDC(dc));
     if (!memoryDc) return false;
-    const BITMAPINFO info = orb::win32::TopDownDibInfo(bitmap.width, bitmap.height);
-    void* bits = nullptr;
-    UniqueBitmap dib(::CreateDIBSection(memoryDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib || bits == nullptr) return false;
+    const orb::win32::TopDownDib dib = orb::win32::CreateTopDownDib(memoryDc.Get(), bitmap.width, bitmap.height);
+    if (!dib.bitmap) return false;
     {
-        SelectObjectGuard select(memoryDc.Get(), dib.Get());
+        SelectObjectGuard select(memoryDc.Get(), dib.bitmap.Get());
         if (!select.Selected()) return false;
         if (!::BitBlt(memoryDc.Get(), 0, 0, bitmap.width, bitmap.height, dc, x, y, SRCCOPY)) return false;
         ::GdiFlush();
     }
-    std::memcpy(bitmap.pixels.data(), bits, bitmap.pixels.size() * sizeof(std::uint32_t));
+    std::memcpy(bitmap.pixels.data(), dib.bits, bitmap.pixels.size() * sizeof(std::uint32_t));
     return true;
 }
 
