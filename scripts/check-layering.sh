@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Holds the code to one direction of includes:
 #   ui -> capture -> {recognition, imaging, settings} -> game -> platform interfaces -> nothing,
-# with recognition and settings allowed the settings record, and platform/win32 and
+# with recognition and settings allowed the settings record, texts (what players read) just above
+# game for every layer that shows a message, and platform/win32 and
 # platform/imgctl implementing the interfaces: nothing in the core includes them.
 # The portable core includes no Windows header.
 #   check-layering.sh [ROOT]         checks ROOT/src (default: this repository)
@@ -12,15 +13,16 @@ set -uo pipefail
 allowed_table='
 platform          |
 game              | platform
-settings          | game platform
+texts             | game
+settings          | texts game platform
 recognition       | settings game platform
 imaging           | game platform
-capture           | recognition imaging settings game platform
+capture           | recognition imaging settings texts game platform
 platform/win32    | platform
 platform/imgctl   | platform/win32 platform
-ui                | ui/resources capture recognition imaging settings game platform platform/win32
+ui                | ui/resources capture recognition imaging settings texts game platform platform/win32
 '
-portable='platform game settings recognition imaging capture'
+portable='platform game texts settings recognition imaging capture'
 windows_headers='windows|winuser|wingdi|winbase|shlobj|objbase|wincodec|commctrl|mmsystem|shellapi|ole2'
 
 check() {

@@ -37,8 +37,6 @@ public:
         return m_writer.WriteImageFile(frame, fileName, plan);
     }
 
-    const TriggerDetector& Triggers() const { return m_triggers; }
-
 private:
     TriggerDetector m_triggers;
     FrameComposer m_composer;

@@ -1,9 +1,9 @@
 #include "capture/CaptureTick.h"
 
 #include "capture/CaptureParameters.h"
-#include "capture/Messages.h"
 #include "capture/SettingsCheck.h"
 #include "imaging/FileNaming.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {

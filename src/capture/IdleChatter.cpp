@@ -1,7 +1,7 @@
 #include "capture/IdleChatter.h"
 
-#include "capture/IdleRemarks.h"
 #include "settings/SettingsFields.h"
+#include "texts/IdleRemarks.h"
 
 namespace orb {
 namespace {

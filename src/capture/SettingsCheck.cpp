@@ -1,6 +1,7 @@
 #include "capture/SettingsCheck.h"
 
 #include "game/EndScreens.h"
+#include "platform/ImageLibrary.h"
 #include "settings/SettingsFields.h"
 #include "settings/TextValue.h"
 

@@ -7,6 +7,9 @@
 
 namespace orb {
 
+// The library's file, looked for in the working directory.
+inline constexpr char kImageLibraryFile[] = "imgctl.dll";
+
 // A bitmap handle of the library; 0 is no bitmap.
 using DibHandle = std::int32_t;
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "settings/Utf8.h"
+
 namespace orb {
 namespace {
 
@@ -58,69 +60,6 @@ char32_t JoinMark(char32_t full, char32_t halfMark) {
     return 0;
 }
 
-// Decodes one character at `pos`; a byte that starts no valid sequence is returned as itself
-// with `valid` false, so that odd bytes pass through untouched.
-char32_t DecodeAt(std::string_view s, std::size_t& pos, bool& valid) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
-    valid = true;
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-    }
-    if (length == 0 || pos + length > s.size()) {
-        valid = false;
-        ++pos;
-        return lead;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) {
-            valid = false;
-            ++pos;
-            return lead;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-    if (overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        valid = false;
-        ++pos;
-        return lead;
-    }
-    pos += length;
-    return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 WidenedName WidenNameWithCaret(std::string_view utf8, std::size_t caretUtf16) {
@@ -131,7 +70,7 @@ WidenedName WidenNameWithCaret(std::string_view utf8, std::size_t caretUtf16) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         bool valid = true;
-        const char32_t c = DecodeAt(utf8, pos, valid);
+        const char32_t c = DecodeUtf8At(utf8, pos, valid);
         if (!valid) {
             result.text += static_cast<char>(c);
             ++unitsBefore;
@@ -142,7 +81,7 @@ WidenedName WidenNameWithCaret(std::string_view utf8, std::size_t caretUtf16) {
         if (c >= 0xFF61 && c <= 0xFF9D && pos < utf8.size()) {
             std::size_t next = pos;
             bool nextValid = true;
-            const char32_t mark = DecodeAt(utf8, next, nextValid);
+            const char32_t mark = DecodeUtf8At(utf8, next, nextValid);
             if (nextValid) {
                 if (const char32_t joined = JoinMark(wide, mark)) {
                     AppendUtf8(result.text, joined);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "settings/SettingsFields.h"
+#include "settings/Utf8.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {
@@ -46,38 +48,14 @@ int FirstInvalidUtf8Line(std::string_view s) {
     int line = 1;
     std::size_t i = 0;
     while (i < s.size()) {
-        const unsigned char lead = static_cast<unsigned char>(s[i]);
-        if (lead == '\r' || lead == '\n') {  // CR LF, LF or CR end a line, as in SplitLines
+        if (s[i] == '\r' || s[i] == '\n') {  // CR LF, LF or CR end a line, as in SplitLines
             ++line;
-            i += (lead == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2 : 1;
+            i += (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2 : 1;
             continue;
         }
-        std::size_t length = 0;
-        char32_t min = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            min = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            min = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            min = 0x10000;
-        } else {
-            return line;
-        }
-        if (i + length > s.size()) return line;
-        char32_t c = lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) return line;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return line;
-        i += length;
+        bool valid = true;
+        DecodeUtf8At(s, i, valid);
+        if (!valid) return line;
     }
     return 0;
 }

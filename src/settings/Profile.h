@@ -102,21 +102,9 @@ struct LoadResult {
 
 LoadResult LoadProfileFile(std::string_view name, IFileSystem& files, ICodePage& codePage);
 
-// The red navigator message for an outcome, or nullopt for the outcomes that stay silent.
+// The red navigator message for an outcome (from texts/Messages.h), or nullopt for the outcomes
+// that stay silent.
 std::optional<std::string> ProfileMessage(SaveOutcome outcome);
 std::optional<std::string> ProfileMessage(LoadOutcome outcome);
 
 }  // namespace orb
-
-namespace orb::msg {
-
-// The overwrite question of the save button, asked in a message box under the program's name.
-inline constexpr const char kOverwriteQuestion[] = "上書きオーケイ？";
-inline constexpr const char kProgramName[] = "Orbelshutter";
-
-inline constexpr const char kProfileSaveFailed[] = "設定の保存に失敗しちゃいましたー";
-inline constexpr const char kProfileUnwritableText[] = "「\"」の入った設定は保存できませんよー";
-inline constexpr const char kProfileBroken[] = "設定ファイルが壊れてるみたいですー";
-inline constexpr const char kProfileUnreadable[] = "設定ファイルが読めませんでしたー";
-
-}  // namespace orb::msg

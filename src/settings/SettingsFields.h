@@ -87,11 +87,6 @@ constexpr int SettingFieldIndex(std::string_view name) {
     return -1;
 }
 
-constexpr const SettingField* FindSettingField(std::string_view name) {
-    const int index = SettingFieldIndex(name);
-    return index < 0 ? nullptr : &kSettingFields[static_cast<std::size_t>(index)];
-}
-
 // Read access to a field of a record that is not to be changed.
 inline std::int16_t FieldNumber(const CaptureSettings& s, const SettingField& field) {
     return field.number(const_cast<CaptureSettings&>(s));

@@ -9,6 +9,7 @@
 #include "capture/CaptureParameters.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "texts/Messages.h"
 
 namespace orb::ui::BrowseForFolders {
 namespace {
@@ -18,22 +19,6 @@ using win32::Widen;
 
 // The item list SHBrowseForFolderW gives, freed with CoTaskMemFree.
 using UniqueItemList = win32::UniqueAny<win32::NullInvalidTraits<PIDLIST_ABSOLUTE, ::CoTaskMemFree>>;
-
-// OLE (an apartment-threaded COM) for the lifetime of the guard, as the newer dialog style needs.
-class OleScope {
-public:
-    OleScope() noexcept : m_result(::OleInitialize(nullptr)) {}
-    ~OleScope() {
-        if (SUCCEEDED(m_result)) ::OleUninitialize();
-    }
-    OleScope(const OleScope&) = delete;
-    OleScope& operator=(const OleScope&) = delete;
-    // False on a thread already in the multithreaded apartment, where the newer style fails.
-    bool Apartment() const noexcept { return m_result != RPC_E_CHANGED_MODE; }
-
-private:
-    HRESULT m_result;
-};
 
 // Longer than MAX_PATH: the dialog's edit box and long-path systems can give such paths.
 constexpr DWORD kPathBufferLength = 32768;
@@ -52,8 +37,8 @@ int CALLBACK BrowseCallback(HWND dialogWindow, UINT message, LPARAM /*parameter*
 
 std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& initialFolder, UINT flags) {
     InitialFolder = initialFolder;
-    const OleScope ole;
-    if (!ole.Apartment()) flags &= ~static_cast<UINT>(BIF_NEWDIALOGSTYLE);
+    const win32::OleScope ole;  // the newer style fails on a thread in the multithreaded apartment
+    if (ole.OtherApartment()) flags &= ~static_cast<UINT>(BIF_NEWDIALOGSTYLE);
 
     const std::wstring wideTitle = Widen(title);
     BROWSEINFOW info{};
@@ -75,7 +60,7 @@ std::string BrowseForFolder(HWND owner, const std::string& title, const std::str
 
 void BrowseSaveFolder(HWND owner, HWND txtDir, const std::string& programFolder) {
     const std::string chosen = BrowseForFolder(
-        owner, kSaveFolderTitle, GetSavePath(win32::WindowTextUtf8(txtDir), programFolder), kSaveFolderFlags);
+        owner, msg::kSaveFolderTitle, GetSavePath(win32::WindowTextUtf8(txtDir), programFolder), kSaveFolderFlags);
     if (!chosen.empty()) ::SetWindowTextW(txtDir, Widen(chosen).c_str());
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The main window's controls: ids, names, kinds, places at 96 DPI, captions and initial states.
-// Header only and free of Windows types, so that tests driving the window from outside can find
-// every control with GetDlgItem(window, id).
+// The one list of the controls: the window creates and keeps one control a row. Header only and
+// free of Windows types, so that tests driving the window from outside can find every control
+// with GetDlgItem(window, id).
 #include <cstddef>
 #include <string_view>
 
-#include "capture/Messages.h"
 #include "game/OutputChoices.h"
 #include "game/PlayerSlots.h"
+#include "texts/Messages.h"
 
 namespace orb::ui {
 
@@ -15,8 +16,6 @@ namespace orb::ui {
 inline constexpr int kClientWidth = 369;
 inline constexpr int kClientHeight = 297;
 inline constexpr int kDesignDpi = 96;
-
-inline constexpr char kWindowTitle[] = "Orbelshutter";
 
 enum ControlId : int {
     kIdNone = 0,
@@ -149,10 +148,16 @@ inline constexpr char kHotKeyLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr int kHotKeyLetterCount = 26;
 inline constexpr int kInitialHotKeyIndex = 2;  // "C"
 
+// The row of kFormLayout that holds the control `id`; -1 when there is none.
+constexpr int ControlRow(int id) {
+    for (std::size_t row = 0; row < kControlCount; ++row)
+        if (kFormLayout[row].id == id) return static_cast<int>(row);
+    return -1;
+}
+
 constexpr const ControlDef* FindControl(int id) {
-    for (const ControlDef& control : kFormLayout)
-        if (control.id == id) return &control;
-    return nullptr;
+    const int row = ControlRow(id);
+    return row < 0 ? nullptr : &kFormLayout[static_cast<std::size_t>(row)];
 }
 
 constexpr const ControlDef* FindControl(std::string_view name) {

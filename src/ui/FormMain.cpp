@@ -2,8 +2,8 @@
 
 #include "ui/BrowseForFolders.h"
 
-#include "capture/Messages.h"
 #include "platform/win32/Text.h"
+#include "texts/Messages.h"
 #include "ui/SettingsControls.h"
 #include "ui/resources/Resource.h"
 
@@ -150,7 +150,7 @@ std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand, 
     std::unique_ptr<FormMain> form(new FormMain(std::move(services)));
     RECT initial{0, 0, kClientWidth, kClientHeight};
     ::AdjustWindowRectEx(&initial, kWindowStyle, FALSE, kWindowExStyle);
-    const HWND hwnd = ::CreateWindowExW(kWindowExStyle, kClassName, Widen(kWindowTitle).c_str(), kWindowStyle,
+    const HWND hwnd = ::CreateWindowExW(kWindowExStyle, kClassName, Widen(msg::kProgramName).c_str(), kWindowStyle,
                                         CW_USEDEFAULT, CW_USEDEFAULT, initial.right - initial.left,
                                         initial.bottom - initial.top, nullptr, nullptr, instance, form.get());
     if (hwnd == nullptr) return nullptr;
@@ -170,67 +170,25 @@ LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCDESTROY: {
             // The controls are gone with the window (the window handle is let go by the base).
             const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
-            for (const ControlDef& def : kFormLayout) *ControlSlot(def.id) = nullptr;
+            m_controls.fill(nullptr);
             return result;
         }
         default: return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
 }
 
-HWND* FormMain::ControlSlot(int id) {
-    switch (id) {
-        case kIdFrame1: return &Frame1;
-        case kIdChkTimeUp: return &chkTimeUp;
-        case kIdChkGameSet: return &chkGameSet;
-        case kIdChkSurvival: return &chkSurvival;
-        case kIdChkKey: return &chkKey;
-        case kIdCmbKey: return &cmbKey;
-        case kIdFrame2: return &Frame2;
-        case kIdCmbSetting: return &cmbSetting;
-        case kIdCmdSave: return &cmdSave;
-        case kIdCmdLoad: return &cmdLoad;
-        case kIdFrame3: return &Frame3;
-        case kIdOptSize0:
-        case kIdOptSize1:
-        case kIdOptSize2:
-        case kIdOptSize3: return &optSize[id - kIdOptSize0];
-        case kIdTxtWidth: return &txtWidth;
-        case kIdTxtHeight: return &txtHeight;
-        case kIdTxtRate: return &txtRate;
-        case kIdFrame5: return &Frame5;
-        case kIdOptFile0:
-        case kIdOptFile1:
-        case kIdOptFile2: return &optFile[id - kIdOptFile0];
-        case kIdLabel5: return &Label5;
-        case kIdTxtQuality: return &txtQuality;
-        case kIdTxtFileSize: return &txtFileSize;
-        case kIdLabel6: return &Label6;
-        case kIdFrame4: return &Frame4;
-        case kIdChkMosaicP1:
-        case kIdChkMosaicP2:
-        case kIdChkMosaicP3:
-        case kIdChkMosaicP4:
-        case kIdChkMosaicP5:
-        case kIdChkMosaicP6: return &chkMosaic[id - kIdChkMosaicP1];
-        case kIdChkMosaic2: return &chkMosaic2;
-        case kIdFrame6: return &Frame6;
-        case kIdTxtDir: return &txtDir;
-        case kIdCmdDir: return &cmdDir;
-        case kIdCmdDirView: return &cmdDirView;
-        case kIdTxtNavi: return &txtNavi;
-        default: return nullptr;
-    }
+HWND FormMain::Control(int id) const {
+    const int row = ControlRow(id);
+    return row < 0 ? nullptr : m_controls[static_cast<std::size_t>(row)];
 }
 
 bool FormMain::OnCreate() {
     m_dpi = win32::DpiOfWindow(m_hwnd, *m_services.dynCalls);
     MakeFonts(m_dpi);
 
-    for (const ControlDef& def : kFormLayout) {
-        HWND* slot = ControlSlot(def.id);
-        if (slot == nullptr) return false;
-        *slot = CreateControl(def);
-        if (*slot == nullptr) return false;
+    for (std::size_t row = 0; row < kControlCount; ++row) {
+        m_controls[row] = CreateControl(kFormLayout[row]);
+        if (m_controls[row] == nullptr) return false;
     }
     FillHotKeyList();
     ApplyFonts();
@@ -263,6 +221,7 @@ HWND FormMain::CreateControl(const ControlDef& def) {
 }
 
 void FormMain::FillHotKeyList() {
+    const HWND cmbKey = Control(kIdCmbKey);
     for (int i = 0; i < kHotKeyLetterCount; ++i) {
         const wchar_t letter[2] = {static_cast<wchar_t>(kHotKeyLetters[i]), L'\0'};
         ::SendMessageW(cmbKey, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
@@ -279,10 +238,11 @@ void FormMain::MakeFonts(int dpi) {
 }
 
 void FormMain::ApplyFonts() {
-    for (const ControlDef& def : kFormLayout) {
-        const HWND control = *ControlSlot(def.id);
+    for (std::size_t row = 0; row < kControlCount; ++row) {
+        const HWND control = m_controls[row];
         if (control == nullptr) continue;
-        const HFONT font = (control == txtNavi && m_naviError) ? m_boldFont.Get() : m_font.Get();
+        const bool bold = kFormLayout[row].kind == ControlKind::Navi && m_naviError;
+        const HFONT font = bold ? m_boldFont.Get() : m_font.Get();
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
@@ -295,9 +255,10 @@ void FormMain::ApplyDpi(int dpi, const RECT* suggestedWindowRect) {
         MakeFonts(dpi);
         ApplyFonts();
     }
-    for (const ControlDef& def : kFormLayout) {
-        const HWND control = *ControlSlot(def.id);
+    for (std::size_t row = 0; row < kControlCount; ++row) {
+        const HWND control = m_controls[row];
         if (control == nullptr) continue;
+        const ControlDef& def = kFormLayout[row];
         const LayoutRect rect = PlacementAt(def, dpi);
         ::MoveWindow(control, rect.x, rect.y, rect.width, rect.height, TRUE);
         if (IsCombo(def)) FitComboField(control, ScaleToDpi(ClientPlacement(def), dpi).height);
@@ -345,8 +306,8 @@ void FormMain::OnCommand(int id, int code, HWND /*control*/) {
     switch (id) {
         case kIdCmdSave: m_profiles->SaveProfile(); break;
         case kIdCmdLoad: m_profiles->LoadProfile(); break;
-        case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, txtDir, m_services.programFolder); break;
-        case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(txtDir, m_services.programFolder); break;
+        case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, Control(kIdTxtDir), m_services.programFolder); break;
+        case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(Control(kIdTxtDir), m_services.programFolder); break;
         default: break;
     }
 }
@@ -356,12 +317,12 @@ void FormMain::OnTimer(UINT_PTR timerId) {
 }
 
 LRESULT FormMain::OnCtlColorStatic(HDC dc, HWND control) {
-    if (control == txtNavi && control != nullptr) {
+    if (control != nullptr && control == Control(kIdTxtNavi)) {
         ::SetTextColor(dc, m_naviColor.value_or(::GetSysColor(COLOR_WINDOWTEXT)));
         ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
     }
-    if (control != nullptr && (control == Label5 || control == Label6)) {
+    if (control != nullptr && (control == Control(kIdLabel5) || control == Control(kIdLabel6))) {
         // Transparent: the window's background shows through around the text.
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
         ::SetBkMode(dc, TRANSPARENT);
@@ -378,15 +339,15 @@ void FormMain::OnDestroy() {
 void FormMain::ApplySizeMode(int index) {
     if (index < 0 || index >= kSizeModeCount) return;
     const SizeModeEnables enables = SizeModeRule(index);
-    ::EnableWindow(txtWidth, enables.width);
-    ::EnableWindow(txtHeight, enables.height);
-    ::EnableWindow(txtRate, enables.rate);
+    ::EnableWindow(Control(kIdTxtWidth), enables.width);
+    ::EnableWindow(Control(kIdTxtHeight), enables.height);
+    ::EnableWindow(Control(kIdTxtRate), enables.rate);
 }
 
 void FormMain::SelectSizeMode(int index) {
     if (index < 0 || index >= kSizeModeCount) return;
     for (int i = 0; i < kSizeModeCount; ++i)
-        ::SendMessageW(optSize[i], BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendMessageW(Control(OptSizeId(i)), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
     ApplySizeMode(index);
 }
 
@@ -394,9 +355,10 @@ TickOutcome FormMain::RunTick() { return m_tick->Run(); }
 
 CaptureSettings FormMain::ReadSettings() const { return ReadSettingsFromControls(m_hwnd); }
 
-std::string FormMain::Text() const { return win32::WindowTextUtf8(txtNavi); }
+std::string FormMain::Text() const { return win32::WindowTextUtf8(Control(kIdTxtNavi)); }
 
 void FormMain::Set(const std::string& text, bool isError) {
+    const HWND txtNavi = Control(kIdTxtNavi);
     if (txtNavi == nullptr) return;
     m_naviError = isError;
     m_naviColor = isError ? kErrorColor : kNormalColor;

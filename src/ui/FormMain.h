@@ -3,6 +3,7 @@
 // navigator line, and runs the capture tick once a second from Timer1.
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +35,8 @@ struct FormServices {
     IImageLibrary& imageLibrary;
     // The executable's folder: the default save folder and the folder of the profile list.
     std::string programFolder;
-    // The overwrite question of the save button; empty for the message box "上書きオーケイ？".
+    // The overwrite question of the save button; empty for the message box that asks
+    // msg::kOverwriteQuestion.
     std::function<bool()> confirmOverwrite = {};
     // The code page of profile files; null for the system's ANSI code page.
     ICodePage* codePage = nullptr;
@@ -75,7 +77,8 @@ public:
     FormMain(const FormMain&) = delete;
     FormMain& operator=(const FormMain&) = delete;
 
-    HWND Control(int id) const { return ::GetDlgItem(m_hwnd, id); }
+    // The control `id` of kFormLayout; null for an id the layout does not hold.
+    HWND Control(int id) const;
     int Dpi() const { return m_dpi; }
 
     // ISettingsSource: every control read afresh.
@@ -113,27 +116,14 @@ private:
     void OnDestroy();
 
     HWND CreateControl(const ControlDef& def);
-    HWND* ControlSlot(int id);
     void MakeFonts(int dpi);
     void ApplyFonts();
     void FillHotKeyList();
 
     int m_dpi = kDesignDpi;
 
-    // The controls, under the names the settings record uses.
-    HWND Frame1 = nullptr, Frame2 = nullptr, Frame3 = nullptr, Frame4 = nullptr, Frame5 = nullptr, Frame6 = nullptr;
-    HWND chkTimeUp = nullptr, chkGameSet = nullptr, chkSurvival = nullptr, chkKey = nullptr;
-    HWND cmbKey = nullptr;
-    HWND cmbSetting = nullptr, cmdSave = nullptr, cmdLoad = nullptr;
-    HWND optSize[kSizeModeCount] = {};
-    HWND txtWidth = nullptr, txtHeight = nullptr, txtRate = nullptr;
-    HWND optFile[kFileFormatCount] = {};
-    HWND Label5 = nullptr, Label6 = nullptr;
-    HWND txtQuality = nullptr, txtFileSize = nullptr;
-    HWND chkMosaic[kMosaicSlotCount] = {};
-    HWND chkMosaic2 = nullptr;
-    HWND txtDir = nullptr, cmdDir = nullptr, cmdDirView = nullptr;
-    HWND txtNavi = nullptr;
+    // The controls, one a row of kFormLayout (the children of m_hwnd, destroyed with it).
+    std::array<HWND, kControlCount> m_controls{};
 
     win32::UniqueFont m_font;
     win32::UniqueFont m_boldFont;

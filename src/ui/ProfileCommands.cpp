@@ -7,6 +7,7 @@
 #include "settings/NameWidening.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 #include "ui/SettingsControls.h"
 

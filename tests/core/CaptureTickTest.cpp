@@ -7,7 +7,7 @@
 
 #include "Fakes.h"
 #include "capture/CaptureTick.h"
-#include "capture/Messages.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {

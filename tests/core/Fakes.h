@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "capture/CaptureTick.h"
-#include "capture/Messages.h"
-#include "platform/FileSystem.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Surface.h"
 #include "settings/CaptureSettings.h"
+#include "texts/Messages.h"
 
 namespace orb::fakes {
 

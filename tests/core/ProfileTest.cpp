@@ -10,6 +10,7 @@
 #include "Fakes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "EndScreenNames.h"
 #include "Fakes.h"
 #include "capture/CaptureParameters.h"
 #include "capture/CaptureTick.h"
 #include "capture/IdleChatter.h"
-#include "capture/IdleRemarks.h"
-#include "EndScreenNames.h"
 #include "recognition/Triggers.h"
+#include "texts/IdleRemarks.h"
 
 namespace orb {
 namespace {

@@ -12,10 +12,10 @@
 #include "ToolSession.h"
 #include "capture/CaptureParameters.h"
 #include "capture/SettingsCheck.h"
-#include "capture/Messages.h"
 #include "imaging/Compose.h"
 #include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 
 namespace orb::e2e {

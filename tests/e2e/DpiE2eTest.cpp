@@ -9,9 +9,9 @@
 
 #include "SceneRender.h"
 #include "ToolSession.h"
-#include "capture/Messages.h"
 #include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 
 namespace orb::e2e {

@@ -15,11 +15,11 @@
 #include "FileHolder.h"
 #include "ToolSession.h"
 #include "capture/SettingsCheck.h"
-#include "capture/Messages.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
 #include "settings/Profile.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 
 namespace orb::e2e {

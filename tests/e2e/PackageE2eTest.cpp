@@ -11,9 +11,9 @@
 
 #include "OrbVersion.h"
 #include "ToolSession.h"
-#include "capture/Messages.h"
 #include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
+#include "texts/Messages.h"
 
 namespace orb::e2e {
 namespace {

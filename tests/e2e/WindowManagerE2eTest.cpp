@@ -7,9 +7,9 @@
 
 #include "ToolSession.h"
 #include "capture/SettingsCheck.h"
-#include "capture/Messages.h"
 #include "settings/CaptureSettings.h"
 #include "settings/Profile.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 
 namespace orb::e2e {

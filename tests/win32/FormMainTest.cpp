@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TestWindow.h"
-#include "capture/Messages.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "texts/Messages.h"
 #include "ui/FormMain.h"
 
 namespace orb::ui {
@@ -172,6 +172,10 @@ TEST_F(FormMainTest, HasOnlyTheLayoutsControlsAndEveryIdOnce) {
         EXPECT_NE(FindControl(::GetDlgCtrlID(child)), nullptr) << ::GetDlgCtrlID(child);
     }
     EXPECT_EQ(children, static_cast<int>(kControlCount));
+    // The window reaches each of them by its id, and nothing by an id the layout does not hold.
+    for (const ControlDef& def : kFormLayout) EXPECT_EQ(form->Control(def.id), Item(def.id)) << def.name;
+    EXPECT_EQ(form->Control(kIdNone), nullptr);
+    EXPECT_EQ(form->Control(kIdFrame1 - 1), nullptr);
     for (std::size_t i = 0; i < kControlCount; ++i)
         for (std::size_t j = i + 1; j < kControlCount; ++j) {
             EXPECT_NE(kFormLayout[i].id, kFormLayout[j].id) << kFormLayout[i].name;

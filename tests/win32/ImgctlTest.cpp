@@ -21,18 +21,18 @@
 #include "capture/CaptureParameters.h"
 #include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
-#include "capture/Messages.h"
 #include "imaging/ImageWriter.h"
-#include "platform/win32/ImgctlExports.h"
 #include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/ImgctlExports.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/WinDynCalls.h"
 #include "settings/TextValue.h"
+#include "texts/Messages.h"
 
 namespace orb::win32 {
 namespace {

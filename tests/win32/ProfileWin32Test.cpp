@@ -16,16 +16,16 @@
 #include <thread>
 #include <vector>
 
-#include "capture/Messages.h"
-#include "platform/win32/AnsiCodePage.h"
 #include "DialogWatcher.h"
 #include "FileHolder.h"
 #include "ScratchFolder.h"
+#include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 #include "ui/FormMain.h"
 #include "ui/ProfileCommands.h"

@@ -209,14 +209,12 @@ private:
     }
 
     bool MakeFrame(int width, int height) {
-        const BITMAPINFO info = win32::TopDownDibInfo(width, height);
-        void* bits = nullptr;
-        win32::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!bitmap || !bits) return false;
+        win32::TopDownDib dib = win32::CreateTopDownDib(nullptr, width, height);
+        if (!dib.bitmap) return false;
         if (!m_memoryDc) m_memoryDc.Reset(::CreateCompatibleDC(nullptr));
         if (!m_memoryDc) return false;
-        m_frame = std::move(bitmap);
-        m_bits = static_cast<std::uint8_t*>(bits);
+        m_frame = std::move(dib.bitmap);
+        m_bits = static_cast<std::uint8_t*>(dib.bits);
         m_frameWidth = width;
         m_frameHeight = height;
         return true;

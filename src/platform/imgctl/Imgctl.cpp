@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "ImgctlInternal.h"
 #include "platform/ImageLibrary.h"
@@ -19,7 +20,6 @@ namespace orb::imgctl {
 namespace {
 
 using orb::win32::SelectObjectGuard;
-using orb::win32::UniqueBitmap;
 using orb::win32::UniqueDc;
 
 // Handles are small positive numbers handed out in turn; 0 never names a bitmap. A bitmap is
@@ -61,17 +61,15 @@ BitmapTable& Bitmaps() {
 bool CopyThroughGdi(HDC dc, int x, int y, Bitmap& bitmap) {
     UniqueDc memoryDc(::CreateCompatibleDC(dc));
     if (!memoryDc) return false;
-    const BITMAPINFO info = orb::win32::TopDownDibInfo(bitmap.width, bitmap.height);
-    void* bits = nullptr;
-    UniqueBitmap dib(::CreateDIBSection(memoryDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib || bits == nullptr) return false;
+    const orb::win32::TopDownDib dib = orb::win32::CreateTopDownDib(memoryDc.Get(), bitmap.width, bitmap.height);
+    if (!dib.bitmap) return false;
     {
-        SelectObjectGuard select(memoryDc.Get(), dib.Get());
+        SelectObjectGuard select(memoryDc.Get(), dib.bitmap.Get());
         if (!select.Selected()) return false;
         if (!::BitBlt(memoryDc.Get(), 0, 0, bitmap.width, bitmap.height, dc, x, y, SRCCOPY)) return false;
         ::GdiFlush();
     }
-    std::memcpy(bitmap.pixels.data(), bits, bitmap.pixels.size() * sizeof(std::uint32_t));
+    std::memcpy(bitmap.pixels.data(), dib.bits, bitmap.pixels.size() * sizeof(std::uint32_t));
     return true;
 }
 
@@ -86,12 +84,15 @@ int CopyRectangle(HDC dc, int x, int y, int width, int height) {
     return Bitmaps().Add(std::move(bitmap));
 }
 
-int Write(const wchar_t* fileName, int dib, bool png, int quality) {
+enum class Encoder { Png, Jpeg };
+
+int Write(const wchar_t* fileName, int dib, Encoder encoder, int quality) {
     if (fileName == nullptr || fileName[0] == L'\0') return 0;
     const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
     if (!bitmap) return 0;
     std::vector<std::uint8_t> bytes;
-    const bool encoded = png ? EncodePng(*bitmap, bytes) : EncodeJpeg(*bitmap, std::clamp(quality, 1, 100), bytes);
+    const bool encoded =
+        encoder == Encoder::Png ? EncodePng(*bitmap, bytes) : EncodeJpeg(*bitmap, std::clamp(quality, 1, 100), bytes);
     if (!encoded || bytes.empty()) return 0;
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? 1 : 0;
 }
@@ -135,61 +136,48 @@ std::wstring FromAnsi(const char* name) {
     return wide;
 }
 
+// Runs an export's work: no exception leaves the library, a failure of any kind is the result 0.
+template <typename Work>
+auto NoThrow(Work work) noexcept -> decltype(work()) {
+    try {
+        return work();
+    } catch (...) {
+        if constexpr (!std::is_void_v<decltype(work())>) return 0;
+    }
+}
+
 }  // namespace
 }  // namespace orb::imgctl
 
-// No exception leaves the library: a failure of any kind is the result 0.
+// The exports, each through NoThrow.
+using orb::imgctl::Encoder;
+using orb::imgctl::FromAnsi;
+using orb::imgctl::NoThrow;
 
 extern "C" int WINAPI DCtoDIB(HDC dc, int x, int y, int width, int height) {
-    try {
-        return orb::imgctl::CopyRectangle(dc, x, y, width, height);
-    } catch (...) {
-        return 0;
-    }
+    return NoThrow([&] { return orb::imgctl::CopyRectangle(dc, x, y, width, height); });
 }
 
 extern "C" int WINAPI DIBtoPNG(const char* ansiName, int dib, int /*reserved*/) {
-    try {
-        return orb::imgctl::Write(orb::imgctl::FromAnsi(ansiName).c_str(), dib, true, 0);
-    } catch (...) {
-        return 0;
-    }
+    return NoThrow([&] { return orb::imgctl::Write(FromAnsi(ansiName).c_str(), dib, Encoder::Png, 0); });
 }
 
 extern "C" int WINAPI DIBtoJPG(const char* ansiName, int dib, int quality, int /*reserved*/) {
-    try {
-        return orb::imgctl::Write(orb::imgctl::FromAnsi(ansiName).c_str(), dib, false, quality);
-    } catch (...) {
-        return 0;
-    }
+    return NoThrow([&] { return orb::imgctl::Write(FromAnsi(ansiName).c_str(), dib, Encoder::Jpeg, quality); });
 }
 
 extern "C" int WINAPI DIBtoPNGW(const wchar_t* fileName, int dib, int /*reserved*/) {
-    try {
-        return orb::imgctl::Write(fileName, dib, true, 0);
-    } catch (...) {
-        return 0;
-    }
+    return NoThrow([&] { return orb::imgctl::Write(fileName, dib, Encoder::Png, 0); });
 }
 
 extern "C" int WINAPI DIBtoJPGW(const wchar_t* fileName, int dib, int quality, int /*reserved*/) {
-    try {
-        return orb::imgctl::Write(fileName, dib, false, quality);
-    } catch (...) {
-        return 0;
-    }
+    return NoThrow([&] { return orb::imgctl::Write(fileName, dib, Encoder::Jpeg, quality); });
 }
 
 extern "C" int WINAPI DIBtoJPGUnderSizeW(const wchar_t* fileName, int dib, double maxBytes, int /*reserved*/) {
-    try {
-        return orb::imgctl::WriteUnderSize(fileName, dib, maxBytes);
-    } catch (...) {
-        return 0;
-    }
+    return NoThrow([&] { return orb::imgctl::WriteUnderSize(fileName, dib, maxBytes); });
 }
 
 extern "C" void WINAPI DeleteDIB(int dib) {
-    try {
-        orb::imgctl::Bitmaps().Remove(dib);
-    } catch (...) {}
+    NoThrow([&] { orb::imgctl::Bitmaps().Remove(dib); });
 }

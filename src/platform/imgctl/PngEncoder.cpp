@@ -6,27 +6,12 @@
 #include <cstring>
 
 #include "ImgctlInternal.h"
+#include "platform/win32/Handles.h"
 
 namespace orb::imgctl {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-
-// COM for this thread for the duration of one encode. A thread that already runs COM in the
-// other apartment kind keeps it (RPC_E_CHANGED_MODE) and is not uninitialized by us.
-class ComScope {
-public:
-    ComScope() : m_result(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComScope() {
-        if (SUCCEEDED(m_result)) ::CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    bool Usable() const { return SUCCEEDED(m_result) || m_result == RPC_E_CHANGED_MODE; }
-
-private:
-    HRESULT m_result;
-};
 
 // Our pixels carry an unused fourth byte that is 0, which a 32-bit PNG would take as fully
 // transparent: the file gets the three colour bytes only.
@@ -70,7 +55,7 @@ bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes) {
     const std::uint64_t size = stride * static_cast<std::uint64_t>(bitmap.height);
     if (size > 0x7FFFFFFFull) return false;  // WIC takes the buffer size as a 32-bit count
 
-    ComScope com;
+    const win32::ComScope com;  // for the duration of one encode
     if (!com.Usable()) return false;
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))))

@@ -6,19 +6,6 @@
 
 namespace orb::win32 {
 
-HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits) {
-    *bits = nullptr;
-    if (width <= 0 || height <= 0) return nullptr;
-    const BITMAPINFO info = TopDownDibInfo(width, height);
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
-    if (bitmap == nullptr || *bits == nullptr) {
-        if (bitmap != nullptr) ::DeleteObject(bitmap);
-        *bits = nullptr;
-        return nullptr;
-    }
-    return bitmap;
-}
-
 DibSurface::DibSurface(int width, int height) : m_dc(::CreateCompatibleDC(nullptr)) {
     if (width > 0 && height > 0) Resize(width, height);
 }
@@ -30,16 +17,15 @@ DibSurface::~DibSurface() {
 
 bool DibSurface::Resize(int width, int height) {
     if (!m_dc || width <= 0 || height <= 0) return false;
-    void* bits = nullptr;
-    UniqueBitmap bitmap(CreateTopDownDib(m_dc.Get(), width, height, &bits));
-    if (!bitmap) return false;
-    std::memset(bits, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    TopDownDib dib = CreateTopDownDib(m_dc.Get(), width, height);
+    if (!dib.bitmap) return false;
+    std::memset(dib.bits, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 
-    HGDIOBJ previous = ::SelectObject(m_dc.Get(), bitmap.Get());
+    HGDIOBJ previous = ::SelectObject(m_dc.Get(), dib.bitmap.Get());
     if (previous == nullptr || previous == HGDI_ERROR) return false;
     if (m_originalBitmap == nullptr) m_originalBitmap = previous;
-    m_bitmap = std::move(bitmap);  // deletes the old bitmap, now deselected
-    m_bits = bits;
+    m_bitmap = std::move(dib.bitmap);  // deletes the old bitmap, now deselected
+    m_bits = dib.bits;
     m_width = width;
     m_height = height;
     return true;

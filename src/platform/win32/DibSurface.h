@@ -26,7 +26,6 @@ public:
     std::uintptr_t DeviceContext() override { return reinterpret_cast<std::uintptr_t>(m_dc.Get()); }
 
     HDC Dc() const { return m_dc.Get(); }
-    HBITMAP Bitmap() const { return m_bitmap.Get(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
@@ -38,8 +37,5 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
-
-// Creates a top-down 32-bit DIB section; `bits` receives its pixels. Null on failure.
-HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits);
 
 }  // namespace orb::win32

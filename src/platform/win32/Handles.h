@@ -1,7 +1,9 @@
 #pragma once
 // Owners for Win32 handles, in the manner of WIL's unique_any: one small template, a traits
-// type per kind of handle, and a few scoped guards for GDI selections and window DCs.
+// type per kind of handle, and a few scoped guards for GDI selections, window DCs and COM.
 #include <windows.h>
+
+#include <ole2.h>
 
 #include <utility>
 
@@ -120,5 +122,44 @@ private:
     HWND m_window = nullptr;
     HDC m_dc = nullptr;
 };
+
+// COM on this thread for the lifetime of the guard, entered the way Traits says. Left again only
+// when this guard entered it: a thread already in COM keeps its apartment (S_FALSE counts as
+// entered and is balanced), and a thread in the other apartment kind gets RPC_E_CHANGED_MODE
+// and is not touched. A template, so that a module links only the entry it uses.
+template <typename Traits>
+class ComScopeOf {
+public:
+    ComScopeOf() noexcept : m_result(Traits::Enter()) {}
+    ~ComScopeOf() {
+        if (SUCCEEDED(m_result)) Traits::Leave();
+    }
+    ComScopeOf(const ComScopeOf&) = delete;
+    ComScopeOf& operator=(const ComScopeOf&) = delete;
+
+    // COM may be used: entered here, or already running in either apartment kind.
+    bool Usable() const noexcept { return SUCCEEDED(m_result) || OtherApartment(); }
+    // The thread was already in the multithreaded apartment.
+    bool OtherApartment() const noexcept { return m_result == RPC_E_CHANGED_MODE; }
+
+private:
+    HRESULT m_result;
+};
+
+// Apartment-threaded COM without OLE 1 support, as WIC needs.
+struct ComApartmentTraits {
+    static HRESULT Enter() noexcept {
+        return ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    }
+    static void Leave() noexcept { ::CoUninitialize(); }
+};
+// OLE: apartment-threaded COM and more, as the shell's newer folder dialog needs.
+struct OleTraits {
+    static HRESULT Enter() noexcept { return ::OleInitialize(nullptr); }
+    static void Leave() noexcept { ::OleUninitialize(); }
+};
+
+using ComScope = ComScopeOf<ComApartmentTraits>;
+using OleScope = ComScopeOf<OleTraits>;
 
 }  // namespace orb::win32

@@ -15,14 +15,12 @@
 namespace orb::win32 {
 namespace {
 
-constexpr wchar_t kLibraryName[] = L"imgctl.dll";
-
 // The full path of imgctl.dll in the current working directory; empty when it cannot be built.
 std::wstring LibraryPath() {
     std::wstring folder = CurrentDirectoryWide();
     if (folder.empty()) return {};
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-    return folder + kLibraryName;
+    return folder + Widen(kImageLibraryFile);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
-// The remarks the navigator line shows when nothing happens, indexed by the draw 0 to 15.
+// The idle remarks: the texts the navigator line shows when nothing happens, indexed by the draw
+// 0 to 15, byte for byte as players know them. The other messages are in texts/Messages.h.
 #include <array>
 #include <optional>
 
-#include "capture/Messages.h"
 #include "game/EndScreens.h"
+#include "texts/Messages.h"
 
 namespace orb {
 
