@@ -17,17 +17,8 @@
 
 #include <gtest/gtest.h>
 
-// Where the program keeps its player-visible texts. These includes are the only lines to change
-// when the texts move; the home folder texts/ is taken when it exists.
-#if __has_include("texts/Messages.h")
 #include "texts/IdleRemarks.h"
 #include "texts/Messages.h"
-#else
-#include "capture/IdleRemarks.h"
-#include "capture/Messages.h"
-#include "capture/SettingsCheck.h"
-#include "settings/Profile.h"
-#endif
 
 namespace orb {
 namespace {

@@ -6,7 +6,7 @@
 #include <wincodec.h>
 
 #include "ToolSession.h"
-#include "capture/Messages.h"
+#include "texts/Messages.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "ui/FormLayout.h"
