@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "TestWindow.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
@@ -17,6 +18,8 @@
 namespace orb::ui {
 namespace {
 
+using orb::testing::ClientRectOf;
+using orb::testing::ExpectPlacedByTheTable;
 using orb::testing::PumpMessages;
 using orb::testing::TestWindow;
 using win32::Narrow;
@@ -32,14 +35,6 @@ std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     ::GetClassNameW(window, name, 64);
     return name;
-}
-
-// A control's rectangle in the client area of its parent.
-RECT ClientRectOf(HWND control) {
-    RECT rect{};
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 class FormMainTest : public ::testing::Test {
@@ -156,12 +151,7 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
             EXPECT_EQ(WindowText(control), def.caption);
         }
 
-        const LayoutRect expected = ScaleToDpi(ClientPlacement(def), dpi);
-        const RECT actual = ClientRectOf(control);
-        EXPECT_EQ(actual.left, expected.x);
-        EXPECT_EQ(actual.top, expected.y);
-        EXPECT_EQ(actual.right - actual.left, expected.width);
-        EXPECT_EQ(actual.bottom - actual.top, expected.height);
+        ExpectPlacedByTheTable(control, def, dpi);
     }
 }
 

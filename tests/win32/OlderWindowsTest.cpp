@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "TestWindow.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WinDynCalls.h"
@@ -31,13 +32,6 @@ int RunDpi() {
 int ScreenDpi() {
     win32::WindowDcGuard screen(nullptr);
     return screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
-}
-
-RECT ClientRectOf(HWND control) {
-    RECT rect{};
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 class OlderWindowsTest : public ::testing::Test {
@@ -85,12 +79,7 @@ TEST_F(OlderWindowsTest, TheWindowTakesItsDeviceContextsDpiAndPlacesEveryControl
         SCOPED_TRACE(def.name);
         const HWND control = form->Control(def.id);
         ASSERT_NE(control, nullptr);
-        const LayoutRect expected = ScaleToDpi(ClientPlacement(def), dpi);
-        const RECT actual = ClientRectOf(control);
-        EXPECT_EQ(actual.left, expected.x);
-        EXPECT_EQ(actual.top, expected.y);
-        EXPECT_EQ(actual.right - actual.left, expected.width);
-        EXPECT_EQ(actual.bottom - actual.top, expected.height);
+        orb::testing::ExpectPlacedByTheTable(control, def, dpi);
     }
 }
 
