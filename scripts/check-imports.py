@@ -34,8 +34,8 @@ def imports_of(path):
         if match:
             dll = match.group(1).lower()
             continue
-        if line.startswith("The Export Tables") or line.startswith("The Function Table"):
-            dll = None
+        if line and not line[0].isspace():
+            dll = None  # a heading at the margin ends the import tables
         # A by-name entry: address, hint, name; a by-ordinal entry has no name.
         match = re.match(r"\s+[0-9a-f]+\s+\d+\s+(\S+)\s*$", line)
         if dll and match:
