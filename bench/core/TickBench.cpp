@@ -36,7 +36,7 @@ struct PlayTick {
     FakeSurface picBuf{640, 480};
     FakeSurface picMosaic{20, 18};
     CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, library, files}};
-    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, R"(C:\Tools)"}, stages};
+    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
 
     PlayTick() {
         desktop.foreground = kOtherWindow;

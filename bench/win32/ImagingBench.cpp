@@ -199,7 +199,7 @@ void BM_ComposeFrameWithCopy(benchmark::State& state) {
         game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
         const ShotPlan plan =
             MakeShotPlan(settings, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
-        if (composer.ComposeFrame(game, plan) == nullptr) state.SkipWithError("composition failed");
+        if (composer.ComposeFrame(game, plan).picture == nullptr) state.SkipWithError("composition failed");
         benchmark::DoNotOptimize(picBuf.Pixels().bits);
     }
     state.SetLabel(SizeLabel(s));
@@ -224,6 +224,7 @@ std::string ShotFolder() {
 class CountingLibrary : public IImageLibrary {
 public:
     explicit CountingLibrary(IImageLibrary& inner) : m_inner(inner) {}
+    bool Load() override { return m_inner.Load(); }
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
         return m_inner.DCtoDIB(surface, x, y, width, height);
     }
@@ -278,7 +279,7 @@ struct DefaultShot {
         game.hWnd = window.Id();
         game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, 640, 480};
-        frame = composer.ComposeFrame(game, plan);
+        frame = composer.ComposeFrame(game, plan).picture;
         return frame != nullptr;
     }
     // The quality the search reaches for this picture (one whole write, counted apart).

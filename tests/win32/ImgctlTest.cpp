@@ -526,6 +526,7 @@ void PaintFlatTopNoisyBottom(DibSurface& surface) {
 class WithoutSearch : public IImageLibrary {
 public:
     explicit WithoutSearch(IImageLibrary& inner) : m_inner(inner) {}
+    bool Load() override { return m_inner.Load(); }
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
         return m_inner.DCtoDIB(surface, x, y, width, height);
     }
@@ -699,7 +700,7 @@ struct HotkeyShot {
     DibSurface picMosaic{20, 18};
     ImgctlLibrary library;
     CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, library, files}};
-    CaptureTick tick{TickServices{fakes::kMainWindow, desktop, clock, navi, settings, files, ProgramFolder()}, stages};
+    CaptureTick tick{TickServices{fakes::kMainWindow, desktop, clock, navi, settings, files, library, ProgramFolder()}, stages};
 };
 
 // Every shot name holds 年, 月, 日, 時 and 分. Through the table's exports such a name is written
