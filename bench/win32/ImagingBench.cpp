@@ -210,6 +210,22 @@ BENCHMARK(BM_ComposeFrameWithCopy)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", &bench::Fastest);
 
+// The test for a game that reads pure black, at its worst: a client area black but for its last
+// pixel, so that every pixel is looked at (a drawn picture ends the test at its first drawn
+// pixel). Against BM_ComposeFrameWithCopy, the copy and the composition it is part of.
+void BM_PureBlackTestWorstCase(benchmark::State& state) {
+    const Sizes s = kSizes[state.range(0)];
+    Image client(s.clientWidth, s.clientHeight);
+    client.At(s.clientWidth - 1, s.clientHeight - 1) = MakeBgra(0, 0, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(IsPureBlack(client.View()));
+    state.SetLabel(std::to_string(s.clientWidth) + "x" + std::to_string(s.clientHeight));
+}
+BENCHMARK(BM_PureBlackTestWorstCase)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", &bench::Fastest);
+
 // A fresh folder for the files the shots write.
 std::string ShotFolder() {
     wchar_t temp[MAX_PATH];
