@@ -11,7 +11,7 @@ SUDO=""
 
 packages=(
   cmake ninja-build g++ pkg-config
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64
   xvfb xdotool x11-utils imagemagick fonts-noto-cjk locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -52,17 +52,24 @@ fi
 
 toolchain="$ORB_ROOT/cmake/mingw-w64-x86_64.cmake"
 
-# libjpeg-turbo, static, for the mingw cross build.
-if [ ! -f "$ORB_JPEG_PREFIX/lib/libjpeg.a" ]; then
-  rm -rf "$ORB_DEPS/src-jpeg" && mkdir -p "$ORB_DEPS/src-jpeg"
-  (cd "$ORB_DEPS/src-jpeg" && apt-get source -q --download-only libjpeg-turbo >/dev/null && dpkg-source -x --skip-patches ./*.dsc src >/dev/null)
-  cmake -S "$ORB_DEPS/src-jpeg/src" -B "$ORB_DEPS/src-jpeg/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$ORB_JPEG_PREFIX" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+# libjpeg-turbo, static, for the mingw cross builds: 64-bit, and 32-bit for the x86 program.
+build_jpeg() {  # build_jpeg TOOLCHAIN PREFIX
+  local work="$ORB_DEPS/src-jpeg"
+  if [ ! -f "$work/src/CMakeLists.txt" ]; then
+    rm -rf "$work" && mkdir -p "$work"
+    (cd "$work" && apt-get source -q --download-only libjpeg-turbo >/dev/null && dpkg-source -x --skip-patches ./*.dsc src >/dev/null)
+  fi
+  local build="$work/build-$(basename "$2")"
+  rm -rf "$build"
+  cmake -S "$work/src" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$1" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$2" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DREQUIRE_SIMD=ON >/dev/null
-  cmake --build "$ORB_DEPS/src-jpeg/build" --target install >/dev/null
-  echo "setup: libjpeg-turbo built into $ORB_JPEG_PREFIX"
-fi
+  cmake --build "$build" --target install >/dev/null
+  echo "setup: libjpeg-turbo built into $2"
+}
+[ -f "$ORB_JPEG_PREFIX/lib/libjpeg.a" ] || build_jpeg "$toolchain" "$ORB_JPEG_PREFIX"
+[ -f "$ORB_JPEG_X86_PREFIX/lib/libjpeg.a" ] || build_jpeg "$ORB_ROOT/cmake/mingw-w64-i686.cmake" "$ORB_JPEG_X86_PREFIX"
 
 # Google Benchmark, static, for benchmarks that run under Wine.
 if [ ! -f "$ORB_GBENCH_PREFIX/lib/libbenchmark.a" ]; then
