@@ -99,8 +99,9 @@ REG
 fi
 
 # Marlett (from fonts-wine) draws the minimize, maximize and close buttons of a title bar; without
-# it they show as the letters "0 1 r". Wine reads the prefix's Fonts folder, which a prefix made
-# before the package came lacks. Only Marlett is added, so that no other font changes a layout.
+# it they show as the letters "0 1 r". Debian's Wine 8 does not load fonts-wine's folder, not even
+# into a new prefix (measured); it reads the prefix's Fonts folder, so the font is copied there.
+# Only Marlett is added, so that no other font changes a layout.
 fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
 if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts_dir" ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
   cp /usr/share/wine/fonts/marlett.ttf "$fonts_dir/"
