@@ -13,7 +13,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64
-  xvfb xdotool x11-utils imagemagick fonts-noto-cjk locales
+  xvfb xdotool x11-utils imagemagick fonts-noto-cjk fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nasm dpkg-dev python3 python3-pil
   clang libclang-rt-14-dev lld
@@ -103,5 +103,15 @@ REG
   grep -q 'MS UI Gothic' "$WINEPREFIX/user.reg" || { echo "setup: font replacement missing from the Wine prefix" >&2; exit 1; }
   touch "$WINEPREFIX/.orb-ready"
   echo "setup: Wine prefix ready at $WINEPREFIX"
+fi
+
+# Marlett (from fonts-wine) draws the minimize, maximize and close buttons of a title bar; without
+# it they show as the letters "0 1 r". Debian's Wine 8 does not load fonts-wine's folder, not even
+# into a new prefix (measured); it reads the prefix's Fonts folder, so the font is copied there.
+# Only Marlett is added, so that no other font changes a layout.
+fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts_dir" ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts_dir/"
+  echo "setup: Marlett added to the Wine prefix"
 fi
 echo "setup: done"
