@@ -684,6 +684,8 @@ TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
 // The tick of a hotkey shot, with the real stages, files and library, beside a fake game.
 struct HotkeyShot {
     explicit HotkeyShot(const std::string& saveFolder, Choice format) {
+        // A drawn picture: a game that reads pure black is not shot.
+        desktop.screen.pixels = Image(640, 480, MakeBgra(20, 30, 90));
         settings.settings.chkKey = 1;
         settings.settings.cmbKey = "C";
         settings.settings.optFile = format;
