@@ -182,12 +182,17 @@ struct CheckInput {
     }
 };
 
-// The check's answer as the navigator line would show it.
-std::optional<std::string> CheckMessage(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                        int clientHeight, const std::string& savePath, IFileSystem& files) {
-    const auto problem = CheckSettings(settings, size, clientWidth, clientHeight, savePath, files);
+// The check's answer for `in`, as the navigator line would show it.
+std::optional<std::string> CheckMessage(CheckInput& in) {
+    const auto problem = CheckSettings(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem));
+}
+
+// The answer a case expects: nullptr when every check passes, else the message.
+std::optional<std::string> Expected(const char* message) {
+    if (message == nullptr) return std::nullopt;
+    return std::string(message);
 }
 
 struct CheckCase {
@@ -203,12 +208,7 @@ TEST_P(CheckTable, ReportsTheFirstFailingCheck) {
     const CheckCase& c = GetParam();
     CheckInput in;
     c.change(in);
-    const auto result = CheckMessage(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files);
-    if (c.expected == nullptr) {
-        EXPECT_EQ(result, std::nullopt);
-    } else {
-        EXPECT_EQ(result, std::optional<std::string>(c.expected));
-    }
+    EXPECT_EQ(CheckMessage(in), Expected(c.expected));
 }
 
 // Each boundary on both sides, then pairs of failing checks: the earlier one is reported.
@@ -349,14 +349,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckSettingsQueries, LooksForTheLibraryInTheWorkingDirectoryThenTheSaveFolder) {
     CheckInput in;
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files), std::nullopt);
+    ASSERT_EQ(CheckMessage(in), std::nullopt);
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll", R"(C:\Tools\)"}));
 }
 
 TEST(CheckSettingsQueries, AFailureBeforeTheFolderChecksDoesNotAskForTheFolder) {
     CheckInput in;
     in.settings.txtQuality = "0";
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files), std::optional<std::string>(kMsg9));
+    ASSERT_EQ(CheckMessage(in), Expected(kMsg9));
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll"}));
 }
 
@@ -382,13 +382,10 @@ TEST_P(SizeThenCheckTable, ComputedSizeMeetsTheChecks) {
     in.settings.txtWidth = c.width;
     in.settings.txtHeight = c.height;
     in.settings.txtRate = c.rate;
-    const OutputSize size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
-    const auto result = CheckMessage(in.settings, size, c.clientWidth, c.clientHeight, in.savePath, in.files);
-    if (c.expected == nullptr) {
-        EXPECT_EQ(result, std::nullopt);
-    } else {
-        EXPECT_EQ(result, std::optional<std::string>(c.expected));
-    }
+    in.clientWidth = c.clientWidth;
+    in.clientHeight = c.clientHeight;
+    in.size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
+    EXPECT_EQ(CheckMessage(in), Expected(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
