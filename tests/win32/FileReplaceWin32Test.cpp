@@ -200,7 +200,7 @@ BOOL WINAPI RecordedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return ok;
 }
 
-constexpr FileCalls kRecordedCalls{&RecordedCreate, &RecordedWrite, &RecordedFlush, &RecordedMove};
+const FileCalls kRecordedCalls{&RecordedCreate, &RecordedWrite, &RecordedFlush, &RecordedMove};
 
 class RecordedFileReplace : public HeldFileReplace {
 protected:
