@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,7 +209,13 @@ public:
     struct Shown {
         std::string text;
         bool isError;
+        bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& shown, std::ostream* out) {
+            *out << (shown.isError ? "red " : "black ") << '"' << shown.text << '"';
+        }
     };
+    // What the line shows after a command that failed with `text`.
+    static std::vector<Shown> RedMessage(const char* text) { return {Shown{text, true}}; }
 
     ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
                 std::function<bool()> confirmOverwrite = {}) {
@@ -355,18 +362,14 @@ TEST_F(ProfileWindow, OverwritingAsksFirst) {
 TEST_F(ProfileWindow, AFailedSaveSaysSoInRed) {
     form->SetName("no such folder\\x");
     form->Click(kIdCmdSave);
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileSaveFailed);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileSaveFailed));
 }
 
 TEST_F(ProfileWindow, AQuoteInATextIsNotSaved) {
     ::SetWindowTextW(form->Control(kIdTxtWidth), L"5\"");
     form->Type(L"q");
     form->Click(kIdCmdSave);
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileUnwritableText);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnwritableText));
     EXPECT_FALSE(ReadBytes(folder.File(L"ｑ.orb")).has_value());
 }
 
@@ -440,9 +443,7 @@ TEST_P(BrokenProfileFile, AppliesNothingAndSaysSoInRed) {
     form->SetName("bad");
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged()));
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileBroken);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileBroken));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenProfileFile,
@@ -474,9 +475,7 @@ TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
     form->SetName("locked");
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged()));
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileUnreadable);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnreadable));
 }
 
 TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
@@ -611,9 +610,7 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
             EXPECT_TRUE(shown.empty()) << shown.front().text;
         } else {
             EXPECT_EQ(profile.Bytes(), std::optional<std::string>("earlier"));
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, msg::kProfileSaveFailed);
-            EXPECT_TRUE(shown[0].isError);
+            EXPECT_EQ(shown, ProfileForm::RedMessage(msg::kProfileSaveFailed));
         }
         EXPECT_THAT(profile.folder.Names(), ElementsAreArray({std::wstring(L"keep.orb")})) << "nothing is left beside";
     }
