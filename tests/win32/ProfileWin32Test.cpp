@@ -204,7 +204,7 @@ TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
 
 // The real main window with the profile files of a scratch folder, the overwrite question
 // answered by the test, and the navigator line read back as what it showed.
-class ProfileForm : public MainWindowUser {
+class ProfileForm final : public MainWindowUser {
 public:
     struct Shown {
         std::string text;
