@@ -185,13 +185,18 @@ struct CheckInput {
     }
 };
 
-// The check's answer as the navigator line would show it.
-std::optional<std::string> CheckMessage(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                        int clientHeight, const std::string& savePath, IFileSystem& files,
-                                        IImageLibrary& library) {
-    const auto problem = CheckSettings(settings, size, clientWidth, clientHeight, savePath, files, library);
+// The check's answer for `in`, as the navigator line would show it.
+std::optional<std::string> CheckMessage(CheckInput& in) {
+    const auto problem =
+        CheckSettings(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files, in.library);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem));
+}
+
+// The answer a case expects: nullptr when every check passes, else the message.
+std::optional<std::string> Expected(const char* message) {
+    if (message == nullptr) return std::nullopt;
+    return std::string(message);
 }
 
 struct CheckCase {
@@ -207,12 +212,7 @@ TEST_P(CheckTable, ReportsTheFirstFailingCheck) {
     const CheckCase& c = GetParam();
     CheckInput in;
     c.change(in);
-    const auto result = CheckMessage(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files, in.library);
-    if (c.expected == nullptr) {
-        EXPECT_EQ(result, std::nullopt);
-    } else {
-        EXPECT_EQ(result, std::optional<std::string>(c.expected));
-    }
+    EXPECT_EQ(CheckMessage(in), Expected(c.expected));
 }
 
 // Each boundary on both sides, then pairs of failing checks: the earlier one is reported.
@@ -361,31 +361,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckSettingsQueries, LooksForTheLibraryInTheWorkingDirectoryThenTheSaveFolder) {
     CheckInput in;
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), std::nullopt);
+    ASSERT_EQ(CheckMessage(in), std::nullopt);
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll", R"(C:\Tools\)"}));
 }
 
 TEST(CheckSettingsQueries, LoadsTheLibraryOnlyWhenItsFileIsThereAndTriesAgainEachTime) {
     CheckInput in;
     in.files.entries.erase("imgctl.dll");
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), kMsg1);
+    ASSERT_EQ(CheckMessage(in), kMsg1);
     EXPECT_EQ(in.library.loads, 0) << "nothing is loaded without an ordinary file of the name";
 
     in.files.AddFile("imgctl.dll", "MZ");
     in.library.loadable = false;
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), kMsg1);
+    ASSERT_EQ(CheckMessage(in), kMsg1);
     EXPECT_EQ(in.library.loads, 1);
 
     // The right file copied in: the next check loads it and passes.
     in.library.loadable = true;
-    EXPECT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), std::nullopt);
+    EXPECT_EQ(CheckMessage(in), std::nullopt);
     EXPECT_EQ(in.library.loads, 2);
 }
 
 TEST(CheckSettingsQueries, AFailureBeforeTheFolderChecksDoesNotAskForTheFolder) {
     CheckInput in;
     in.settings.txtQuality = "0";
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), std::optional<std::string>(kMsg9));
+    ASSERT_EQ(CheckMessage(in), Expected(kMsg9));
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll"}));
 }
 
@@ -411,13 +411,10 @@ TEST_P(SizeThenCheckTable, ComputedSizeMeetsTheChecks) {
     in.settings.txtWidth = c.width;
     in.settings.txtHeight = c.height;
     in.settings.txtRate = c.rate;
-    const OutputSize size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
-    const auto result = CheckMessage(in.settings, size, c.clientWidth, c.clientHeight, in.savePath, in.files, in.library);
-    if (c.expected == nullptr) {
-        EXPECT_EQ(result, std::nullopt);
-    } else {
-        EXPECT_EQ(result, std::optional<std::string>(c.expected));
-    }
+    in.clientWidth = c.clientWidth;
+    in.clientHeight = c.clientHeight;
+    in.size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
+    EXPECT_EQ(CheckMessage(in), Expected(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -75,11 +75,23 @@ protected:
 // The minute stamp of the fake clock's time, 2007-03-23 14:39.
 constexpr char kStamp[] = " 07年03月23日 14時39分";
 
-TEST_F(CaptureTickTest, StartsCleanWithTheInitialLine) {
+// The window shows the line's initial text (FormMainTest); the tick leaves it standing until it
+// has something to say, and counts the quiet time from the timer's zero.
+TEST_F(CaptureTickTest, StartsCleanAndLeavesTheInitialLineUntilItHasSomethingToSay) {
     EXPECT_FALSE(tick.SettingsDirty());
     EXPECT_FALSE(tick.AlreadyCaptured());
     EXPECT_EQ(tick.LastNaviTime(), 0u);
-    EXPECT_EQ(navi.text, msg::kInitial);
+    EXPECT_EQ(navi.sets, 0) << "made, the tick writes nothing on the line";
+
+    // The tick's chatter draws what a fresh one draws: a remark other than the initial text.
+    const std::optional<std::string> remark = IdleChatter{}.Pick(settings.settings);
+    ASSERT_TRUE(remark.has_value());
+    ASSERT_NE(*remark, msg::kInitial);
+    EXPECT_EQ(RunAt(9999), TickOutcome::Idle);
+    EXPECT_EQ(navi.sets, 0) << "within ten seconds of the start no remark replaces the initial text";
+    EXPECT_EQ(RunAt(10000), TickOutcome::Idle);
+    EXPECT_EQ(navi.text, *remark) << "ten quiet seconds after the start, a remark";
+    EXPECT_EQ(tick.LastNaviTime(), 10000u);
 }
 
 TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) {

@@ -36,10 +36,10 @@ const std::array<const Signature*, 3> kTables = {&kTimeUpSignature, &kGameSetSig
 // A desktop whose game window shows a rendered scene.
 class SceneFixture {
 public:
-    SceneFixture(SceneSize size, GameScene scene) {
+    SceneFixture(SceneSize size, GameScene scene, std::optional<gamesim::ColorChannel> nearMiss = std::nullopt) {
         desktop.client = ClientRect{0, 0, size.width, size.height};
         desktop.screen.pixels = Image(size.width, size.height);
-        gamesim::RenderScene(desktop.screen.pixels, scene);
+        gamesim::RenderScene(desktop.screen.pixels, scene, nearMiss);
         game.hWnd = kGameWindow;
         game.clientRect = desktop.client;
         game.hDC = desktop.GetDC(kGameWindow);
@@ -145,6 +145,54 @@ TEST_P(SceneSizes, EndScenesLeaveThePlayerSlotsAsInPlay) {
     }
 }
 
+// A near miss: an end scene whose last sample point is one step past the tolerance in one
+// channel. Only that point's patch differs, only in that channel, and the tool sees no end screen.
+// (At the reference size and an odd one: twelve scenes drawn per size.)
+class NearMissSizes : public ::testing::TestWithParam<SceneSize> {};
+
+TEST_P(NearMissSizes, DifferInOneChannelOfTheLastPointAndMatchNoEndScreen) {
+    const SceneSize size = GetParam();
+    const int half = gamesim::PatchHalfSize(size.width, size.height);
+    for (const GameScene scene : {GameScene::TimeUp, GameScene::GameSet, GameScene::Survival}) {
+        SceneFixture end(size, scene);
+        const Signature& own = *gamesim::SceneSignature(scene);
+        const SamplePoint last = own.back();
+        const int cx = gamesim::ScaledX(last.x, size.width);
+        const int cy = gamesim::ScaledY(last.y, size.height);
+        for (int channel = 0; channel < gamesim::kColorChannelCount; ++channel) {
+            SCOPED_TRACE(::testing::Message() << "scene " << static_cast<int>(scene) << ", channel " << channel);
+            const auto nearMiss = static_cast<gamesim::ColorChannel>(channel);
+            const SamplePoint moved = gamesim::NearMissPoint(last, nearMiss);
+            const std::array<int, 3> offsets{moved.r - last.r, moved.g - last.g, moved.b - last.b};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(std::abs(offsets[static_cast<std::size_t>(c)]), c == channel ? gamesim::kNearMissOffset : 0);
+            EXPECT_GT(gamesim::kNearMissOffset, kColorTolerance);
+
+            SceneFixture near(size, scene, nearMiss);
+            int changed = 0;
+            int changedElsewhere = 0;
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) {
+                    const Bgra c = near.desktop.screen.pixels.At(x, y);
+                    if (c == end.desktop.screen.pixels.At(x, y)) continue;
+                    ++changed;
+                    const bool inPatch = std::abs(x - cx) <= half && std::abs(y - cy) <= half;
+                    changedElsewhere += !inPatch || c.r != moved.r || c.g != moved.g || c.b != moved.b;
+                }
+            EXPECT_EQ(changed, (2 * half + 1) * (2 * half + 1)) << "the last point's whole patch";
+            EXPECT_EQ(changedElsewhere, 0);
+            EXPECT_EQ(near.MatchingPoints(own), kSignaturePoints - 1);
+            TriggerDetector detector(near.keyboard);
+            EXPECT_EQ(detector.FindTrigger(near.game, CaptureSettings{}), std::nullopt);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NearMissSizes, ::testing::Values(SceneSize{640, 480}, SceneSize{333, 257}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SceneSizes,
                          ::testing::Values(SceneSize{640, 480}, SceneSize{1280, 960}, SceneSize{320, 240},
                                            SceneSize{800, 600}, SceneSize{1024, 768}, SceneSize{1000, 700},
@@ -232,6 +280,9 @@ TEST(GameSimProtocolTest, ScenesByNameAndIndex) {
     EXPECT_EQ(gamesim::SceneFromIndex(4), GameScene::Black);
     EXPECT_EQ(gamesim::SceneFromIndex(5), std::nullopt);
     EXPECT_EQ(gamesim::SceneFromIndex(-1), std::nullopt);
+    EXPECT_EQ(gamesim::ChannelFromIndex(0), gamesim::ColorChannel::Red);
+    EXPECT_EQ(gamesim::ChannelFromIndex(2), gamesim::ColorChannel::Blue);
+    EXPECT_EQ(gamesim::ChannelFromIndex(3), std::nullopt);
 }
 
 TEST(GameSimSceneTest, TheBlackSceneIsPureBlackAndNoEndScreen) {

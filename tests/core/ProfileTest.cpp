@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "EveryFieldChanged.h"
 #include "Fakes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
+#include "settings/SettingsFields.h"
 #include "texts/Messages.h"
 
 namespace orb {
@@ -91,25 +93,22 @@ TEST(ProfileFormat, DefaultSettingsGiveTheExactFile) {
 }
 
 TEST(ProfileFormat, EveryFieldSitsOnItsLine) {
-    CaptureSettings s;
-    s.chkTimeUp = 0;
-    s.chkGameSet = 2;
-    s.chkSurvival = 0;
-    s.chkKey = 1;
-    s.cmbKey = "Z";
-    s.optSize = 3;
-    s.txtWidth = "w";
-    s.txtHeight = "h";
-    s.txtRate = "r";
-    s.optFile = 1;
-    s.txtQuality = "q";
-    s.txtFileSize = "f";
-    s.chkMosaic = {1, 0, 2, 0, 0, 1};
-    s.chkMosaic2 = 1;
-    s.txtDir = "D:\\shots, old";
-    EXPECT_THAT(Lines(FormatProfile(s)),
-                ElementsAre("\"Orbelshutter104\"", "0", "2", "0", "1", "\"Z\"", "3", "\"w\"", "\"h\"", "\"r\"", "1",
-                            "\"q\"", "\"f\"", "1", "0", "2", "0", "0", "1", "1", "\"D:\\shots, old\""));
+    EXPECT_THAT(Lines(FormatProfile(orb::testing::EveryFieldChanged())),
+                ElementsAre("\"Orbelshutter104\"", "0", "2", "0", "1", "\"Q\"", "2", "\"640\"", "\"480\"", "\"50\"",
+                            "0", "\"90\"", "\"250\"", "1", "2", "1", "1", "2", "2", "1", "\"D:\\スクショ, 2007\""));
+}
+
+// The record the profile tests share changes every field, so that none is missed.
+TEST(ProfileFormat, TheSharedRecordChangesEveryField) {
+    const CaptureSettings changed = orb::testing::EveryFieldChanged();
+    const CaptureSettings defaults;
+    for (const SettingField& field : kSettingFields) {
+        if (field.kind == FieldKind::Text) {
+            EXPECT_NE(FieldText(changed, field), FieldText(defaults, field)) << field.name;
+        } else {
+            EXPECT_NE(FieldNumber(changed, field), FieldNumber(defaults, field)) << field.name;
+        }
+    }
 }
 
 TEST(ProfileFormat, NegativeNumbersCarryAMinus) {

@@ -8,6 +8,7 @@
 
 #include <wincodec.h>
 
+#include "JpegSegments.h"
 #include "SceneRender.h"
 #include "ToolSession.h"
 #include "capture/CaptureParameters.h"
@@ -22,35 +23,9 @@ namespace orb::e2e {
 namespace {
 
 using gamesim::GameScene;
-
-// An off-screen surface backed by an Image, to compose the expected picture.
-class ImageSurface : public ISurface {
-public:
-    ImageSurface(int width, int height) : m_image(width, height) {}
-    bool Resize(int width, int height) override {
-        if (width <= 0 || height <= 0) return false;
-        m_image.Resize(width, height);
-        return true;
-    }
-    ImageView Pixels() override { return m_image.View(); }
-
-private:
-    Image m_image;
-};
-
-// The simulator's scene as a device context would give it.
-class SceneDc : public IWindowDc {
-public:
-    SceneDc(int width, int height, GameScene scene) : m_scene(width, height) { gamesim::RenderScene(m_scene, scene); }
-    std::uint32_t GetPixel(int, int) override { return kInvalidColor; }
-    bool CopyClient(int width, int height, Image& target) override {
-        target = m_scene;
-        return width == m_scene.Width() && height == m_scene.Height();
-    }
-
-private:
-    Image m_scene;
-};
+using orb::testing::BytesOf;
+using orb::testing::ReadQuantTables;
+using orb::testing::StandardQuantTables;
 
 TEST(CaptureE2e, ToolInFrontSaysSettingsAreBeingEdited) {
     ToolSession session("editing");
@@ -88,6 +63,7 @@ TEST(CaptureE2e, FailingCheckRepeatsUntilFixedThenTheScreenIsShot) {
     const auto files = session.WaitForFiles(L".jpg", 1);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(IsShotName(files[0], "TimeUp")) << files[0];
+    ExpectShot(files[0], "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, CaptureSettings{});  // of the width fixed
 }
 
 TEST(CaptureE2e, SaveFolderMissingOrAFileAndMissingImageLibraryAreRefused) {
@@ -143,6 +119,7 @@ TEST_P(EndScreenShot, GivesOneFileNamedByItsReasonOfTheChosenSizeAndFormat) {
     session.EditSettings([&] {
         ClickButton(session.Control(ui::OptFileId(c.format)));
         SetEditText(session.Control(ui::kIdTxtQuality), L"60");
+        SetEditText(session.Control(ui::kIdTxtRate), L"100");  // a valid rate that is no quality of the test's
     });
     ASSERT_TRUE(session.BringGameToFront());
     EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
@@ -155,6 +132,10 @@ TEST_P(EndScreenShot, GivesOneFileNamedByItsReasonOfTheChosenSizeAndFormat) {
     EXPECT_EQ(picture.width, 500u);
     EXPECT_EQ(picture.height, 375u);
     EXPECT_EQ(picture.container, c.format == 0 ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg);
+    if (c.format == 1) {
+        EXPECT_EQ(ReadQuantTables(BytesOf(ReadFileBytes(files[0]))), StandardQuantTables(60))
+            << "the JPEG is encoded at the quality of its box";
+    }
     if (c.format == 2) {
         EXPECT_LE(fs::file_size(files[0]), 100u * 1000u) << "the default size limit is 100 KB";
     }
@@ -192,23 +173,8 @@ TEST(CaptureE2e, PngHoldsTheGameReducedByTheAreaAverageWithTheCheckedSlotsPixela
     settings.optFile = 0;
     settings.chkMosaic[0] = 1;
     settings.chkMosaic[3] = 1;
-    ImageSurface picBuf(640, 480), picMosaic(20, 18);
-    FrameComposer composer(picBuf, picMosaic);
-    GameWindow game;
-    game.clientRect = ClientRect{0, 0, 1280, 960};
-    game.hDC = std::make_unique<SceneDc>(1280, 960, GameScene::Survival);
-    ASSERT_EQ(composer.ComposeFrame(game, MakeShotPlan(settings, OutputSize{500, 375})).picture, &picBuf);
-    const ImageView expected = picBuf.Pixels();
-
-    int mismatches = 0;
-    for (int y = 0; y < 375; ++y) {
-        for (int x = 0; x < 500; ++x) {
-            const BYTE* got = &picture.bgra[(static_cast<size_t>(y) * 500 + x) * 4];
-            const Bgra want = expected.At(x, y);
-            if (got[0] != want.b || got[1] != want.g || got[2] != want.r) ++mismatches;
-        }
-    }
-    EXPECT_EQ(mismatches, 0) << "the saved pixels differ from the game's picture reduced by the area average";
+    EXPECT_EQ(CountMismatches(picture, ExpectedShot(GameScene::Survival, 1280, 960, 500, 375, settings)), 0)
+        << "the saved pixels differ from the game's picture reduced by the area average";
 
     // Checked slots hold a few uniform blocks; an unchecked one keeps its detail.
     auto distinctColours = [&](int slot) {
@@ -225,6 +191,31 @@ TEST(CaptureE2e, PngHoldsTheGameReducedByTheAreaAverageWithTheCheckedSlotsPixela
     EXPECT_LE(distinctColours(0), 20u * 18u);
     EXPECT_LE(distinctColours(3), 20u * 18u);
     EXPECT_GT(distinctColours(1), 20u * 18u);
+}
+
+// A screen that differs from an end screen in one colour channel of one sample point, by more
+// than the tolerance, is no end screen: nothing is shot. Each channel of each end screen in
+// turn, a tick each; then the end screen itself is shot, so the tool was watching all along.
+TEST(CaptureE2e, AScreenOffAnEndScreenInOneChannelIsNotShot) {
+    ToolSession session("nearmiss");
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
+    ASSERT_TRUE(session.BringGameToFront());  // the default settings: every end screen checked
+    std::size_t shots = 0;                     // so far; each case is to add none
+    for (const GameScene scene : {GameScene::TimeUp, GameScene::GameSet, GameScene::Survival}) {
+        for (int channel = 0; channel < gamesim::kColorChannelCount; ++channel) {
+            SCOPED_TRACE(::testing::Message() << "scene " << static_cast<int>(scene) << ", channel " << "RGB"[channel]);
+            ASSERT_TRUE(session.ShowNearMiss(scene, static_cast<gamesim::ColorChannel>(channel)));
+            ToolSession::WaitForTicks(1);
+            const std::size_t now = FilesWithExtension(session.Folder(), L".jpg").size();
+            EXPECT_EQ(now, shots) << "the near miss was shot";
+            shots = now;
+        }
+    }
+    ASSERT_TRUE(session.ShowScene(GameScene::Survival));
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    const auto files = session.WaitForFiles(L".jpg", 1);
+    ASSERT_EQ(files.size(), 1u) << "the end screen alone is shot";
+    EXPECT_TRUE(IsShotName(files[0], "生存")) << files[0];
 }
 
 TEST(CaptureE2e, HotkeyGivesAManualShot) {

@@ -13,6 +13,7 @@
 #include "GameSimProtocol.h"
 #include "ImageDecoding.h"
 #include "ScratchFolder.h"
+#include "TapKey.h"
 #include "platform/Image.h"
 #include "settings/CaptureSettings.h"
 
@@ -109,7 +110,15 @@ Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, 
 // How many pixels of `picture` differ from `expected` in blue, green or red; -1 when the sizes differ.
 long CountMismatches(const DecodedImage& picture, const Image& expected);
 
-// Presses and releases a letter key through SendInput (seen by GetAsyncKeyState in this prefix).
-void TapKey(WORD virtualKey);
+// The stem of the file name without the minute stamp, e.g. "TimeUp" of "TimeUp 26年12月12日 23時14分".
+std::string ReasonOf(const fs::path& file);
+
+// Expects a shot as it must be (GoogleTest failures): the reason, the size, and for PNG exactly
+// the game's picture of `scene` on a client of clientWidth x clientHeight.
+void ExpectShot(const fs::path& file, const char* reason, gamesim::GameScene scene, int clientWidth, int clientHeight,
+                int width, int height, const CaptureSettings& settings);
+
+// Presses and releases a key through SendInput (tests/common/TapKey.h).
+using orb::testing::TapKey;
 
 }  // namespace orb::e2e

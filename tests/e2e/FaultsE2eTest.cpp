@@ -28,12 +28,6 @@ namespace {
 
 using gamesim::GameScene;
 
-// The stem of the file name without the minute stamp, e.g. "TimeUp" of "TimeUp 26年12月12日 23時14分".
-std::string ReasonOf(const fs::path& file) {
-    const std::string stem = win32::Narrow(file.stem().wstring());
-    return stem.substr(0, stem.find(' '));
-}
-
 std::set<std::wstring> NamesIn(const fs::path& folder) {
     std::set<std::wstring> names;
     for (const fs::path& file : FilesIn(folder)) names.insert(file.filename().wstring());
@@ -46,21 +40,6 @@ std::set<std::wstring> OutputNames(const ToolSession& session) {
     names.erase(L"Orbelshutter.exe");
     names.erase(L"imgctl.dll");
     return names;
-}
-
-// A shot as it must be: the reason, the size, the format, and for PNG exactly the game's picture.
-void ExpectShot(const fs::path& file, const char* reason, GameScene scene, int clientWidth, int clientHeight, int width,
-                int height, const CaptureSettings& settings) {
-    SCOPED_TRACE(win32::Narrow(file.wstring()));
-    EXPECT_EQ(ReasonOf(file), reason);
-    const DecodedImage picture = DecodeImageFile(file);
-    ASSERT_TRUE(picture.ok) << "the shot does not decode";
-    EXPECT_EQ(picture.width, static_cast<UINT>(width));
-    EXPECT_EQ(picture.height, static_cast<UINT>(height));
-    if (picture.container == GUID_ContainerFormatPng) {
-        const Image expected = ExpectedShot(scene, clientWidth, clientHeight, width, height, settings);
-        EXPECT_EQ(CountMismatches(picture, expected), 0) << "the shot is not the game's picture at this size";
-    }
 }
 
 // Waits for a file with `extension` in `folder` and returns it when it is the only one (else an
@@ -235,16 +214,21 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 320, 240, settings);
     fs::remove(shot);
 
+    // The game resized during play, a tick, then `scene`: its shot has half the new size.
+    const auto shotAfterResize = [&](int width, int height, GameScene scene, const char* reason) {
+        ASSERT_TRUE(session.ShowScene(GameScene::Play));
+        ASSERT_TRUE(session.ResizeGame(width, height));
+        ToolSession::WaitForTicks(1);
+        ASSERT_TRUE(session.ShowScene(scene));
+        const fs::path resized = WaitForOneFile(session.Folder(), L".png");
+        ASSERT_FALSE(resized.empty());
+        ExpectShot(resized, reason, scene, width, height, width / 2, height / 2, settings);
+        fs::remove(resized);
+    };
+
     // Resized between two ticks: the next shot has the new size, and the end screens are still
     // recognised at it.
-    ASSERT_TRUE(session.ShowScene(GameScene::Play));
-    ASSERT_TRUE(session.ResizeGame(1024, 768));
-    ToolSession::WaitForTicks(1);
-    ASSERT_TRUE(session.ShowScene(GameScene::GameSet));
-    shot = WaitForOneFile(session.Folder(), L".png");
-    ASSERT_FALSE(shot.empty());
-    ExpectShot(shot, "GameSet", GameScene::GameSet, 1024, 768, 512, 384, settings);
-    fs::remove(shot);
+    ASSERT_NO_FATAL_FAILURE(shotAfterResize(1024, 768, GameScene::GameSet, "GameSet"));
 
     // Minimized: the client area is 0 x 0. The end screen cannot be seen, so nothing is taken
     // and no error is shown; a key press asks for a shot of what cannot be seen, and the line
@@ -288,13 +272,7 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     fs::remove(shot);
 
     // Made smaller than at the start: the shot shrinks with it.
-    ASSERT_TRUE(session.ShowScene(GameScene::Play));
-    ASSERT_TRUE(session.ResizeGame(400, 300));
-    ToolSession::WaitForTicks(1);
-    ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-    shot = WaitForOneFile(session.Folder(), L".png");
-    ASSERT_FALSE(shot.empty());
-    ExpectShot(shot, "TimeUp", GameScene::TimeUp, 400, 300, 200, 150, settings);
+    ASSERT_NO_FATAL_FAILURE(shotAfterResize(400, 300, GameScene::TimeUp, "TimeUp"));
     EXPECT_TRUE(session.ToolRunning());
 }
 

@@ -56,6 +56,11 @@ bool ToolSession::ShowScene(gamesim::GameScene scene) {
     return SendMessageW(m_game, gamesim::kGameSimSetScene, static_cast<WPARAM>(scene), 0) == 1;
 }
 
+bool ToolSession::ShowNearMiss(gamesim::GameScene scene, gamesim::ColorChannel channel) {
+    return SendMessageW(m_game, gamesim::kGameSimSetNearMiss, static_cast<WPARAM>(scene),
+                        static_cast<LPARAM>(channel)) == 1;
+}
+
 std::string ToolSession::Navi() const { return WindowTextUtf8(Control(ui::kIdTxtNavi)); }
 
 bool ToolSession::WaitForNavi(const std::string& text, std::chrono::milliseconds timeout) const {

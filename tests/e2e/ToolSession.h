@@ -31,6 +31,8 @@ public:
                    const std::wstring& moreArguments = {});
     void StopGame();
     bool ShowScene(gamesim::GameScene scene);
+    // Shows the end scene with one channel of its last sample point just past the tolerance.
+    bool ShowNearMiss(gamesim::GameScene scene, gamesim::ColorChannel channel);
     // Closes the simulator's window as a player would (WM_CLOSE) and waits for the program to end.
     bool CloseGame();
     // Makes the simulator's client area width x height; true once it has that size.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileHolder.h"
@@ -150,6 +151,104 @@ TEST_F(HeldFileReplace, OtherErrorsFailAtOnce) {
     }
     EXPECT_EQ(ReadAll(target), earlier);
     EXPECT_THAT(folder.Names(), ElementsAre(L"shot.jpg"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What makes the replacement durable: the new file's bytes reach the disk (FlushFileBuffers)
+// before it takes the old name, and the move itself is written through. Neither shows in the
+// files afterwards, so the system's calls are recorded on their way (FileCalls), in order.
+
+struct FileCall {
+    std::string name;  // "create", "write", "flush", "move"
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::wstring from, to;  // create: the new file; move: from and to
+    DWORD number = 0;       // write: the bytes written; move: the flags
+};
+
+// The record of the test that runs, and a flush that fails with this error when not zero.
+std::vector<FileCall> g_calls;
+DWORD g_flushFailsWith = 0;
+
+void Record(FileCall call) {
+    const DWORD error = ::GetLastError();
+    g_calls.push_back(std::move(call));
+    ::SetLastError(error);
+}
+
+HANDLE WINAPI RecordedCreate(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                             DWORD flags, HANDLE templateFile) {
+    const HANDLE file = ::CreateFileW(name, access, share, security, disposition, flags, templateFile);
+    Record({"create", file, name, {}, 0});
+    return file;
+}
+BOOL WINAPI RecordedWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    const BOOL ok = ::WriteFile(file, data, size, written, overlapped);
+    Record({"write", file, {}, {}, ok ? *written : 0});
+    return ok;
+}
+BOOL WINAPI RecordedFlush(HANDLE file) {
+    Record({"flush", file, {}, {}, 0});
+    if (g_flushFailsWith != 0) {
+        ::SetLastError(g_flushFailsWith);
+        return FALSE;
+    }
+    return ::FlushFileBuffers(file);
+}
+BOOL WINAPI RecordedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    const BOOL ok = ::MoveFileExW(from, to, flags);
+    Record({"move", INVALID_HANDLE_VALUE, from, to, flags});
+    return ok;
+}
+
+const FileCalls kRecordedCalls{&RecordedCreate, &RecordedWrite, &RecordedFlush, &RecordedMove};
+
+class RecordedFileReplace : public HeldFileReplace {
+protected:
+    void SetUp() override {
+        HeldFileReplace::SetUp();
+        g_calls.clear();
+        g_flushFailsWith = 0;
+    }
+    void TearDown() override { g_flushFailsWith = 0; }
+
+    bool ReplaceRecorded(const std::string& bytes) {
+        return WriteBesideThenReplace(target, bytes.data(), bytes.size(), {}, kRecordedCalls);
+    }
+    static std::vector<std::string> CallNames() {
+        std::vector<std::string> names;
+        for (const FileCall& call : g_calls) names.push_back(call.name);
+        return names;
+    }
+};
+
+TEST_F(RecordedFileReplace, WritesBesideFlushesThenMovesOverWithWriteThrough) {
+    ASSERT_TRUE(ReplaceRecorded(later));
+    EXPECT_EQ(ReadAll(target), later);
+
+    ASSERT_THAT(CallNames(), ElementsAre("create", "write", "flush", "move"))
+        << "the bytes reach the disk before the new file takes the old name";
+    const FileCall& create = g_calls[0];
+    const FileCall& write = g_calls[1];
+    const FileCall& flush = g_calls[2];
+    const FileCall& move = g_calls[3];
+    EXPECT_EQ(FolderOf(create.from), FolderOf(target)) << "beside the old file, so that the move is a rename";
+    EXPECT_NE(create.from, target);
+    EXPECT_EQ(write.file, create.file);
+    EXPECT_EQ(write.number, later.size());
+    EXPECT_EQ(flush.file, create.file) << "the new file itself is flushed";
+    EXPECT_EQ(move.from, create.from);
+    EXPECT_EQ(move.to, target);
+    EXPECT_EQ(move.number, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        << "the move returns only once it is on the disk";
+}
+
+TEST_F(RecordedFileReplace, AFailedFlushKeepsTheOldFileAndLeavesNothingBeside) {
+    g_flushFailsWith = ERROR_DISK_FULL;
+    EXPECT_FALSE(ReplaceRecorded(later));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL)) << "the caller learns why";
+    EXPECT_THAT(CallNames(), ElementsAre("create", "write", "flush")) << "no move after a failed flush";
+    EXPECT_EQ(ReadAll(target), earlier);
+    EXPECT_THAT(folder.Names(), ElementsAre(L"shot.jpg")) << "nothing is left beside";
 }
 
 // ---------------------------------------------------------------------------------------------

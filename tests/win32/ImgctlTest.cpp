@@ -17,6 +17,7 @@
 
 #include "Fakes.h"
 #include "ImageDecoding.h"
+#include "JpegSegments.h"
 #include "ScratchFolder.h"
 #include "capture/CaptureParameters.h"
 #include "capture/CaptureStages.h"
@@ -76,22 +77,19 @@ struct FrameHeader {
 };
 
 std::optional<FrameHeader> ReadFrameHeader(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
-    std::size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF) return std::nullopt;
-        const int marker = bytes[at + 1];
-        const std::size_t length = (static_cast<std::size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            FrameHeader header;
-            header.marker = marker;
-            const std::size_t count = bytes.at(at + 9);
-            for (std::size_t c = 0; c < count; ++c) header.sampling.push_back(bytes.at(at + 10 + 3 * c + 1));
-            return header;
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
+    std::optional<FrameHeader> found;
+    orb::testing::ForEachJpegSegment(bytes, [&](int marker, orb::testing::JpegBytes payload) {
+        if (marker < 0xC0 || marker > 0xCF || marker == 0xC4 || marker == 0xC8 || marker == 0xCC) return true;
+        // Precision, height, width, then the component count and three bytes per component.
+        const std::size_t count = payload.size() > 5 ? payload[5] : 0;
+        if (payload.size() < 6 + 3 * count) return false;
+        FrameHeader header;
+        header.marker = marker;
+        for (std::size_t c = 0; c < count; ++c) header.sampling.push_back(payload[6 + 3 * c + 1]);
+        found = header;
+        return false;
+    });
+    return found;
 }
 
 // Gradients with fine detail and some noise, like a game screen: JPEG sizes depend on quality.
@@ -213,7 +211,7 @@ TEST_F(ImgctlTest, JpegFilesShrinkAsTheQualityFalls) {
     library.DeleteDIB(dib);
 }
 
-TEST_F(ImgctlTest, JpegIsBaselineWithFullChromaFromQualityNinety) {
+TEST_F(ImgctlTest, JpegIsBaselineWithTheStandardTablesOfItsQualityAndFullChromaFromNinety) {
     DibSurface surface(64, 48);
     PaintDetailed(surface);
     const DibHandle dib = Copy(surface);
@@ -222,7 +220,10 @@ TEST_F(ImgctlTest, JpegIsBaselineWithFullChromaFromQualityNinety) {
         int luma;  // the Y component's sampling: 0x11 is 4:4:4, 0x22 is 4:2:0 (chroma 0x11 either way)
     };
     for (const Case c : {Case{100, 0x11}, Case{90, 0x11}, Case{89, 0x22}, Case{75, 0x22}, Case{10, 0x22}}) {
-        const std::optional<FrameHeader> header = ReadFrameHeader(Jpeg(dib, c.quality));
+        const std::vector<std::uint8_t> bytes = Jpeg(dib, c.quality);
+        EXPECT_EQ(orb::testing::ReadQuantTables(bytes), orb::testing::StandardQuantTables(c.quality))
+            << "quality " << c.quality;
+        const std::optional<FrameHeader> header = ReadFrameHeader(bytes);
         ASSERT_TRUE(header) << "quality " << c.quality;
         EXPECT_EQ(header->marker, 0xC0) << "quality " << c.quality;  // SOF0: baseline
         EXPECT_EQ(header->sampling, (std::vector<int>{c.luma, 0x11, 0x11})) << "quality " << c.quality;

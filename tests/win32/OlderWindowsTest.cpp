@@ -38,6 +38,15 @@ class OlderWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(ScreenDpi(), RunDpi()) << "the run's DPI did not reach the display";
+        // The window is to meet none of the newer functions, or it would not take the fallbacks.
+        const win32::DynCalls& none = win32::DynCalls::Missing();
+        ASSERT_EQ(none.getDpiForWindow, nullptr);
+        ASSERT_EQ(none.adjustWindowRectExForDpi, nullptr);
+        ASSERT_EQ(none.getThreadDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.getWindowDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.setThreadDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.getAwarenessFromDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.setProcessDpiAwarenessContext, nullptr);
         FormServices forForm = services.ForForm();
         forForm.dynCalls = &win32::DynCalls::Missing();
         form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, forForm);
@@ -54,16 +63,7 @@ protected:
     std::unique_ptr<FormMain> form;
 };
 
-TEST_F(OlderWindowsTest, TheHelperReportsEveryNewerFunctionMissing) {
-    const win32::DynCalls& none = win32::DynCalls::Missing();
-    EXPECT_EQ(none.getDpiForWindow, nullptr);
-    EXPECT_EQ(none.adjustWindowRectExForDpi, nullptr);
-    EXPECT_EQ(none.getThreadDpiAwarenessContext, nullptr);
-    EXPECT_EQ(none.getWindowDpiAwarenessContext, nullptr);
-    EXPECT_EQ(none.setThreadDpiAwarenessContext, nullptr);
-    EXPECT_EQ(none.getAwarenessFromDpiAwarenessContext, nullptr);
-    EXPECT_EQ(none.setProcessDpiAwarenessContext, nullptr);
-    // Wine has them all, so the system's lookup finds real functions.
+TEST(DynCallsTest, TheSystemsLookupFindsTheNewerFunctionsWineHas) {
     EXPECT_NE(win32::DynCalls::System().getDpiForWindow, nullptr);
     EXPECT_NE(win32::DynCalls::System().setThreadDpiAwarenessContext, nullptr);
 }

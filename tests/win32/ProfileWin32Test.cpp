@@ -12,13 +12,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "DialogWatcher.h"
+#include "EveryFieldChanged.h"
 #include "FileHolder.h"
 #include "ScratchFolder.h"
+#include "TestWindow.h"
 #include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
@@ -34,20 +37,14 @@ namespace orb::ui {
 namespace {
 
 using orb::testing::DialogWatcher;
+using orb::testing::EveryFieldChanged;
+using orb::testing::PumpMessages;
 using ::testing::ElementsAreArray;
 using win32::Narrow;
 using win32::Widen;
 
 // ---------------------------------------------------------------------------------------------
 // Helpers: a scratch folder that is the current directory, file bytes, dialogs of this thread.
-
-std::wstring WindowTextOf(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
-}
 
 // A fresh folder of the test's own, made the current directory for the test.
 class WorkingFolder {
@@ -75,13 +72,67 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
     return files.ReadWholeFile(Narrow(path));
 }
 
-void PumpMessages() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+// The user's actions on the real main window's controls, and the navigator line's colour, for
+// the window that Form() gives.
+class MainWindowUser {
+public:
+    HWND Control(int id) const { return Form()->Control(id); }
+    HWND NameEdit() const {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        ::GetComboBoxInfo(Control(kIdCmbSetting), &info);
+        return info.hwndItem;
     }
-}
+    // Typing into the name box: WM_CHAR to its edit field, which tells the combo box, which sends
+    // CBN_EDITCHANGE to the window.
+    void Type(const std::wstring& text) const {
+        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
+        PumpMessages();
+    }
+    void Paste(const std::wstring& text) const {
+        ::SendMessageW(NameEdit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        PumpMessages();
+    }
+    std::string Name() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
+    std::pair<DWORD, DWORD> NameSelection() const {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    void Click(int id) const {
+        ::SendMessageW(Control(id), BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+    // Sets a control's text as a program would: no edit event.
+    void SetText(int id, const std::string& text) const { ::SetWindowTextW(Control(id), Widen(text).c_str()); }
+    bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
+    std::vector<std::string> ListedNames() const {
+        std::vector<std::string> names;
+        const HWND box = Control(kIdCmbSetting);
+        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            item.resize(item.size() - 1);
+            names.push_back(Narrow(item));
+        }
+        return names;
+    }
+    // The navigator line's colour, as the window tells the line to draw.
+    COLORREF NaviColor() const {
+        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+        ::SendMessageW(Form()->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
+                       reinterpret_cast<LPARAM>(Control(kIdTxtNavi)));
+        return ::GetTextColor(dc.Get());
+    }
+
+protected:
+    ~MainWindowUser() = default;
+
+private:
+    virtual const FormMain* Form() const = 0;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Code pages
@@ -153,12 +204,18 @@ TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
 
 // The real main window with the profile files of a scratch folder, the overwrite question
 // answered by the test, and the navigator line read back as what it showed.
-class ProfileForm {
+class ProfileForm final : public MainWindowUser {
 public:
     struct Shown {
         std::string text;
         bool isError;
+        bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& shown, std::ostream* out) {
+            *out << (shown.isError ? "red " : "black ") << '"' << shown.text << '"';
+        }
     };
+    // What the line shows after a command that failed with `text`.
+    static std::vector<Shown> RedMessage(const char* text) { return {Shown{text, true}}; }
 
     ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
                 std::function<bool()> confirmOverwrite = {}) {
@@ -178,51 +235,8 @@ public:
     ProfileForm& operator=(const ProfileForm&) = delete;
 
     HWND Hwnd() const { return m_form ? m_form->Hwnd() : nullptr; }
-    HWND Control(int id) const { return m_form->Control(id); }
     ProfileCommands& Commands() { return m_form->Profiles(); }
-    HWND NameEdit() const {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
-        ::GetComboBoxInfo(Control(kIdCmbSetting), &info);
-        return info.hwndItem;
-    }
-
-    // The user's actions.
-    void Type(const std::wstring& text) {
-        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
-        PumpMessages();
-    }
-    void Paste(const std::wstring& text) {
-        ::SendMessageW(NameEdit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-        PumpMessages();
-    }
-    void SetName(const std::string& name) {  // as a program would: no edit event
-        ::SetWindowTextW(Control(kIdCmbSetting), Widen(name).c_str());
-    }
-    std::string Name() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
-    std::pair<DWORD, DWORD> NameSelection() const {
-        DWORD start = 0, end = 0;
-        ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-                       reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
-    void Click(int id) {
-        ::SendMessageW(Control(id), BM_CLICK, 0, 0);
-        PumpMessages();
-    }
-    std::vector<std::string> ListedNames() const {
-        std::vector<std::string> names;
-        const HWND box = Control(kIdCmbSetting);
-        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-            item.resize(item.size() - 1);
-            names.push_back(Narrow(item));
-        }
-        return names;
-    }
-    bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
+    void SetName(const std::string& name) const { SetText(kIdCmbSetting, name); }
 
     // Sets every control from `s` as a loaded profile does.
     void Show(const CaptureSettings& s) { Commands().ApplySettings(s); }
@@ -233,40 +247,18 @@ public:
     std::vector<Shown> ShownMessages() const {
         const std::string text = m_form->Text();
         if (text == msg::kInitial) return {};
-        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
-        ::SendMessageW(Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
-                       reinterpret_cast<LPARAM>(Control(kIdTxtNavi)));
-        return {Shown{text, ::GetTextColor(dc.Get()) == RGB(255, 0, 0)}};
+        return {Shown{text, NaviColor() == RGB(255, 0, 0)}};
     }
 
 private:
+    const FormMain* Form() const override { return m_form.get(); }
+
     Win32Services m_system;  // the desktop, keyboard, clock and library; files come from the test
     std::unique_ptr<FormMain> m_form;
 };
 
 // Every field, one per line, for comparisons that show what differs.
 std::string Describe(const CaptureSettings& s) { return FormatProfile(s); }
-
-// Settings that differ from the defaults in every field.
-CaptureSettings Unusual() {
-    CaptureSettings s;
-    s.chkTimeUp = 0;
-    s.chkGameSet = 1;
-    s.chkSurvival = 0;
-    s.chkKey = 1;
-    s.cmbKey = "Q";
-    s.optSize = 2;
-    s.txtWidth = "640";
-    s.txtHeight = "480";
-    s.txtRate = "50";
-    s.optFile = 0;
-    s.txtQuality = "90";
-    s.txtFileSize = "250";
-    s.chkMosaic = {1, 0, 1, 0, 0, 1};
-    s.chkMosaic2 = 1;
-    s.txtDir = "D:\\スクショ, 2007";
-    return s;
-}
 
 class ProfileWindow : public ::testing::Test {
 protected:
@@ -334,14 +326,14 @@ TEST_F(ProfileWindow, ChoosingANameFromTheListIsNoEdit) {
 // Saving
 
 TEST_F(ProfileWindow, SaveWritesTheControlsInShiftJisAndListsTheName) {
-    form->Show(Unusual());
+    form->Show(EveryFieldChanged());
     form->Type(L"new");
     form->Click(kIdCmdSave);
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(form->ShownMessages().empty());
     EXPECT_EQ(Bytes(L"ｎｅｗ.orb"),
-              "\"Orbelshutter104\"\r\n0\r\n1\r\n0\r\n1\r\n\"Q\"\r\n2\r\n\"640\"\r\n\"480\"\r\n\"50\"\r\n0\r\n"
-              "\"90\"\r\n\"250\"\r\n1\r\n0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n"
+              "\"Orbelshutter104\"\r\n0\r\n2\r\n0\r\n1\r\n\"Q\"\r\n2\r\n\"640\"\r\n\"480\"\r\n\"50\"\r\n0\r\n"
+              "\"90\"\r\n\"250\"\r\n1\r\n2\r\n1\r\n1\r\n2\r\n2\r\n1\r\n"
               "\"D:\\\x83\x58\x83\x4E\x83\x56\x83\x87, 2007\"\r\n");
     EXPECT_EQ(form->ListedNames(), std::vector<std::string>{"ｎｅｗ"});
     EXPECT_EQ(form->Name(), "ｎｅｗ") << "the name box keeps its text";
@@ -370,23 +362,19 @@ TEST_F(ProfileWindow, OverwritingAsksFirst) {
 TEST_F(ProfileWindow, AFailedSaveSaysSoInRed) {
     form->SetName("no such folder\\x");
     form->Click(kIdCmdSave);
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileSaveFailed);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileSaveFailed));
 }
 
 TEST_F(ProfileWindow, AQuoteInATextIsNotSaved) {
     ::SetWindowTextW(form->Control(kIdTxtWidth), L"5\"");
     form->Type(L"q");
     form->Click(kIdCmdSave);
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileUnwritableText);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnwritableText));
     EXPECT_FALSE(ReadBytes(folder.File(L"ｑ.orb")).has_value());
 }
 
 TEST_F(ProfileWindow, TextsWithoutAShiftJisFormAreSavedAsUtf8WithAMark) {
-    CaptureSettings s = Unusual();
+    CaptureSettings s = EveryFieldChanged();
     s.txtDir = "D:\\Café ü";
     form->Show(s);
     form->Type(L"u");
@@ -401,13 +389,13 @@ TEST_F(ProfileWindow, TextsWithoutAShiftJisFormAreSavedAsUtf8WithAMark) {
 // Loading
 
 TEST_F(ProfileWindow, LoadPutsBackEveryControl) {
-    form->Show(Unusual());
+    form->Show(EveryFieldChanged());
     form->Type(L"all");
     form->Click(kIdCmdSave);
     form->Show(CaptureSettings{});
     ASSERT_EQ(Describe(form->ReadSettings()), Describe(CaptureSettings{}));
     form->Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged()));
     EXPECT_TRUE(form->ShownMessages().empty());
 }
 
@@ -451,13 +439,11 @@ TEST_P(BrokenProfileFile, AppliesNothingAndSaysSoInRed) {
     for (const std::string& l : lines) file += l + "\r\n";
     ASSERT_TRUE(WriteBytes(folder.File(L"bad.orb"), file));
 
-    form->Show(Unusual());
+    form->Show(EveryFieldChanged());
     form->SetName("bad");
     form->Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileBroken);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged()));
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileBroken));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenProfileFile,
@@ -471,11 +457,11 @@ TEST_F(ProfileWindow, SilentCasesChangeNothingAndSayNothing) {
     std::string old = FormatProfile(CaptureSettings{});
     old.replace(old.find("104"), 3, "103");
     ASSERT_TRUE(WriteBytes(folder.File(L"old.orb"), old));
-    form->Show(Unusual());
+    form->Show(EveryFieldChanged());
     for (const char* name : {"", "missing", "folder", "old"}) {
         form->SetName(name);
         form->Click(kIdCmdLoad);
-        EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual())) << name;
+        EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged())) << name;
     }
     EXPECT_TRUE(form->ShownMessages().empty());
 }
@@ -485,18 +471,16 @@ TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
     win32::UniqueHandle exclusive(::CreateFileW(folder.File(L"locked.orb").c_str(), GENERIC_READ, 0, nullptr,
                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(exclusive);
-    form->Show(Unusual());
+    form->Show(EveryFieldChanged());
     form->SetName("locked");
     form->Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(form->ReadSettings()), Describe(Unusual()));
-    ASSERT_EQ(form->ShownMessages().size(), 1u);
-    EXPECT_EQ(form->ShownMessages()[0].text, msg::kProfileUnreadable);
-    EXPECT_TRUE(form->ShownMessages()[0].isError);
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged()));
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnreadable));
 }
 
 TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
     ASSERT_TRUE(WriteBytes(folder.File(L"x.orb.orb"), FormatProfile(CaptureSettings{})));
-    CaptureSettings x = Unusual();
+    CaptureSettings x = EveryFieldChanged();
     ASSERT_TRUE(WriteBytes(folder.File(L"x.orb"), EncodeProfile(x, codePage)));
     ASSERT_TRUE(WriteBytes(folder.File(L"A.ORB"), ""));
     ASSERT_TRUE(WriteBytes(folder.File(L"設定.orb"), ""));
@@ -525,12 +509,12 @@ TEST_F(ProfileWindow, TheListComesFromTheProgramFolderAndFilesFromTheCurrentOne)
     WorkingFolder program;  // now the current directory is `program`: step back to `folder`
     ::SetCurrentDirectoryW(Widen(folder.Path()).c_str());
     ASSERT_TRUE(WriteBytes(program.File(L"listed.orb"), FormatProfile(CaptureSettings{})));
-    ASSERT_TRUE(WriteBytes(folder.File(L"here.orb"), EncodeProfile(Unusual(), codePage)));
+    ASSERT_TRUE(WriteBytes(folder.File(L"here.orb"), EncodeProfile(EveryFieldChanged(), codePage)));
     ProfileForm other(program.Path(), files, &codePage);
     EXPECT_EQ(other.ListedNames(), std::vector<std::string>{"listed"});
     other.SetName("here");
     other.Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(other.ReadSettings()), Describe(Unusual()));
+    EXPECT_EQ(Describe(other.ReadSettings()), Describe(EveryFieldChanged()));
     other.SetName("saved");
     other.Click(kIdCmdSave);
     EXPECT_TRUE(ReadBytes(folder.File(L"saved.orb")).has_value());
@@ -543,7 +527,7 @@ TEST_F(ProfileWindow, TheListComesFromTheProgramFolderAndFilesFromTheCurrentOne)
 TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
     if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
     for (const int button : {IDCANCEL, IDOK}) {
-        std::wstring text, title;
+        std::string text, title;
         bool hasOk = false, hasCancel = false, hasNo = false, questionIcon = false;
         DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND box) {
             // The icon's static: 20 on Windows, 1088 under Wine.
@@ -553,8 +537,8 @@ TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
                 if (icon != nullptr && reinterpret_cast<HICON>(::SendMessageW(icon, STM_GETICON, 0, 0)) == question)
                     questionIcon = true;
             }
-            title = WindowTextOf(box);
-            text = WindowTextOf(::GetDlgItem(box, 0xFFFF));
+            title = win32::WindowTextUtf8(box);
+            text = win32::WindowTextUtf8(::GetDlgItem(box, 0xFFFF));
             hasOk = ::GetDlgItem(box, IDOK) != nullptr;
             hasCancel = ::GetDlgItem(box, IDCANCEL) != nullptr;
             hasNo = ::GetDlgItem(box, IDNO) != nullptr;
@@ -563,8 +547,8 @@ TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
         const bool ok = ProfileCommands::AskOverwrite(nullptr);
         ASSERT_TRUE(watcher.Found());
         EXPECT_EQ(ok, button == IDOK);
-        EXPECT_EQ(Narrow(text), "上書きオーケイ？");
-        EXPECT_EQ(Narrow(title), "Orbelshutter");
+        EXPECT_EQ(text, "上書きオーケイ？");
+        EXPECT_EQ(title, "Orbelshutter");
         EXPECT_TRUE(hasOk);
         EXPECT_TRUE(hasCancel);
         EXPECT_FALSE(hasNo);
@@ -626,9 +610,7 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
             EXPECT_TRUE(shown.empty()) << shown.front().text;
         } else {
             EXPECT_EQ(profile.Bytes(), std::optional<std::string>("earlier"));
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, msg::kProfileSaveFailed);
-            EXPECT_TRUE(shown[0].isError);
+            EXPECT_EQ(shown, ProfileForm::RedMessage(msg::kProfileSaveFailed));
         }
         EXPECT_THAT(profile.folder.Names(), ElementsAreArray({std::wstring(L"keep.orb")})) << "nothing is left beside";
     }
@@ -640,7 +622,7 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
 // and save and load open files in the working directory, so the working directory is made the
 // program folder for each test; the files a test makes there are removed afterwards.
 
-class ProfileFormMain : public ::testing::Test {
+class ProfileFormMain : public ::testing::Test, public MainWindowUser {
 protected:
     void SetUp() override {
         if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
@@ -674,45 +656,12 @@ protected:
         return path;
     }
 
-    HWND Item(int id) const { return form->Control(id); }
-    HWND NameEdit() const {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
-        ::GetComboBoxInfo(Item(kIdCmbSetting), &info);
-        return info.hwndItem;
-    }
-    // Typing into the name box: WM_CHAR to its edit field, which tells the combo box, which sends
-    // CBN_EDITCHANGE to the window.
-    void Type(const std::wstring& text) {
-        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
-        PumpMessages();
-    }
-    std::string Name() const { return Narrow(WindowTextOf(Item(kIdCmbSetting))); }
-    void Click(int id) {
-        ::SendMessageW(Item(id), BM_CLICK, 0, 0);
-        PumpMessages();
-    }
-    void SetText(int id, const std::string& text) { ::SetWindowTextW(Item(id), Widen(text).c_str()); }
-    bool Enabled(int id) const { return ::IsWindowEnabled(Item(id)) != FALSE; }
-    std::vector<std::string> ListedNames() const {
-        std::vector<std::string> names;
-        const HWND box = Item(kIdCmbSetting);
-        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-            item.resize(item.size() - 1);
-            names.push_back(Narrow(item));
-        }
-        return names;
-    }
-
     // Changes settings through the controls, away from the defaults: what the user would do
     // before saving. The settings it makes are returned.
     CaptureSettings ChangeSettings() {
         Click(kIdChkTimeUp);                                   // off
         Click(kIdChkKey);                                      // on
-        ::SendMessageW(Item(kIdCmbKey), CB_SETCURSEL, 16, 0);  // Q
+        ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, 16, 0);  // Q
         Click(kIdOptSize3);
         SetText(kIdTxtRate, "50");
         Click(kIdOptFile0);
@@ -735,16 +684,10 @@ protected:
         return s;
     }
 
-    // The navigator line's colour and weight, as the window tells the line to draw.
-    COLORREF NaviColor() const {
-        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
-        ::SendMessageW(form->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
-                       reinterpret_cast<LPARAM>(Item(kIdTxtNavi)));
-        return ::GetTextColor(dc.Get());
-    }
+    // The navigator line's weight, as the window tells the line to draw.
     LONG NaviWeight() const {
         LOGFONTW font{};
-        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Item(kIdTxtNavi), WM_GETFONT, 0, 0)), sizeof(font), &font);
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control(kIdTxtNavi), WM_GETFONT, 0, 0)), sizeof(font), &font);
         return font.lfWeight;
     }
 
@@ -754,6 +697,8 @@ protected:
     win32::AnsiCodePage systemCodePage;  // what the window writes profiles in
 
 private:
+    const FormMain* Form() const override { return form.get(); }
+
     std::wstring m_previousDirectory;
     std::vector<std::wstring> m_madeFiles;
 };
@@ -762,11 +707,7 @@ TEST_F(ProfileFormMain, ATypedNameIsWidenedAsItIsTyped) {
     OpenWindow();
     Type(L"profile1");
     EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１");
-    DWORD start = 0, end = 0;
-    ::SendMessageW(Item(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, 8u);
-    EXPECT_EQ(end, 8u);
+    EXPECT_EQ(NameSelection(), (std::pair<DWORD, DWORD>{8, 8}));
     EXPECT_FALSE(form->Profiles().ChangingSetting());
     EXPECT_EQ(form->ReadSettings(), CaptureSettings{}) << "the profile name is no setting";
 }
@@ -799,7 +740,7 @@ TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
     // The user changes everything again, some of it back to the defaults.
     Click(kIdChkTimeUp);
     Click(kIdChkKey);
-    ::SendMessageW(Item(kIdCmbKey), CB_SETCURSEL, 0, 0);
+    ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, 0, 0);
     Click(kIdOptSize1);
     SetText(kIdTxtRate, "1");
     SetText(kIdTxtHeight, "240");
@@ -829,7 +770,7 @@ TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkRepla
         std::string text;
         HWND owner = nullptr;
         DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND box) {
-            text = Narrow(WindowTextOf(::GetDlgItem(box, 0xFFFF)));
+            text = win32::WindowTextUtf8(::GetDlgItem(box, 0xFFFF));
             owner = ::GetWindow(box, GW_OWNER);
             ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
         });
@@ -865,7 +806,7 @@ TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxe
     Type(L"mode");
     Click(kIdCmdLoad);
     for (int i = 0; i < kSizeModeCount; ++i) {
-        EXPECT_EQ(::SendMessageW(Item(OptSizeId(i)), BM_GETCHECK, 0, 0),
+        EXPECT_EQ(::SendMessageW(Control(OptSizeId(i)), BM_GETCHECK, 0, 0),
                   i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
             << i;
     }
@@ -893,7 +834,7 @@ TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
     for (const wchar_t* typed : {L"cut", L"bad"}) {
         SCOPED_TRACE(Narrow(typed));
         form->Set(msg::kInitial, false);
-        ::SetWindowTextW(Item(kIdCmbSetting), L"");
+        ::SetWindowTextW(Control(kIdCmbSetting), L"");
         Type(typed);
         Click(kIdCmdLoad);
         EXPECT_EQ(Describe(form->ReadSettings()), Describe(changed));

@@ -6,9 +6,7 @@
 // Run on its own (ctest win32.soak); win32.all leaves it out.
 #include <windows.h>
 #include <psapi.h>
-#include <wincodec.h>
 #include <winternl.h>
-#include <wrl/client.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +19,8 @@
 #include <vector>
 
 #include "GameSimProtocol.h"
+#include "ImageDecoding.h"
+#include "TapKey.h"
 #include "TestWindow.h"
 #include "capture/CaptureTick.h"
 #include "GameSimProcess.h"
@@ -218,41 +218,11 @@ fs::path TestFolder() {
 
 // The size of a picture file when the whole of it decodes; 0 x 0 when it does not.
 SIZE DecodedSize(const fs::path& file) {
-    using Microsoft::WRL::ComPtr;
-    SIZE size{};
-    const HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    {
-        ComPtr<IWICImagingFactory> factory;
-        ComPtr<IWICBitmapDecoder> decoder;
-        ComPtr<IWICBitmapFrameDecode> frame;
-        ComPtr<IWICFormatConverter> converter;
-        UINT width = 0, height = 0;
-        if (SUCCEEDED(
-                ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
-            SUCCEEDED(factory->CreateDecoderFromFilename(file.c_str(), nullptr, GENERIC_READ,
-                                                         WICDecodeMetadataCacheOnDemand, &decoder)) &&
-            SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height)) &&
-            SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-            SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
-                                            0.0, WICBitmapPaletteTypeCustom))) {
-            std::vector<BYTE> pixels(static_cast<std::size_t>(width) * height * 4);
-            if (SUCCEEDED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size()), pixels.data())))
-                size = SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
-        }
-    }
-    if (SUCCEEDED(init)) ::CoUninitialize();
-    return size;
+    const orb::testing::DecodedImage picture = orb::testing::DecodeImageFile(file);
+    return picture.ok ? SIZE{static_cast<LONG>(picture.width), static_cast<LONG>(picture.height)} : SIZE{};
 }
 
-void TapKey(WORD key) {
-    INPUT inputs[2]{};
-    inputs[0].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = key;
-    inputs[1].type = INPUT_KEYBOARD;
-    inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
-}
+using orb::testing::TapKey;
 
 // One stretch of the run: a scene for some ticks, with the hotkey tapped before one of them.
 struct Stretch {

@@ -164,6 +164,13 @@ private:
                 ShowScene(*scene);
                 return 1;
             }
+            case kGameSimSetNearMiss: {
+                const auto scene = SceneFromIndex(static_cast<std::intptr_t>(wParam));
+                const auto channel = ChannelFromIndex(static_cast<std::intptr_t>(lParam));
+                if (!scene || !channel || SceneEndScreen(*scene) == nullptr) return 0;
+                ShowScene(*scene, channel);
+                return 1;
+            }
             case kGameSimResize: {
                 const auto width = static_cast<int>(wParam);
                 const auto height = static_cast<int>(lParam);
@@ -224,11 +231,12 @@ private:
         if (!m_frame) return;
         ::GdiFlush();
         RenderScene(ImageView{m_bits, m_frameWidth, m_frameHeight, static_cast<std::ptrdiff_t>(m_frameWidth) * 4},
-                    m_scene);
+                    m_scene, m_nearMiss);
     }
 
-    void ShowScene(GameScene scene) {
+    void ShowScene(GameScene scene, std::optional<ColorChannel> nearMiss = std::nullopt) {
         m_scene = scene;
+        m_nearMiss = nearMiss;
         if (scene != GameScene::Play) m_lastEndScreen = scene;
         Render();
         Present();
@@ -269,6 +277,7 @@ private:
     Options m_options;
     GameScene m_scene;
     GameScene m_lastEndScreen;  // the end screen shown last, for the cycle
+    std::optional<ColorChannel> m_nearMiss;  // the end scene's last sample point off in this channel
     win32::UniqueDc m_memoryDc;
     win32::UniqueBitmap m_frame;
     std::uint8_t* m_bits = nullptr;

@@ -28,7 +28,12 @@
 //                     the new picture can already be read from another process (also under Wine).
 //   kGameSimResize    wParam = client width, lParam = client height; resizes the window so that
 //                     its client area is exactly that size, then repaints. Returns 1 on success.
-//   kGameSimGetScene  returns the scene shown now.
+//   kGameSimSetNearMiss  wParam = an end scene (a GameScene value), lParam = a ColorChannel
+//                     value: shows that end screen with one colour channel of its last sample
+//                     point kNearMissOffset off, just past the tool's tolerance; nothing else
+//                     differs. Returns 1 when the scene is an end screen and the channel known,
+//                     else 0 (and nothing changes). Sent like kGameSimSetScene, which ends it.
+//   kGameSimGetScene  returns the scene shown now (for a near miss: its end scene).
 //   kGameSimGetSize   returns the client size the scene is drawn for, as (height << 16) | width.
 #include <array>
 #include <cstddef>
@@ -50,6 +55,7 @@ inline constexpr unsigned kGameSimSetScene = kAppMessageBase + 1;
 inline constexpr unsigned kGameSimResize = kAppMessageBase + 2;
 inline constexpr unsigned kGameSimGetScene = kAppMessageBase + 3;
 inline constexpr unsigned kGameSimGetSize = kAppMessageBase + 4;
+inline constexpr unsigned kGameSimSetNearMiss = kAppMessageBase + 5;
 
 // Scene 0 is play; scene i shows the end screen of row i - 1 of the end-screen table; after them
 // comes a picture of pure black (the cycle never shows it).
@@ -60,6 +66,17 @@ static_assert(static_cast<int>(GameScene::Black) == kGameSceneCount - 1, "black 
 static_assert(kEndScreens[0].trigger == Trigger::TimeUp && kEndScreens[1].trigger == Trigger::GameSet &&
                   kEndScreens[2].trigger == Trigger::Survival,
               "the named scenes follow the end-screen table");
+
+// The colour channel a near miss moves.
+enum class ColorChannel : int { Red = 0, Green = 1, Blue = 2 };
+inline constexpr int kColorChannelCount = 3;
+// How far a near miss moves its channel: just past the tolerance the tool matches colours with.
+inline constexpr int kNearMissOffset = kColorTolerance + 1;
+
+inline constexpr std::optional<ColorChannel> ChannelFromIndex(std::intptr_t index) {
+    if (index < 0 || index >= kColorChannelCount) return std::nullopt;
+    return static_cast<ColorChannel>(index);
+}
 
 inline constexpr int kDefaultClientWidth = 640;
 inline constexpr int kDefaultClientHeight = 480;

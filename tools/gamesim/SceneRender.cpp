@@ -318,9 +318,11 @@ void DrawBanner(ImageView& view, const Layout& layout, const EndScreen& screen) 
              Rgb{0, 0, 0});
 }
 
-void PaintSamplePoints(ImageView& view, const Signature& signature) {
+void PaintSamplePoints(ImageView& view, const Signature& signature, std::optional<ColorChannel> nearMiss) {
     const int half = PatchHalfSize(view.width, view.height);
-    for (const SamplePoint& p : signature) {
+    for (std::size_t i = 0; i < signature.size(); ++i) {
+        const SamplePoint p = nearMiss && i + 1 == signature.size() ? NearMissPoint(signature[i], *nearMiss)
+                                                                    : signature[i];
         const int cx = ScaledX(p.x, view.width);
         const int cy = ScaledY(p.y, view.height);
         Fill(view, PixelRect{cx - half, cy - half, 2 * half + 1, 2 * half + 1},
@@ -329,6 +331,12 @@ void PaintSamplePoints(ImageView& view, const Signature& signature) {
 }
 
 }  // namespace
+
+SamplePoint NearMissPoint(SamplePoint point, ColorChannel channel) {
+    int& value = channel == ColorChannel::Red ? point.r : channel == ColorChannel::Green ? point.g : point.b;
+    value += value + kNearMissOffset <= 255 ? kNearMissOffset : -kNearMissOffset;
+    return point;
+}
 
 int ScaledX(int referenceX, int width) { return WholeNumber(width * ReferenceFrame::XFraction(referenceX)); }
 int ScaledY(int referenceY, int height) { return WholeNumber(height * ReferenceFrame::YFraction(referenceY)); }
@@ -358,7 +366,7 @@ const Signature* SceneSignature(GameScene scene) {
     return screen != nullptr ? &screen->points : nullptr;
 }
 
-void RenderScene(ImageView target, GameScene scene) {
+void RenderScene(ImageView target, GameScene scene, std::optional<ColorChannel> nearMiss) {
     if (target.Empty()) return;
     if (scene == GameScene::Black) {
         for (int y = 0; y < target.height; ++y)
@@ -369,7 +377,7 @@ void RenderScene(ImageView target, GameScene scene) {
     DrawPlay(target, layout);
     if (const EndScreen* screen = SceneEndScreen(scene)) {
         DrawBanner(target, layout, *screen);
-        PaintSamplePoints(target, screen->points);
+        PaintSamplePoints(target, screen->points, nearMiss);
     }
 }
 

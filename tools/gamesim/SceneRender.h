@@ -2,6 +2,8 @@
 // The game simulator's pictures, drawn by portable code into any pixel buffer: the play scene
 // (six player slots with fine, distinct patterns on a busy background) and the three end screens
 // (the play scene with a banner and the exact colours at the end screen's sample points).
+#include <optional>
+
 #include "GameSimProtocol.h"
 #include "game/EndScreens.h"
 #include "platform/Image.h"
@@ -9,9 +11,16 @@
 namespace orb::gamesim {
 
 // Draws `scene` over the whole of `target`, laid out for the target's size (the 640 x 480
-// reference layout scaled to it).
-void RenderScene(ImageView target, GameScene scene);
-inline void RenderScene(Image& target, GameScene scene) { RenderScene(target.View(), scene); }
+// reference layout scaled to it). With `nearMiss`, an end scene's last sample point (the last
+// one the tool tests) is painted with that channel kNearMissOffset off (NearMissPoint).
+void RenderScene(ImageView target, GameScene scene, std::optional<ColorChannel> nearMiss = std::nullopt);
+inline void RenderScene(Image& target, GameScene scene, std::optional<ColorChannel> nearMiss = std::nullopt) {
+    RenderScene(target.View(), scene, nearMiss);
+}
+
+// A sample point with one channel kNearMissOffset off: upwards, or downwards where upwards would
+// pass 255.
+SamplePoint NearMissPoint(SamplePoint point, ColorChannel channel);
 
 // The end screen a scene shows; nullptr for the play scene.
 const EndScreen* SceneEndScreen(GameScene scene);

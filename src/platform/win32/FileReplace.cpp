@@ -17,14 +17,14 @@ std::atomic<unsigned> g_tempCounter{0};
 
 // A new file of a unique name in `folder`, so that the final move is a rename on one volume.
 // On failure GetLastError tells why.
-UniqueHandle CreateTempBeside(const std::wstring& folder, std::wstring& tempName) {
+UniqueHandle CreateTempBeside(const std::wstring& folder, std::wstring& tempName, const FileCalls& calls) {
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[64];
         std::swprintf(name, 64, L"~orb%lx-%x.tmp", ::GetCurrentProcessId(), g_tempCounter.fetch_add(1));
         tempName = folder + name;
         UniqueHandle file(
-            ::CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            calls.createFile(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return file;
         error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -69,11 +69,11 @@ void RemoveBeside(const std::wstring& temp, const PauseFunction& pause) {
     ::SetLastError(failure);
 }
 
-bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
+bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size, const FileCalls& calls) {
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
         DWORD written = 0;
-        if (!::WriteFile(file, data, chunk, &written, nullptr)) return false;
+        if (!calls.writeFile(file, data, chunk, &written, nullptr)) return false;
         if (written == 0) {
             ::SetLastError(ERROR_WRITE_FAULT);
             return false;
@@ -93,7 +93,8 @@ std::wstring FolderOf(const std::wstring& path) {
     return {};
 }
 
-bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::size_t size, const PauseFunction& pause) {
+bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::size_t size, const PauseFunction& pause,
+                            const FileCalls& calls) {
     if (path.empty() || IsSeparator(path.back())) {
         ::SetLastError(ERROR_INVALID_NAME);
         return false;
@@ -108,10 +109,11 @@ bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::siz
     std::wstring temp;
     {
         UniqueHandle file;
-        while (!(file = CreateTempBeside(folder, temp))) {
+        while (!(file = CreateTempBeside(folder, temp, calls))) {
             if (!retries.WaitBeforeRetry(ReplaceStep::CreateBeside)) return false;
         }
-        if (!WriteAll(file.Get(), static_cast<const std::uint8_t*>(data), size) || !::FlushFileBuffers(file.Get())) {
+        if (!WriteAll(file.Get(), static_cast<const std::uint8_t*>(data), size, calls) ||
+            !calls.flushFileBuffers(file.Get())) {
             const DWORD failure = ::GetLastError();
             file.Reset();
             ::SetLastError(failure);
@@ -119,7 +121,7 @@ bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::siz
             return false;
         }
     }  // closed before the move
-    while (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    while (!calls.moveFileEx(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (!retries.WaitBeforeRetry(ReplaceStep::MoveOver)) {
             RemoveBeside(temp, pause);
             return false;
