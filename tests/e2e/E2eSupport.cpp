@@ -1,6 +1,5 @@
 #include "E2eSupport.h"
 
-#include <gtest/gtest.h>
 #include <wincodec.h>
 #include <wrl/client.h>
 
@@ -282,20 +281,6 @@ long CountMismatches(const DecodedImage& picture, const Image& expected) {
 std::string ReasonOf(const fs::path& file) {
     const std::string stem = win32::Narrow(file.stem().wstring());
     return stem.substr(0, stem.find(' '));
-}
-
-void ExpectShot(const fs::path& file, const char* reason, gamesim::GameScene scene, int clientWidth, int clientHeight,
-                int width, int height, const CaptureSettings& settings) {
-    SCOPED_TRACE(win32::Narrow(file.wstring()));
-    EXPECT_EQ(ReasonOf(file), reason);
-    const DecodedImage picture = DecodeImageFile(file);
-    ASSERT_TRUE(picture.ok) << "the shot does not decode";
-    EXPECT_EQ(picture.width, static_cast<UINT>(width));
-    EXPECT_EQ(picture.height, static_cast<UINT>(height));
-    if (picture.container == GUID_ContainerFormatPng) {
-        const Image expected = ExpectedShot(scene, clientWidth, clientHeight, width, height, settings);
-        EXPECT_EQ(CountMismatches(picture, expected), 0) << "the shot is not the game's picture at this size";
-    }
 }
 
 }  // namespace orb::e2e
