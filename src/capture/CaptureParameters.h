@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameWindow.h"
 #include "imaging/ShotPlan.h"
 #include "settings/CaptureSettings.h"
 

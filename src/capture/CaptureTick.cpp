@@ -6,24 +6,15 @@
 #include "texts/Messages.h"
 
 namespace orb {
-namespace {
-constexpr char kGameTitle[] = "MeteosOnline";
-}
 
 CaptureTick::CaptureTick(const TickServices& services, ICaptureStages& stages)
     : m_services(services), m_stages(stages) {}
-
-void CaptureTick::ShowNavi(const std::string& text, bool isError) {
-    if (text == m_services.navi.Text()) return;
-    m_services.navi.Set(text, isError);
-    m_lastNaviTime = m_services.clock.TimeGetTime();
-}
 
 TickOutcome CaptureTick::Run() {
     // The user is working on the settings: no shots while they are being edited.
     if (m_services.desktop.IsInFront(m_services.mainWindow)) {
         if (!m_settingsDirty) {
-            ShowNavi(msg::kEditingSettings, false);
+            m_services.navi.Show(msg::kEditingSettings, false);
             m_settingsDirty = true;
         }
         return TickOutcome::SettingsEditing;
@@ -32,7 +23,7 @@ TickOutcome CaptureTick::Run() {
     GameWindow game;
     game.hWnd = m_services.desktop.FindWindowByTitle(kGameTitle);
     if (game.hWnd == 0) {
-        ShowNavi(msg::kNoGame, true);
+        m_services.navi.Show(msg::kNoGame, true);
         return TickOutcome::NoGame;
     }
     // The device context taken below is released when `game` goes out of scope, on every path.
@@ -51,7 +42,7 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     if (m_settingsDirty) {
         if (const auto problem =
                 CheckSettings(settings, m_size, clientWidth, clientHeight, m_savePath, m_services.files)) {
-            ShowNavi(ProblemMessage(*problem), true);
+            m_services.navi.Show(ProblemMessage(*problem), true);
             return TickOutcome::CheckFailed;
         }
         m_settingsDirty = false;
@@ -59,7 +50,7 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
 
     game.hDC = m_services.desktop.GetDC(game.hWnd);
     if (!game.hDC) {
-        ShowNavi(msg::kNoScreen, true);
+        m_services.navi.Show(msg::kNoScreen, true);
         return TickOutcome::NoScreen;
     }
 
@@ -67,9 +58,9 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     if (!trigger) {
         m_alreadyCaptured = false;
         // Unsigned subtraction: correct across the wrap of the 32-bit millisecond counter.
-        const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_lastNaviTime;
+        const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_services.navi.LastChange();
         if (quiet >= kIdleQuietMs) {
-            if (auto remark = m_chatter.Pick(settings)) ShowNavi(*remark, false);
+            if (auto remark = m_chatter.Pick(settings)) m_services.navi.Show(*remark, false);
         }
         return TickOutcome::Idle;
     }
@@ -85,10 +76,10 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     ISurface* frame = m_stages.ComposeFrame(game, plan);
     if (m_stages.WriteImageFile(frame, game.fileName, plan)) {
         if (!manual) m_alreadyCaptured = true;
-        ShowNavi(msg::kShotOk, false);
+        m_services.navi.Show(msg::kShotOk, false);
         return TickOutcome::Captured;
     }
-    ShowNavi(msg::kShotFailed, true);
+    m_services.navi.Show(msg::kShotFailed, true);
     return TickOutcome::WriteFailed;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/GameWindow.h"
+#include "imaging/ShotPlan.h"
 #include "platform/FileSystem.h"
 #include "settings/CaptureSettings.h"
 #include "texts/Messages.h"

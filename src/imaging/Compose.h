@@ -7,7 +7,8 @@
 
 namespace orb {
 
-// The mosaic grid: 20 x 18 cells, or 10 x 9 (coarser blocks) for the thorough mosaic.
+// The mosaic grid: 20 x 18 cells, or 10 x 9 (coarser blocks) for the thorough mosaic. The finer
+// one is also the size of picMosaic, the small picture the cells are averaged into.
 struct MosaicGrid {
     int width = 0;
     int height = 0;
@@ -22,7 +23,7 @@ PixelRect SlotArea(int bufWidth, int bufHeight, double xFraction, double yFracti
 
 class FrameComposer {
 public:
-    FrameComposer(ISurface& picBuf, ISurface& picMosaic) : m_picBuf(picBuf), m_picMosaic(picMosaic) {}
+    explicit FrameComposer(ISurface& picBuf) : m_picBuf(picBuf) {}
 
     // Fills picBuf with the output picture and returns it. nullptr when no complete picture
     // could be made (an empty output size or client area, a failed copy, a picBuf that cannot
@@ -33,7 +34,7 @@ public:
 
 private:
     ISurface& m_picBuf;
-    ISurface& m_picMosaic;
+    Image m_picMosaic{kFineGrid.width, kFineGrid.height};  // one cell a pixel
     Image m_source;  // the client area, copied once per shot
 };
 

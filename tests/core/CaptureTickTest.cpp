@@ -56,7 +56,7 @@ protected:
 
     FakeDesktop desktop;
     FakeClock clock;
-    FakeNavi navi;
+    FakeNavi navi{clock};
     FakeSettings settings;
     FakeFileSystem files;
     ScriptedStages stages;
@@ -75,7 +75,7 @@ constexpr char kStamp[] = " 07年03月23日 14時39分";
 TEST_F(CaptureTickTest, StartsCleanWithTheInitialLine) {
     EXPECT_FALSE(tick.SettingsDirty());
     EXPECT_FALSE(tick.AlreadyCaptured());
-    EXPECT_EQ(tick.LastNaviTime(), 0u);
+    EXPECT_EQ(navi.LastChange(), 0u);
     EXPECT_EQ(navi.text, msg::kInitial);
 }
 
@@ -85,7 +85,7 @@ TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) 
     EXPECT_EQ(navi.text, msg::kEditingSettings);
     EXPECT_FALSE(navi.isError);
     EXPECT_TRUE(tick.SettingsDirty());
-    EXPECT_EQ(tick.LastNaviTime(), 1000u);
+    EXPECT_EQ(navi.LastChange(), 1000u);
     EXPECT_TRUE(stages.calls.empty()) << "nothing else runs while the settings are edited";
 
     // Later ticks with the window still in front show nothing new, even after another message.
@@ -94,7 +94,7 @@ TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) 
     EXPECT_EQ(RunAt(2000), TickOutcome::SettingsEditing);
     EXPECT_EQ(navi.sets, setsBefore);
     EXPECT_EQ(navi.text, "something else");
-    EXPECT_EQ(tick.LastNaviTime(), 1000u);
+    EXPECT_EQ(navi.LastChange(), 1000u);
     EXPECT_EQ(settings.reads, 0) << "the settings are not read while being edited";
 }
 
@@ -109,7 +109,7 @@ TEST_F(CaptureTickTest, MissingGameShowsRedMessageAndKeepsSettingsState) {
 
     // A persisting condition leaves the message standing and does not refresh the time.
     EXPECT_EQ(RunAt(1500), TickOutcome::NoGame);
-    EXPECT_EQ(tick.LastNaviTime(), 500u);
+    EXPECT_EQ(navi.LastChange(), 500u);
 
     // With the settings dirty, a missing game leaves them dirty.
     desktop.foreground = kMainWindow;
@@ -253,7 +253,7 @@ TEST_P(IdleQuietTable, RemarksOnlyAfterTenQuietSeconds) {
     // Put a message on the line at `lastChange`.
     desktop.gameRunning = false;
     RunAt(c.lastChange);
-    ASSERT_EQ(tick.LastNaviTime(), c.lastChange);
+    ASSERT_EQ(navi.LastChange(), c.lastChange);
     desktop.gameRunning = true;
 
     // The tick's chatter starts from the same state as a fresh one: its first remark is known.
@@ -267,7 +267,7 @@ TEST_P(IdleQuietTable, RemarksOnlyAfterTenQuietSeconds) {
     if (c.asksForRemark) {
         EXPECT_EQ(navi.text, *remark);
         EXPECT_FALSE(navi.isError) << "a remark replaces the red message in black";
-        EXPECT_EQ(tick.LastNaviTime(), c.now);
+        EXPECT_EQ(navi.LastChange(), c.now);
     } else {
         EXPECT_EQ(navi.text, msg::kNoGame);
     }
@@ -293,7 +293,7 @@ TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     ASSERT_TRUE(first.has_value());
     navi.text = *first;
     RunAt(20000);
-    EXPECT_EQ(tick.LastNaviTime(), 1000u);
+    EXPECT_EQ(navi.LastChange(), 1000u);
     EXPECT_EQ(navi.text, *first);
     EXPECT_TRUE(navi.isError);
 
@@ -304,14 +304,14 @@ TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     for (std::uint32_t ms = 40000; ms < 400000 && !sawNoRemark; ms += 20000) {
         const std::optional<std::string> next = probe.Pick(settings.settings);
         const std::string before = navi.text;
-        const std::uint32_t timeBefore = tick.LastNaviTime();
+        const std::uint32_t timeBefore = navi.LastChange();
         RunAt(ms);
         if (next) {
             EXPECT_EQ(navi.text, *next);
         } else {
             sawNoRemark = true;
             EXPECT_EQ(navi.text, before);
-            EXPECT_EQ(tick.LastNaviTime(), timeBefore);
+            EXPECT_EQ(navi.LastChange(), timeBefore);
         }
     }
     EXPECT_TRUE(sawNoRemark) << "the fixed sequence draws the survival remark within a few ticks";
@@ -325,19 +325,6 @@ TEST_F(CaptureTickTest, NoTriggerClearsAlreadyCapturedEvenWithinTheQuietTime) {
     RunAt(2000);
     EXPECT_FALSE(tick.AlreadyCaptured());
     EXPECT_EQ(navi.text, msg::kShotOk) << "no remark within ten seconds of the last message";
-}
-
-TEST_F(CaptureTickTest, ShowNaviIgnoresAnEqualTextAndStampsTheTimeOtherwise) {
-    clock.ms = 777;
-    tick.ShowNavi(msg::kInitial, true);
-    EXPECT_EQ(navi.sets, 0);
-    EXPECT_EQ(tick.LastNaviTime(), 0u);
-    EXPECT_FALSE(navi.isError);
-
-    tick.ShowNavi("x", true);
-    EXPECT_EQ(navi.sets, 1);
-    EXPECT_TRUE(navi.isError);
-    EXPECT_EQ(tick.LastNaviTime(), 777u);
 }
 
 }  // namespace

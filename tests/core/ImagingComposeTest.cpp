@@ -76,8 +76,7 @@ protected:
         CaptureSettings plain = settings;
         plain.chkMosaic = {};
         FakeSurface buffer;
-        FakeSurface grid(20, 18);
-        FrameComposer other(buffer, grid);
+        FrameComposer other(buffer);
         GameWindow game;
         game.hDC = std::make_unique<FakeDc>(screen);
         game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
@@ -87,8 +86,7 @@ protected:
 
     FakeScreen screen;
     FakeSurface picBuf;
-    FakeSurface picMosaic{20, 18};
-    FrameComposer composer{picBuf, picMosaic};
+    FrameComposer composer{picBuf};
     CaptureSettings settings;
     ISurface* frame = nullptr;  // what the last Compose gave
 };
@@ -286,19 +284,18 @@ TEST_F(ComposeTest, SixSlotsArePixelatedSeparatelyAndAnUncheckedOneKeepsItsDetai
     EXPECT_GT(detail.size(), 20u * 18u);
 }
 
-TEST_F(ComposeTest, AMosaicSurfaceWithoutPixelsIsMadeGridSized) {
-    FakeSurface emptyMosaic;
-    FrameComposer other(picBuf, emptyMosaic);
+TEST_F(ComposeTest, AFreshComposerPixelatesItsFirstSlotInTwentyByEighteenBlocks) {
+    FrameComposer other(picBuf);
     Game(640, 480);
     FillGradient(screen.pixels);
     settings.chkMosaic[0] = 1;
     GameWindow game = Game(640, 480);
     ASSERT_EQ(screen.pixels.At(60, 80).r, 60);
     ASSERT_EQ(other.ComposeFrame(game, MakeShotPlan(settings, {640, 480})), &picBuf);
-    EXPECT_EQ(emptyMosaic.image.Width(), 20);
-    EXPECT_EQ(emptyMosaic.image.Height(), 18);
+    // The 100 x 90 slot in 20 x 18 cells: blocks of 5 x 5, the first from (52, 76) to (56, 80).
     EXPECT_EQ(picBuf.image.At(52, 76), picBuf.image.At(56, 80));
     EXPECT_NE(picBuf.image.At(52, 76), picBuf.image.At(57, 76));
+    EXPECT_NE(picBuf.image.At(52, 76), picBuf.image.At(52, 81));
 }
 
 // Compositions that cannot produce a picture: no crash, and the write that follows fails.
@@ -356,7 +353,7 @@ TEST_F(ComposeTest, MosaicOnAnEmptyBufferDoesNothing) {
     composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 20, 18);
     composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 0, 0);
     EXPECT_EQ(picBuf.image.Width(), 0);
-    EXPECT_EQ(picMosaic.image.At(0, 0), Bgra{});
+    EXPECT_EQ(picBuf.resizes, 0) << "no picture is made for it";
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ protected:
 
     FakeDesktop desktop;
     FakeClock clock;
-    FakeNavi navi;
+    FakeNavi navi{clock};
     FakeSettings settings;
     FakeFileSystem files;
     FakeKeyboard keyboard;

@@ -192,8 +192,8 @@ TEST(CaptureE2e, PngHoldsTheGameReducedByTheAreaAverageWithTheCheckedSlotsPixela
     settings.optFile = 0;
     settings.chkMosaic[0] = 1;
     settings.chkMosaic[3] = 1;
-    ImageSurface picBuf(640, 480), picMosaic(20, 18);
-    FrameComposer composer(picBuf, picMosaic);
+    ImageSurface picBuf(640, 480);
+    FrameComposer composer(picBuf);
     GameWindow game;
     game.clientRect = ClientRect{0, 0, 1280, 960};
     game.hDC = std::make_unique<SceneDc>(1280, 960, GameScene::Survival);
