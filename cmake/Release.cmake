@@ -15,7 +15,14 @@ if(ORB_VERSION_PATCH STREQUAL "")
 endif()
 set(ORB_VERSION_TEXT "${ORB_VERSION_MAJOR}.${ORB_VERSION_MINOR}.${ORB_VERSION_PATCH}")
 set(ORB_VERSION_TEXT4 "${ORB_VERSION_TEXT}.0")
-set(ORB_PACKAGE_NAME "Orbelshutter-${ORB_VERSION_TEXT}-win64")
+# The 64-bit program and the one for 32-bit Windows ship in a zip each.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(ORB_PACKAGE_NAME "Orbelshutter-${ORB_VERSION_TEXT}-win32")
+  set(ORB_PROCESSOR_ARCHITECTURE x86)
+else()
+  set(ORB_PACKAGE_NAME "Orbelshutter-${ORB_VERSION_TEXT}-win64")
+  set(ORB_PROCESSOR_ARCHITECTURE amd64)
+endif()
 
 # OrbVersion.h for the resource scripts (and the package test); the program's manifest carries
 # the version too. Both are found through the include path (windres and rc.exe also look there

@@ -107,6 +107,8 @@ ratio(win, "tick / its raw Win32 calls with the DPI awareness calls, Win32 under
 for arg, size in (("0", "640x480 -> 500x375"), ("1", "1920x1440 -> 1280x960")):
     ratio(win, f"our composition / GDI HALFTONE, {size}", f"BM_ComposeOurs/{arg}", f"BM_ComposeGdiHalftone/{arg}")
     ratio(win, f"copy + our composition / GDI HALFTONE, {size}", f"BM_ComposeFrameWithCopy/{arg}", f"BM_ComposeGdiHalftone/{arg}")
+    ratio(win, f"the pure-black test at its worst (every pixel looked at) / copy + our composition, {size}",
+          f"BM_PureBlackTestWorstCase/{arg}", f"BM_ComposeFrameWithCopy/{arg}")
 ratio(win, "whole shot, search in the library / its floor", "BM_WholeShot", "BM_ShotFloor")
 ratio(win, "whole shot, each attempt written / its floor", "BM_WholeShotWritingEachAttempt", "BM_ShotFloor")
 ratio(win, "whole shot over a file held throughout (fails after the retries) / whole shot written freely",

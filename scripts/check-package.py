@@ -3,6 +3,8 @@
 
   check-package.py ZIP EPOCH [CORE_TESTS]
 
+The 64-bit zip (-win64) and the one for 32-bit Windows (-win32) alike; the 32-bit one cannot be
+run here, so this is the whole of its test:
 - its name and its one top folder carry the project version (top-level CMakeLists.txt), and the
   repository README's download section names this zip;
 - it holds exactly Orbelshutter.exe, imgctl.dll, README.txt, LICENSE.txt, THIRD-PARTY-NOTICES.txt;
@@ -12,7 +14,9 @@
 - the binaries: no debug sections and no symbol table, a debug link to NAME.debug, the PE time
   stamp the commit's (EPOCH), no source or build folder named inside; every load-time import on
   packaging/allowed-imports.txt for Windows 7 or older (scripts/check-imports.py); the program's
-  manifest names Windows 7 to 11 and long paths;
+  manifest names Windows 7 to 11, long paths and the zip's processor; both binaries are PE files
+  for the zip's processor (x86: large-address aware, the program's arithmetic in SSE2);
+  imgctl.dll exports its operations under their plain names (no stdcall decoration on x86);
 - every entry stamped with the commit's time.
 Prints one line per check; exits non-zero at the first failure.
 """
@@ -27,6 +31,11 @@ import zipfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 FILES = ["LICENSE.txt", "Orbelshutter.exe", "README.txt", "THIRD-PARTY-NOTICES.txt", "imgctl.dll"]
+# What each zip holds: its binaries' PE format as objdump names it, and the manifest's processor.
+ARCHES = {"win64": {"format": "pei-x86-64", "processor": "amd64"},
+          "win32": {"format": "pei-i386", "processor": "x86"}}
+# imgctl.dll's exports: the four operations of the table every caller relies on, then ours.
+IMGCTL_EXPORTS = ["DCtoDIB", "DIBtoPNG", "DIBtoJPG", "DeleteDIB", "DIBtoPNGW", "DIBtoJPGW", "DIBtoJPGUnderSizeW"]
 
 
 def fail(message):
@@ -57,12 +66,13 @@ def check_text(name, data, bom):
     return text.lstrip("\ufeff").replace("\r\n", "\n")
 
 
-def check_binary(name, data, epoch, folders):
+def check_binary(name, data, epoch, folders, arch):
     with tempfile.TemporaryDirectory() as scratch:
         path = os.path.join(scratch, name)
         with open(path, "wb") as f:
             f.write(data)
         headers = subprocess.run([OBJDUMP, "-h", "-p", path], capture_output=True, text=True, check=True).stdout
+        code = subprocess.run([OBJDUMP, "-d", "-j", ".text", path], capture_output=True, text=True).stdout
         symbols = subprocess.run([OBJDUMP, "-t", path], capture_output=True, text=True).stdout
         debuglink = subprocess.run([OBJDUMP, "-s", "-j", ".gnu_debuglink", path],
                                    capture_output=True, text=True).stdout
@@ -86,6 +96,9 @@ def check_binary(name, data, epoch, folders):
         if folder.encode() in data:
             fail(f"{name} names the folder {folder}")
     ok(f"{name}: {len(data)} bytes, stripped, debug link to {name}.debug, time stamp {wanted}")
+    check_format(name, headers, code, arch)
+    if name == "imgctl.dll":
+        check_exports(headers)
     with tempfile.TemporaryDirectory() as scratch:
         path = os.path.join(scratch, name)
         with open(path, "wb") as f:
@@ -94,12 +107,38 @@ def check_binary(name, data, epoch, folders):
             fail(f"{name} imports what Windows 7 does not have")
 
 
+def check_format(name, headers, code, arch):
+    """The PE format of the zip's processor; on x86, large-address aware and SSE2 arithmetic."""
+    match = re.search(r"file format (\S+)", headers)
+    if not match or match.group(1) != ARCHES[arch]["format"]:
+        fail(f"{name} is {match.group(1) if match else 'no PE file'}, not {ARCHES[arch]['format']}")
+    if arch == "win32":
+        flags = re.search(r"^Characteristics\s+0x([0-9a-f]+)", headers, re.M)
+        if not flags or not int(flags.group(1), 16) & 0x20:  # IMAGE_FILE_LARGE_ADDRESS_AWARE
+            fail(f"{name} is not large-address aware")
+        # Built with -mfpmath=sse: scalar SSE2 arithmetic (cvtsi2sd, mulsd, ...) in the code.
+        if name == "Orbelshutter.exe" and not re.search(r"\t(mulsd|cvtsi2sd|addsd)\s", code):
+            fail(f"{name} has no SSE2 arithmetic: built without -msse2 -mfpmath=sse?")
+        ok(f"{name}: {ARCHES[arch]['format']}, large-address aware")
+    else:
+        ok(f"{name}: {ARCHES[arch]['format']}")
+
+
+def check_exports(headers):
+    """imgctl.dll exports exactly its operations, by their plain names (no _name@N on x86)."""
+    table = headers[headers.find("[Ordinal/Name Pointer] Table"):]
+    names = re.findall(r"^\s+\[\s*\d+\]\s+(\S+)\s*$", table, re.M)
+    if sorted(names) != sorted(IMGCTL_EXPORTS):
+        fail(f"imgctl.dll exports {names}, not {IMGCTL_EXPORTS}")
+    ok(f"imgctl.dll exports {', '.join(IMGCTL_EXPORTS)} by their plain names")
+
+
 # The supportedOS ids of Windows 7, 8, 8.1 and 10/11.
 SUPPORTED_OS = ["35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
                 "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"]
 
 
-def check_manifest(data):
+def check_manifest(data, arch):
     start, end = data.find(b"<assembly"), data.find(b"</assembly>")
     if start < 0 or end < start:
         fail("Orbelshutter.exe has no manifest")
@@ -109,7 +148,12 @@ def check_manifest(data):
         fail(f"the manifest's supportedOS ids are {ids}, not Windows 7, 8, 8.1 and 10/11")
     if not re.search(r"<longPathAware[^>]*>true</longPathAware>", manifest):
         fail("the manifest does not declare longPathAware")
-    ok("Orbelshutter.exe's manifest: Windows 7, 8, 8.1, 10/11, long paths")
+    identity = re.search(r'<assemblyIdentity type="win32" name="Orbelshutter"[^>]*processorArchitecture="([^"]+)"',
+                         manifest)
+    if not identity or identity.group(1) != ARCHES[arch]["processor"]:
+        fail(f"the manifest names the processor {identity.group(1) if identity else None}, "
+             f"not {ARCHES[arch]['processor']}")
+    ok(f"Orbelshutter.exe's manifest: Windows 7, 8, 8.1, 10/11, long paths, {ARCHES[arch]['processor']}")
 
 
 def check_navigator_list(readme_bytes, core_tests):
@@ -129,9 +173,11 @@ def main(zip_path, epoch, core_tests=None):
     os.environ["TZ"] = "UTC"
     time.tzset()
     version = project_version()
-    top = f"Orbelshutter-{version}-win64"
-    if os.path.basename(zip_path) != f"{top}.zip":
-        fail(f"the zip is named {os.path.basename(zip_path)}, not {top}.zip")
+    match = re.fullmatch(r"Orbelshutter-(.+)-(win64|win32)\.zip", os.path.basename(zip_path))
+    if not match or match.group(1) != version:
+        fail(f"the zip is named {os.path.basename(zip_path)}, not Orbelshutter-{version}-win64.zip or -win32.zip")
+    arch = match.group(2)
+    top = f"Orbelshutter-{version}-{arch}"
     with zipfile.ZipFile(zip_path) as archive:
         names = archive.namelist()
         wanted = [f"{top}/"] + [f"{top}/{name}" for name in FILES]
@@ -172,8 +218,8 @@ def main(zip_path, epoch, core_tests=None):
     folders = {ROOT, os.path.realpath(ROOT), os.path.dirname(os.path.abspath(zip_path)),
                os.path.realpath(os.path.join(ROOT, ".work", "deps"))}
     for name in ["Orbelshutter.exe", "imgctl.dll"]:
-        check_binary(name, content[name], epoch, sorted(folders))
-    check_manifest(content["Orbelshutter.exe"])
+        check_binary(name, content[name], epoch, sorted(folders), arch)
+    check_manifest(content["Orbelshutter.exe"], arch)
 
     with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
         if f"{top}.zip" not in f.read():

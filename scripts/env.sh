@@ -7,4 +7,5 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEARCH=win64
 ORB_DEPS="$ORB_WORK/deps"
 ORB_JPEG_PREFIX="$ORB_DEPS/libjpeg-turbo-mingw"
+ORB_JPEG_X86_PREFIX="$ORB_DEPS/libjpeg-turbo-mingw-i686"
 ORB_GBENCH_PREFIX="$ORB_DEPS/benchmark-mingw"

@@ -155,8 +155,12 @@ def licence_block(copyright, name, text):
 def notice():
     jpeg = jpeg_version()
     ijg, bsd, zlib = jpeg_texts()
+    # One text serves both zips: the 64-bit and the 32-bit runtimes come from one source package.
     mingw = package_version("mingw-w64-x86-64-dev")
     gcc = package_version("gcc-mingw-w64-x86-64-posix-runtime")
+    for package, version in (("mingw-w64-i686-dev", mingw), ("gcc-mingw-w64-i686-posix-runtime", gcc)):
+        if package_version(package) != version:
+            raise NoticeError(f"{package} {package_version(package)} differs from the 64-bit runtime's {version}")
     gcc_upstream = re.match(r"[0-9.]+", gcc).group(0)
     mingw_upstream = re.match(r"[0-9.]+", mingw).group(0)
 
@@ -192,7 +196,8 @@ def notice():
     out.append(
         "The start-up code, parts of the C runtime and the winpthreads library of mingw-w64\n"
         f"are linked into both files. Their licences, as Debian's copyright file of\n"
-        f"mingw-w64-x86-64-dev {mingw} gives them (public-domain parts are not listed):\n")
+        f"mingw-w64-x86-64-dev and mingw-w64-i686-dev {mingw} gives them (public-domain\n"
+        f"parts are not listed):\n")
     for number, (title, files) in enumerate(mingw_parts, 1):
         copyright, name, text = debian_stanza(MINGW_COPYRIGHT, files)
         out.append(section(f"2.{number} {title}"))

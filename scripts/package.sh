@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the players' zip, Orbelshutter-<version>-win64.zip, reproducibly:
-#   bash scripts/package.sh [BUILD_FOLDER]        (default build/package)
+# Builds a players' zip reproducibly:
+#   bash scripts/package.sh [BUILD_FOLDER]          Orbelshutter-<version>-win64.zip (default build/package)
+#   bash scripts/package.sh --x86 [BUILD_FOLDER]    Orbelshutter-<version>-win32.zip, the program for
+#                                                   32-bit Windows (default build/package-x86)
 # A build folder of its own (the mingw preset with only the two shipped targets, compiled with
 # -g so that the debug files kept beside them are of use), `cmake --install` into a staging
 # folder (stripping the binaries), then one zip with fixed time stamps and order. Prints the
@@ -9,9 +11,16 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
 
-build="${1:-build/package}"
+preset=mingw
+build=build/package
+if [ "${1:-}" = "--x86" ]; then
+  preset=mingw-x86
+  build=build/package-x86
+  shift
+fi
+build="${1:-$build}"
 quietly() { local out; out=$("$@" 2>&1) || { echo "$out" >&2; return 1; }; }
-quietly cmake --preset mingw -B "$build" -DORB_BUILD_TESTS=OFF -DORB_BUILD_BENCH=OFF \
+quietly cmake --preset "$preset" -B "$build" -DORB_BUILD_TESTS=OFF -DORB_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g
 quietly cmake --build "$build" --target Orbelshutter imgctl -j2
 

@@ -11,9 +11,9 @@ SUDO=""
 
 packages=(
   cmake ninja-build g++ pkg-config
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64
-  xvfb xdotool x11-utils imagemagick fonts-noto-cjk locales
+  xvfb xdotool x11-utils imagemagick fonts-noto-cjk fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nasm dpkg-dev python3 python3-pil
   clang libclang-rt-14-dev lld
@@ -52,17 +52,24 @@ fi
 
 toolchain="$ORB_ROOT/cmake/mingw-w64-x86_64.cmake"
 
-# libjpeg-turbo, static, for the mingw cross build.
-if [ ! -f "$ORB_JPEG_PREFIX/lib/libjpeg.a" ]; then
-  rm -rf "$ORB_DEPS/src-jpeg" && mkdir -p "$ORB_DEPS/src-jpeg"
-  (cd "$ORB_DEPS/src-jpeg" && apt-get source -q --download-only libjpeg-turbo >/dev/null && dpkg-source -x --skip-patches ./*.dsc src >/dev/null)
-  cmake -S "$ORB_DEPS/src-jpeg/src" -B "$ORB_DEPS/src-jpeg/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$ORB_JPEG_PREFIX" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+# libjpeg-turbo, static, for the mingw cross builds: 64-bit, and 32-bit for the x86 program.
+build_jpeg() {  # build_jpeg TOOLCHAIN PREFIX
+  local work="$ORB_DEPS/src-jpeg"
+  if [ ! -f "$work/src/CMakeLists.txt" ]; then
+    rm -rf "$work" && mkdir -p "$work"
+    (cd "$work" && apt-get source -q --download-only libjpeg-turbo >/dev/null && dpkg-source -x --skip-patches ./*.dsc src >/dev/null)
+  fi
+  local build="$work/build-$(basename "$2")"
+  rm -rf "$build"
+  cmake -S "$work/src" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$1" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$2" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DREQUIRE_SIMD=ON >/dev/null
-  cmake --build "$ORB_DEPS/src-jpeg/build" --target install >/dev/null
-  echo "setup: libjpeg-turbo built into $ORB_JPEG_PREFIX"
-fi
+  cmake --build "$build" --target install >/dev/null
+  echo "setup: libjpeg-turbo built into $2"
+}
+[ -f "$ORB_JPEG_PREFIX/lib/libjpeg.a" ] || build_jpeg "$toolchain" "$ORB_JPEG_PREFIX"
+[ -f "$ORB_JPEG_X86_PREFIX/lib/libjpeg.a" ] || build_jpeg "$ORB_ROOT/cmake/mingw-w64-i686.cmake" "$ORB_JPEG_X86_PREFIX"
 
 # Google Benchmark, static, for benchmarks that run under Wine.
 if [ ! -f "$ORB_GBENCH_PREFIX/lib/libbenchmark.a" ]; then
@@ -96,5 +103,15 @@ REG
   grep -q 'MS UI Gothic' "$WINEPREFIX/user.reg" || { echo "setup: font replacement missing from the Wine prefix" >&2; exit 1; }
   touch "$WINEPREFIX/.orb-ready"
   echo "setup: Wine prefix ready at $WINEPREFIX"
+fi
+
+# Marlett (from fonts-wine) draws the minimize, maximize and close buttons of a title bar; without
+# it they show as the letters "0 1 r". Debian's Wine 8 does not load fonts-wine's folder, not even
+# into a new prefix (measured); it reads the prefix's Fonts folder, so the font is copied there.
+# Only Marlett is added, so that no other font changes a layout.
+fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts_dir" ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts_dir/"
+  echo "setup: Marlett added to the Wine prefix"
 fi
 echo "setup: done"

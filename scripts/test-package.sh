@@ -8,7 +8,10 @@
 #   3. unpacks it into a fresh folder whose path holds a blank and Japanese characters, starts the
 #      unpacked Orbelshutter.exe from there under Wine beside the game simulator, and checks one
 #      shot of each end screen written into that folder and the version resource of both files
-#      (orb_e2e_tests --gtest_filter=Package*).
+#      (orb_e2e_tests --gtest_filter=Package*);
+#   4. builds the zip for 32-bit Windows and checks it the same way as in 2 (PE format, imports,
+#      the library's export names, the texts). These machines cannot run 32-bit programs: that is
+#      the whole of its test.
 # Called by scripts/test.sh after the other levels (with its display and Wine server); alone, it
 # builds what it needs and starts its own virtual display. Ends with "== package test passed".
 set -euo pipefail
@@ -68,4 +71,11 @@ windows_folder=$(winepath -w "$folder" 2>/dev/null | tail -n 1)
 compgen -G "$folder/生存 *.jpg" >/dev/null || fail "no survival shot named in Japanese in $folder"
 
 [ -n "${ORB_KEEP_SCRATCH:-}" ] || rm -rf "$PWD/build/package-test"
+
+start=$SECONDS
+zip_x86=$(bash scripts/package.sh --x86 | tail -n 1)
+[ -f "$zip_x86" ] || fail "no zip for 32-bit Windows built"
+echo "package: $zip_x86, $(stat -c %s "$zip_x86") bytes, built in $((SECONDS - start)) s"
+/usr/bin/python3 scripts/check-package.py "$zip_x86" "$epoch" build/core/tests/core/orb_core_tests \
+  || fail "the zip for 32-bit Windows"
 echo "== package test passed"

@@ -3,7 +3,8 @@
 #   portable core (native g++, plain and under ASan/UBSan, and a short fuzzing run), Win32 layer
 #   and end to end (under Wine and a virtual display started here; end to end also in a Wine
 #   virtual desktop), the Win32 layer once more from a second build with clang, then the
-#   release package (built twice, unpacked, run beside the simulator).
+#   release packages (the 64-bit zip built twice, unpacked, run beside the simulator; the zip for
+#   32-bit Windows built and checked, not run).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -48,6 +49,6 @@ echo "== test: Win32 layer and end to end, under Wine (end to end also in a virt
 ctest --preset mingw
 echo "== test: Win32 layer of the clang build, under Wine"
 ctest --preset mingw-clang
-echo "== test: the release package (built twice, unpacked, run beside the simulator)"
+echo "== test: the release packages (64-bit: built twice, unpacked, run beside the simulator; 32-bit: built and checked)"
 bash scripts/test-package.sh
 echo "== all tests passed"

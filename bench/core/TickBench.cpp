@@ -35,7 +35,7 @@ struct PlayTick {
     FakeImageLibrary library{files};
     FakeSurface picBuf{640, 480};
     CaptureStages stages{StageServices{keyboard, picBuf, library, files}};
-    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, R"(C:\Tools)"}, stages};
+    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
 
     PlayTick() {
         desktop.foreground = kOtherWindow;

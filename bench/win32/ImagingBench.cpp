@@ -197,12 +197,28 @@ void BM_ComposeFrameWithCopy(benchmark::State& state) {
         game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
         const ShotPlan plan =
             MakeShotPlan(settings, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
-        if (composer.ComposeFrame(game, plan) == nullptr) state.SkipWithError("composition failed");
+        if (composer.ComposeFrame(game, plan).picture == nullptr) state.SkipWithError("composition failed");
         benchmark::DoNotOptimize(picBuf.Pixels().bits);
     }
     state.SetLabel(SizeLabel(s));
 }
 BENCHMARK(BM_ComposeFrameWithCopy)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", &bench::Fastest);
+
+// The test for a game that reads pure black, at its worst: a client area black but for its last
+// pixel, so that every pixel is looked at (a drawn picture ends the test at its first drawn
+// pixel). Against BM_ComposeFrameWithCopy, the copy and the composition it is part of.
+void BM_PureBlackTestWorstCase(benchmark::State& state) {
+    const Sizes s = kSizes[state.range(0)];
+    Image client(s.clientWidth, s.clientHeight);
+    client.At(s.clientWidth - 1, s.clientHeight - 1) = MakeBgra(0, 0, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(IsPureBlack(client.View()));
+    state.SetLabel(std::to_string(s.clientWidth) + "x" + std::to_string(s.clientHeight));
+}
+BENCHMARK(BM_PureBlackTestWorstCase)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
@@ -222,6 +238,7 @@ std::string ShotFolder() {
 class CountingLibrary : public IImageLibrary {
 public:
     explicit CountingLibrary(IImageLibrary& inner) : m_inner(inner) {}
+    bool Load() override { return m_inner.Load(); }
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
         return m_inner.DCtoDIB(surface, x, y, width, height);
     }
@@ -275,7 +292,7 @@ struct DefaultShot {
         game.hWnd = window.Id();
         game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, 640, 480};
-        frame = composer.ComposeFrame(game, plan);
+        frame = composer.ComposeFrame(game, plan).picture;
         return frame != nullptr;
     }
     // The quality the search reaches for this picture (one whole write, counted apart).

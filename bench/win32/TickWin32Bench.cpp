@@ -87,7 +87,8 @@ struct Win32Tick {
     ImgctlLibrary imageLibrary;
     CaptureStages stages{StageServices{keyboard, picBuf, imageLibrary, files}};
     CaptureTick tick{
-        TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, ProgramFolder()}, stages};
+        TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, imageLibrary,
+                     ProgramFolder()}, stages};
 };
 
 // The simulator showing play, and what one tick did against it, recorded: the game's title, the

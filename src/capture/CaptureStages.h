@@ -29,7 +29,7 @@ public:
     std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
         return m_triggers.FindTrigger(game, settings);
     }
-    ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
+    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
         return m_composer.ComposeFrame(game, plan);
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) override {

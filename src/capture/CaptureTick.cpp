@@ -41,7 +41,8 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
 
     if (m_settingsDirty) {
         if (const auto problem =
-                CheckSettings(settings, m_size, clientWidth, clientHeight, m_savePath, m_services.files)) {
+                CheckSettings(settings, m_size, clientWidth, clientHeight, m_savePath, m_services.files,
+                              m_services.imageLibrary)) {
             m_services.navi.Show(ProblemMessage(*problem), true);
             return TickOutcome::CheckFailed;
         }
@@ -73,8 +74,14 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     const LocalTime now = m_services.clock.Now();
     game.fileName = MakeFileName(m_savePath, ReasonText(*trigger), now);
     const ShotPlan plan = MakeShotPlan(settings, m_size);
-    ISurface* frame = m_stages.ComposeFrame(game, plan);
-    if (m_stages.WriteImageFile(frame, game.fileName, plan)) {
+    const ComposedFrame frame = m_stages.ComposeFrame(game, plan);
+    // A game that cannot be seen is said so, and nothing is written: a black file would be a
+    // failure reported as success.
+    if (frame.gameUnseen) {
+        m_services.navi.Show(msg::kNoScreen, true);
+        return TickOutcome::NoScreen;
+    }
+    if (m_stages.WriteImageFile(frame.picture, game.fileName, plan)) {
         if (!manual) m_alreadyCaptured = true;
         m_services.navi.Show(msg::kShotOk, false);
         return TickOutcome::Captured;

@@ -8,10 +8,12 @@
 #include "capture/NaviLineInterface.h"
 #include "game/EndScreens.h"
 #include "game/GameWindow.h"
+#include "imaging/Compose.h"
 #include "imaging/ShotPlan.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/ImageLibrary.h"
 #include "platform/Surface.h"
 #include "settings/CaptureSettings.h"
 
@@ -24,8 +26,9 @@ public:
     virtual ~ICaptureStages() = default;
     // The first trigger that fires, or nullopt.
     virtual std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) = 0;
-    // Leaves the output picture in picBuf and returns it; nullptr when no complete picture was made.
-    virtual ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) = 0;
+    // Leaves the output picture in picBuf and returns it; no picture when the game cannot be seen
+    // (gameUnseen) or no complete picture was made.
+    virtual ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) = 0;
     // True when the file was written.
     virtual bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) = 0;
 };
@@ -35,7 +38,7 @@ enum class TickOutcome {
     SettingsEditing,  // the main window was in front
     NoGame,
     CheckFailed,
-    NoScreen,
+    NoScreen,         // no device context; or, for a shot, a game minimized or reading pure black
     Idle,             // no trigger
     AlreadyCaptured,  // a trigger, but this appearance was already saved
     Captured,
@@ -50,6 +53,7 @@ struct TickServices {
     INaviLine& navi;
     ISettingsSource& settings;
     IFileSystem& files;         // the settings check looks for the library and the save folder
+    IImageLibrary& imageLibrary;  // the settings check loads it: a library that cannot serve fails
     std::string programFolder;  // the executable's folder: the default save folder
 };
 

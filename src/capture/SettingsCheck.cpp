@@ -13,7 +13,11 @@ namespace {
 // the first rule that looks at it instead of slipping through every comparison: a NaN width is
 // reported as too wide, a NaN height as too high. Comparisons are made in double precision.
 
-bool ImageLibraryPresent(IFileSystem& files) { return IsOrdinaryFile(files.GetAttributes(kImageLibraryFile)); }
+// A library that is there but cannot serve (another program's bitness, a file that is no library,
+// one without the four operations) is as good as none: every shot would fail.
+bool ImageLibraryUsable(IFileSystem& files, IImageLibrary& imageLibrary) {
+    return IsOrdinaryFile(files.GetAttributes(kImageLibraryFile)) && imageLibrary.Load();
+}
 
 bool SomeEndScreenEnabled(const CaptureSettings& settings) {
     for (const EndScreen& screen : kEndScreens)
@@ -24,8 +28,9 @@ bool SomeEndScreenEnabled(const CaptureSettings& settings) {
 }  // namespace
 
 std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                             int clientHeight, const std::string& savePath, IFileSystem& files) {
-    if (!ImageLibraryPresent(files)) return SettingsProblem::NoImageLibrary;
+                                             int clientHeight, const std::string& savePath, IFileSystem& files,
+                                             IImageLibrary& imageLibrary) {
+    if (!ImageLibraryUsable(files, imageLibrary)) return SettingsProblem::NoImageLibrary;
     if (!SomeEndScreenEnabled(settings)) return SettingsProblem::NoEndScreen;
 
     const double width = size.W;

@@ -18,25 +18,44 @@ PixelRect SlotArea(int bufWidth, int bufHeight, double xFraction, double yFracti
                      WholeNumber(height * kSlotHeight / ReferenceFrame::kHeight)};
 }
 
-ISurface* FrameComposer::ComposeFrame(GameWindow& game, const ShotPlan& plan) {
+bool IsPureBlack(const ImageView& image) {
+    if (image.Empty()) return false;
+    for (int y = 0; y < image.height; ++y) {
+        const Bgra* row = image.Row(y);
+        for (int x = 0; x < image.width; ++x)
+            if ((row[x].b | row[x].g | row[x].r) != 0) return false;
+    }
+    return true;
+}
+
+ComposedFrame FrameComposer::ComposeFrame(GameWindow& game, const ShotPlan& plan) {
+    constexpr ComposedFrame kNone{};
+    constexpr ComposedFrame kGameUnseen{nullptr, true};
+    // A minimized game has no client area: there is nothing of it to see.
+    const int clientWidth = game.clientRect.Width();
+    const int clientHeight = game.clientRect.Height();
+    if (clientWidth <= 0 || clientHeight <= 0) return kGameUnseen;
+
     const int width = WholeNumber(plan.size.W);
     const int height = WholeNumber(plan.size.H);
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) return kNone;
     // A new bitmap only when the size changes: the average below writes every pixel anyway,
     // and making a bitmap of a whole screen costs more than composing it.
     const ImageView current = m_picBuf.Pixels();
     if (current.Empty() || current.width != width || current.height != height) {
-        if (!m_picBuf.Resize(width, height)) return nullptr;
+        if (!m_picBuf.Resize(width, height)) return kNone;
     }
 
-    const int clientWidth = game.clientRect.Width();
-    const int clientHeight = game.clientRect.Height();
-    if (clientWidth <= 0 || clientHeight <= 0 || !game.hDC) return nullptr;
-    if (!game.hDC->CopyClient(clientWidth, clientHeight, m_source)) return nullptr;
-    if (m_source.Width() != clientWidth || m_source.Height() != clientHeight) return nullptr;
+    if (!game.hDC) return kNone;
+    if (!game.hDC->CopyClient(clientWidth, clientHeight, m_source)) return kNone;
+    if (m_source.Width() != clientWidth || m_source.Height() != clientHeight) return kNone;
+    // A game drawn past the drawing interface (an exclusive full-screen or flip-model game; parts
+    // beyond the screen under Wine) copies as pure black: a picture of that is no shot. The test
+    // stops at the first drawn pixel, so a real picture costs next to nothing.
+    if (IsPureBlack(m_source.View())) return kGameUnseen;
 
     const ImageView buffer = m_picBuf.Pixels();
-    if (buffer.Empty() || buffer.width != width || buffer.height != height) return nullptr;
+    if (buffer.Empty() || buffer.width != width || buffer.height != height) return kNone;
     AreaAverage(m_source.View(), PixelRect{0, 0, clientWidth, clientHeight}, buffer,
                 PixelRect{0, 0, buffer.width, buffer.height});
 
@@ -46,7 +65,7 @@ ISurface* FrameComposer::ComposeFrame(GameWindow& game, const ShotPlan& plan) {
         ApplyMosaic(ReferenceFrame::XFraction(kSlotCorners[slot].x), ReferenceFrame::YFraction(kSlotCorners[slot].y),
                     grid.width, grid.height);
     }
-    return &m_picBuf;
+    return ComposedFrame{&m_picBuf, false};
 }
 
 void FrameComposer::ApplyMosaic(double xFraction, double yFraction, int gridWidth, int gridHeight) {

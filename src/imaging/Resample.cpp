@@ -6,9 +6,13 @@
 #include <numeric>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define ORB_RESAMPLE_SSE2 1
+#elif defined(__i386__) || defined(_M_IX86)
+// The x86 program is built with SSE2 (every processor that runs Windows 7 has it), so that the
+// average runs its SSE2 path there too.
+#error "build for x86 with SSE2 (-msse2, or /arch:SSE2): the composition's SSE2 path must be the one that runs"
 #endif
 
 namespace orb {

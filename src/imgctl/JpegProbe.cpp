@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #endif
 
@@ -77,7 +77,7 @@ boolean DiscardFull(j_compress_ptr info) {
 void DiscardEnd(j_compress_ptr) {}
 
 // Bit k set: the k-th coefficient in coding order is not zero.
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 // The nonzero coefficients found eight at a time in the block's natural order, and each byte of
 // that mask taken to coding order through a table (eight lookups instead of 64 single moves).
 struct CodingOrderTable {

@@ -22,6 +22,12 @@ inline constexpr int kSearchLastQuality = 10;
 class IImageLibrary {
 public:
     virtual ~IImageLibrary() = default;
+    // Loads the library if no usable one is loaded yet; true once one is loaded that can serve:
+    // it loads into this program and has the four operations below. A missing file, a file that
+    // is no library, a library of the other bitness or one without the operations gives false,
+    // and a later call tries again (the player may copy the right file in while the program runs).
+    // The operations below load it the same way on first use.
+    virtual bool Load() = 0;
     // A bitmap holding a copy of the rectangle of the surface; 0 when it fails.
     virtual DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) = 0;
     // Nonzero when a PNG of the whole bitmap was written to `fileName` (UTF-8); 0 on failure.

@@ -37,7 +37,7 @@ namespace orb {
 // The problems the settings check finds (capture/SettingsCheck.h), in the order it looks for
 // them, each with the red navigator message the player sees.
 enum class SettingsProblem {
-    NoImageLibrary,  // no ordinary file "imgctl.dll" in the working directory
+    NoImageLibrary,  // no ordinary file "imgctl.dll" in the working directory that loads and serves
     NoEndScreen,     // no end screen to capture (the hotkey does not count)
     WidthTooLarge,   // wider than the game window
     HeightTooLarge,

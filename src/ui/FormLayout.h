@@ -69,6 +69,8 @@ enum class ControlKind {
     CheckBox,
     Option,        // an option (radio) button; a group runs from a `groupStart` option to the next
     Edit,          // a one-line text box
+    NumberEdit,    // a one-line text box for a number: no input method, so a Japanese keyboard
+                   // types the half-width digits that the number reading takes
     DropDownList,  // a combo box without typing
     ComboBox,      // a combo box with typing
     Button,
@@ -108,9 +110,9 @@ inline constexpr ControlDef kFormLayout[] = {
     {kIdOptSize1, "optSize(1)", ControlKind::Option, kIdFrame3, 8, 40, 73, 15, "高さ指定", false, true, false},
     {kIdOptSize2, "optSize(2)", ControlKind::Option, kIdFrame3, 136, 16, 73, 15, "両方指定", false, true, false},
     {kIdOptSize3, "optSize(3)", ControlKind::Option, kIdFrame3, 136, 40, 73, 15, "倍率指定", false, true, false},
-    {kIdTxtWidth, "txtWidth", ControlKind::Edit, kIdFrame3, 88, 16, 33, 18, "500", false, true, false},
-    {kIdTxtHeight, "txtHeight", ControlKind::Edit, kIdFrame3, 88, 40, 33, 18, "375", false, false, false},
-    {kIdTxtRate, "txtRate", ControlKind::Edit, kIdFrame3, 216, 40, 33, 18, "100", false, false, false},
+    {kIdTxtWidth, "txtWidth", ControlKind::NumberEdit, kIdFrame3, 88, 16, 33, 18, "500", false, true, false},
+    {kIdTxtHeight, "txtHeight", ControlKind::NumberEdit, kIdFrame3, 88, 40, 33, 18, "375", false, false, false},
+    {kIdTxtRate, "txtRate", ControlKind::NumberEdit, kIdFrame3, 216, 40, 33, 18, "100", false, false, false},
 
     {kIdFrame5, "Frame5", ControlKind::Frame, kIdNone, 8, 128, 257, 89, "ファイル形式", false, true, false},
     {kIdOptFile0, "optFile(0)", ControlKind::Option, kIdFrame5, 8, 16, 105, 17, "PNG(最高画質)", false, true, true},
@@ -118,8 +120,8 @@ inline constexpr ControlDef kFormLayout[] = {
     {kIdOptFile2, "optFile(2)", ControlKind::Option, kIdFrame5, 8, 64, 161, 17, "JPEG(ファイルサイズ指定)", true, true,
      false},
     {kIdLabel5, "Label5", ControlKind::Label, kIdFrame5, 176, 42, 78, 12, "画質：", false, true, false},
-    {kIdTxtQuality, "txtQuality", ControlKind::Edit, kIdFrame5, 216, 40, 33, 18, "75", false, true, false},
-    {kIdTxtFileSize, "txtFileSize", ControlKind::Edit, kIdFrame5, 176, 64, 33, 18, "100", false, true, false},
+    {kIdTxtQuality, "txtQuality", ControlKind::NumberEdit, kIdFrame5, 216, 40, 33, 18, "75", false, true, false},
+    {kIdTxtFileSize, "txtFileSize", ControlKind::NumberEdit, kIdFrame5, 176, 64, 33, 18, "100", false, true, false},
     {kIdLabel6, "Label6", ControlKind::Label, kIdFrame5, 216, 66, 39, 12, "KB", false, true, false},
 
     {kIdFrame4, "Frame4", ControlKind::Frame, kIdNone, 272, 128, 89, 89, "モザイク", false, true, false},

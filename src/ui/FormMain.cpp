@@ -1,5 +1,7 @@
 #include "ui/FormMain.h"
 
+#include <imm.h>
+
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "texts/Messages.h"
@@ -30,7 +32,9 @@ ControlClass ClassFor(const ControlDef& def) {
         case ControlKind::Option:
             return {L"BUTTON", static_cast<DWORD>(BS_AUTORADIOBUTTON | (def.groupStart ? WS_GROUP | WS_TABSTOP : 0)),
                     0};
-        case ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
+        case ControlKind::Edit:
+        case ControlKind::NumberEdit:
+            return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
         case ControlKind::DropDownList: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
         case ControlKind::ComboBox:
             return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
@@ -202,7 +206,11 @@ HWND FormMain::CreateControl(const ControlDef& def) {
         cls.exStyle, cls.className, IsCombo(def) ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y, rect.width,
         rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE)), nullptr);
-    if (control != nullptr && def.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+    if (control == nullptr) return nullptr;
+    if (def.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+    // A number box has no input context: with the IME on (as after typing a Japanese name) it
+    // would take full-width digits, which read as no number at all.
+    if (def.kind == ControlKind::NumberEdit) ::ImmAssociateContextEx(control, nullptr, 0);
     return control;
 }
 

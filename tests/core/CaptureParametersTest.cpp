@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "ImagingFakes.h"
 #include "capture/CaptureParameters.h"
 #include "capture/SettingsCheck.h"
 
@@ -16,6 +17,7 @@ namespace orb {
 namespace {
 
 using fakes::FakeFileSystem;
+using fakes::FakeImageLibrary;
 
 // The check messages as the players know them, written out here on purpose: a typo in the
 // program's copy must fail these tests.
@@ -174,6 +176,7 @@ struct CheckInput {
     int clientHeight = 480;
     std::string savePath = R"(C:\Tools\)";
     RecordingFileSystem files;
+    FakeImageLibrary library{files};
 
     CheckInput() {
         files.AddFile("imgctl.dll", "MZ");
@@ -184,8 +187,9 @@ struct CheckInput {
 
 // The check's answer as the navigator line would show it.
 std::optional<std::string> CheckMessage(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                        int clientHeight, const std::string& savePath, IFileSystem& files) {
-    const auto problem = CheckSettings(settings, size, clientWidth, clientHeight, savePath, files);
+                                        int clientHeight, const std::string& savePath, IFileSystem& files,
+                                        IImageLibrary& library) {
+    const auto problem = CheckSettings(settings, size, clientWidth, clientHeight, savePath, files, library);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem));
 }
@@ -203,7 +207,7 @@ TEST_P(CheckTable, ReportsTheFirstFailingCheck) {
     const CheckCase& c = GetParam();
     CheckInput in;
     c.change(in);
-    const auto result = CheckMessage(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files);
+    const auto result = CheckMessage(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files, in.library);
     if (c.expected == nullptr) {
         EXPECT_EQ(result, std::nullopt);
     } else {
@@ -224,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CheckInput& in) { in.files.AddFile("imgctl.dll", "MZ", FileAttributes{false, false, true}); },
                   kMsg1},
         CheckCase{"LibraryIsAFolder", [](CheckInput& in) { in.files.AddDirectory("imgctl.dll"); }, kMsg1},
+        // A file that does not load as a library of this program, or lacks the operations.
+        CheckCase{"LibraryCannotServe", [](CheckInput& in) { in.library.loadable = false; }, kMsg1},
+        CheckCase{"LibraryCannotServeComesBeforeTheConditions",
+                  [](CheckInput& in) {
+                      in.library.loadable = false;
+                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                  },
+                  kMsg1},
         CheckCase{"LibraryOnlyInProgramFolderDoesNotCount",
                   [](CheckInput& in) {
                       in.files.entries.erase("imgctl.dll");
@@ -349,14 +361,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckSettingsQueries, LooksForTheLibraryInTheWorkingDirectoryThenTheSaveFolder) {
     CheckInput in;
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files), std::nullopt);
+    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), std::nullopt);
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll", R"(C:\Tools\)"}));
+}
+
+TEST(CheckSettingsQueries, LoadsTheLibraryOnlyWhenItsFileIsThereAndTriesAgainEachTime) {
+    CheckInput in;
+    in.files.entries.erase("imgctl.dll");
+    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), kMsg1);
+    EXPECT_EQ(in.library.loads, 0) << "nothing is loaded without an ordinary file of the name";
+
+    in.files.AddFile("imgctl.dll", "MZ");
+    in.library.loadable = false;
+    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), kMsg1);
+    EXPECT_EQ(in.library.loads, 1);
+
+    // The right file copied in: the next check loads it and passes.
+    in.library.loadable = true;
+    EXPECT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), std::nullopt);
+    EXPECT_EQ(in.library.loads, 2);
 }
 
 TEST(CheckSettingsQueries, AFailureBeforeTheFolderChecksDoesNotAskForTheFolder) {
     CheckInput in;
     in.settings.txtQuality = "0";
-    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files), std::optional<std::string>(kMsg9));
+    ASSERT_EQ(CheckMessage(in.settings, in.size, 640, 480, in.savePath, in.files, in.library), std::optional<std::string>(kMsg9));
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll"}));
 }
 
@@ -383,7 +412,7 @@ TEST_P(SizeThenCheckTable, ComputedSizeMeetsTheChecks) {
     in.settings.txtHeight = c.height;
     in.settings.txtRate = c.rate;
     const OutputSize size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
-    const auto result = CheckMessage(in.settings, size, c.clientWidth, c.clientHeight, in.savePath, in.files);
+    const auto result = CheckMessage(in.settings, size, c.clientWidth, c.clientHeight, in.savePath, in.files, in.library);
     if (c.expected == nullptr) {
         EXPECT_EQ(result, std::nullopt);
     } else {

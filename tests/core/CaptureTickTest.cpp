@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "ImagingFakes.h"
 #include "capture/CaptureTick.h"
 #include "texts/Messages.h"
 
@@ -18,6 +19,7 @@ using namespace orb::fakes;
 class ScriptedStages : public ICaptureStages {
 public:
     std::optional<Trigger> trigger;
+    bool gameUnseen = false;  // the composition finds the game minimized or pure black
     bool writeResult = true;
     std::vector<std::string> calls;
     std::string lastFileName;
@@ -28,11 +30,11 @@ public:
         EXPECT_NE(game.hDC, nullptr) << "triggers read pixels through the device context";
         return trigger;
     }
-    ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
+    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
         calls.push_back("compose");
         composedName = game.fileName;
         lastPlan = plan;
-        return &frame;
+        return gameUnseen ? ComposedFrame{nullptr, true} : ComposedFrame{&frame, false};
     }
     bool WriteImageFile(ISurface* written, const std::string& fileName, const ShotPlan&) override {
         calls.push_back("write");
@@ -59,8 +61,9 @@ protected:
     FakeNavi navi{clock};
     FakeSettings settings;
     FakeFileSystem files;
+    FakeImageLibrary library{files};
     ScriptedStages stages;
-    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, R"(C:\Tools)"}, stages};
+    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
 
     TickOutcome RunAt(std::uint32_t ms) {
         clock.ms = ms;
@@ -169,6 +172,43 @@ TEST_F(CaptureTickTest, NoDeviceContextShowsRedMessage) {
     EXPECT_EQ(navi.text, msg::kNoScreen);
     EXPECT_TRUE(navi.isError);
     EXPECT_EQ(std::count(stages.calls.begin(), stages.calls.end(), "trigger"), 0);
+}
+
+TEST_F(CaptureTickTest, AShotOfAGameThatCannotBeSeenIsSaidSoAndWritesNothing) {
+    for (const Trigger trigger : {Trigger::HotKey, Trigger::TimeUp}) {
+        SCOPED_TRACE(static_cast<int>(trigger));
+        stages.trigger = trigger;
+        stages.gameUnseen = true;
+        EXPECT_EQ(RunAt(1000), TickOutcome::NoScreen);
+        EXPECT_EQ(navi.text, msg::kNoScreen);
+        EXPECT_TRUE(navi.isError);
+        EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger", "compose"})) << "nothing is written";
+        EXPECT_FALSE(tick.AlreadyCaptured()) << "an end screen not seen is not saved";
+
+        // Seen again: the same appearance is shot at once.
+        stages.gameUnseen = false;
+        EXPECT_EQ(RunAt(2000), TickOutcome::Captured);
+        EXPECT_EQ(navi.text, msg::kShotOk);
+        EXPECT_FALSE(navi.isError);
+        stages.trigger.reset();
+        RunAt(3000);
+    }
+}
+
+TEST_F(CaptureTickTest, ALibraryThatCannotServeFailsTheCheckUntilItCan) {
+    library.loadable = false;
+    desktop.foreground = kMainWindow;
+    RunAt(500);
+    desktop.foreground = kOtherWindow;
+    stages.trigger = Trigger::TimeUp;
+    EXPECT_EQ(RunAt(1000), TickOutcome::CheckFailed);
+    EXPECT_EQ(navi.text, ProblemMessage(SettingsProblem::NoImageLibrary));
+    EXPECT_TRUE(navi.isError);
+    EXPECT_EQ(std::count(stages.calls.begin(), stages.calls.end(), "write"), 0);
+
+    library.loadable = true;
+    EXPECT_EQ(RunAt(2000), TickOutcome::Captured);
+    EXPECT_EQ(library.loads, 2);
 }
 
 TEST_F(CaptureTickTest, EveryTickThatTakesTheDeviceContextReleasesIt) {

@@ -226,10 +226,20 @@ TEST(GameSimProtocolTest, ScenesByNameAndIndex) {
     EXPECT_EQ(gamesim::SceneFromName("timeup"), GameScene::TimeUp);
     EXPECT_EQ(gamesim::SceneFromName("gameset"), GameScene::GameSet);
     EXPECT_EQ(gamesim::SceneFromName("survival"), GameScene::Survival);
+    EXPECT_EQ(gamesim::SceneFromName("black"), GameScene::Black);
     EXPECT_EQ(gamesim::SceneFromName("TimeUp"), std::nullopt);
     EXPECT_EQ(gamesim::SceneFromIndex(2), GameScene::GameSet);
-    EXPECT_EQ(gamesim::SceneFromIndex(4), std::nullopt);
+    EXPECT_EQ(gamesim::SceneFromIndex(4), GameScene::Black);
+    EXPECT_EQ(gamesim::SceneFromIndex(5), std::nullopt);
     EXPECT_EQ(gamesim::SceneFromIndex(-1), std::nullopt);
+}
+
+TEST(GameSimSceneTest, TheBlackSceneIsPureBlackAndNoEndScreen) {
+    Image picture(320, 240, MakeBgra(9, 9, 9));
+    gamesim::RenderScene(picture.View(), GameScene::Black);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) ASSERT_EQ(picture.At(x, y), Bgra{}) << x << "," << y;
+    EXPECT_EQ(gamesim::SceneSignature(GameScene::Black), nullptr);
 }
 
 TEST(GameSimProtocolTest, CycleShowsPlayBetweenTheEndScreens) {
@@ -243,6 +253,9 @@ TEST(GameSimProtocolTest, CycleShowsPlayBetweenTheEndScreens) {
     }
     EXPECT_EQ(seen, (std::vector<GameScene>{GameScene::TimeUp, GameScene::Play, GameScene::GameSet, GameScene::Play,
                                             GameScene::Survival, GameScene::Play, GameScene::TimeUp}));
+    // Started on the black picture, the cycle goes on with play and the first end screen.
+    EXPECT_EQ(gamesim::NextCycleScene(GameScene::Black, GameScene::Black), GameScene::Play);
+    EXPECT_EQ(gamesim::NextCycleScene(GameScene::Play, GameScene::Black), GameScene::TimeUp);
 }
 
 }  // namespace

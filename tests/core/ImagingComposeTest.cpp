@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "Fakes.h"
 #include "ImagingFakes.h"
@@ -69,7 +70,7 @@ protected:
     // Composes the screen (already filled) at the output size with the settings.
     void Compose(int clientWidth, int clientHeight, OutputSize size, const CaptureSettings& with) {
         GameWindow game = Game(clientWidth, clientHeight);
-        frame = composer.ComposeFrame(game, MakeShotPlan(with, size));
+        frame = composer.ComposeFrame(game, MakeShotPlan(with, size)).picture;
     }
     // The composition of the same screen without any slot pixelated.
     Image Plain(int clientWidth, int clientHeight, OutputSize size) {
@@ -291,11 +292,61 @@ TEST_F(ComposeTest, AFreshComposerPixelatesItsFirstSlotInTwentyByEighteenBlocks)
     settings.chkMosaic[0] = 1;
     GameWindow game = Game(640, 480);
     ASSERT_EQ(screen.pixels.At(60, 80).r, 60);
-    ASSERT_EQ(other.ComposeFrame(game, MakeShotPlan(settings, {640, 480})), &picBuf);
+    ASSERT_EQ(other.ComposeFrame(game, MakeShotPlan(settings, {640, 480})).picture, &picBuf);
     // The 100 x 90 slot in 20 x 18 cells: blocks of 5 x 5, the first from (52, 76) to (56, 80).
     EXPECT_EQ(picBuf.image.At(52, 76), picBuf.image.At(56, 80));
     EXPECT_NE(picBuf.image.At(52, 76), picBuf.image.At(57, 76));
     EXPECT_NE(picBuf.image.At(52, 76), picBuf.image.At(52, 81));
+}
+
+// A game that copies as pure black cannot be seen; one drawn pixel, however dark, is a picture.
+struct BlackCase {
+    const char* name;
+    int x, y;     // the one pixel changed from black, or -1
+    Bgra colour;
+    bool unseen;
+};
+void PrintTo(const BlackCase& c, std::ostream* os) { *os << c.name; }
+
+class PureBlackGame : public ComposeTest, public testing::WithParamInterface<BlackCase> {};
+
+TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
+    const BlackCase& c = GetParam();
+    // An earlier shot leaves its picture in picBuf: an unseen game must not leave it for a write.
+    Game(640, 480);
+    FillDetail(screen.pixels);
+    Compose(640, 480, {500, 375}, settings);
+    ASSERT_EQ(frame, &picBuf);
+
+    GameWindow game = Game(640, 480);
+    screen.pixels = Image(640, 480);
+    if (c.x >= 0) screen.pixels.At(c.x, c.y) = c.colour;
+    EXPECT_EQ(IsPureBlack(screen.pixels.View()), c.unseen);
+    const ComposedFrame composed = composer.ComposeFrame(game, MakeShotPlan(settings, {500, 375}));
+    EXPECT_EQ(composed.gameUnseen, c.unseen);
+    EXPECT_EQ(composed.picture, c.unseen ? nullptr : &picBuf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PureBlackGame,
+    testing::Values(BlackCase{"AllBlack", -1, -1, {}, true},
+                    // The fourth byte is no colour: BitBlt leaves it 0, other copies may not.
+                    BlackCase{"OnlyTheFourthByteSet", 639, 479, Bgra{0, 0, 0, 255}, true},
+                    BlackCase{"LastPixelBlueOne", 639, 479, Bgra{1, 0, 0, 0}, false},
+                    BlackCase{"FirstPixelGreenOne", 0, 0, Bgra{0, 1, 0, 0}, false},
+                    BlackCase{"MiddlePixelRedOne", 320, 240, Bgra{0, 0, 1, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PureBlack, AnEmptyImageIsNotBlackAndTheStrideIsFollowed) {
+    EXPECT_FALSE(IsPureBlack(ImageView{}));
+    // Two rows of 3 pixels in rows of 4: the pixel past each row's end is not looked at.
+    std::vector<Bgra> pixels(8);
+    pixels[3] = MakeBgra(255, 255, 255);
+    pixels[7] = MakeBgra(255, 255, 255);
+    const ImageView view{reinterpret_cast<std::uint8_t*>(pixels.data()), 3, 2, 16};
+    EXPECT_TRUE(IsPureBlack(view));
+    pixels[5] = MakeBgra(0, 0, 9);
+    EXPECT_FALSE(IsPureBlack(view));
 }
 
 // Compositions that cannot produce a picture: no crash, and the write that follows fails.
@@ -312,7 +363,7 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
     GameWindow good = Game(640, 480);
     FillDetail(screen.pixels);
     const ShotPlan plan = MakeShotPlan(settings, {500, 375});
-    ISurface* first = composer.ComposeFrame(good, plan);
+    ISurface* first = composer.ComposeFrame(good, plan).picture;
     ASSERT_EQ(first, &picBuf);
     ASSERT_TRUE(writer.WriteImageFile(first, "C:\\a\\first", plan));
     library.writes.clear();
@@ -332,15 +383,18 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
             size = {640, 480};
             break;
     }
-    ISurface* second = composer.ComposeFrame(game, MakeShotPlan(settings, size));
+    const ComposedFrame composed = composer.ComposeFrame(game, MakeShotPlan(settings, size));
+    ISurface* second = composed.picture;
     EXPECT_EQ(second, nullptr);
+    // Only a game without a client area is one that cannot be seen; the rest are failures.
+    EXPECT_EQ(composed.gameUnseen, GetParam() == Broken::EmptyClient);
     EXPECT_FALSE(writer.WriteImageFile(second, "C:\\a\\second", plan));
     EXPECT_TRUE(library.writes.empty());
 
     // The next good composition is written again.
     picBuf.failResize = false;
     GameWindow again = Game(640, 480);
-    ISurface* third = composer.ComposeFrame(again, plan);
+    ISurface* third = composer.ComposeFrame(again, plan).picture;
     EXPECT_EQ(third, &picBuf);
     EXPECT_TRUE(writer.WriteImageFile(third, "C:\\a\\third", plan));
 }

@@ -34,12 +34,14 @@ public:
     bool failPng = false;
     bool createFiles = true;    // false: writes succeed but leave nothing to measure
     bool searchesSize = false;  // true: CanSearchSize, and DIBtoJPGUnderSize works
+    bool loadable = true;       // false: Load fails, as for a library of the other bitness
 
     // What happened.
     std::vector<PixelRect> dibRects;
     std::vector<Write> writes;
     std::vector<DibHandle> deleted;
     std::vector<double> searchLimits;  // maxBytes of each DIBtoJPGUnderSize call
+    int loads = 0;                     // calls of Load
 
     std::vector<int> Qualities() const {
         std::vector<int> qualities;
@@ -47,6 +49,10 @@ public:
         return qualities;
     }
 
+    bool Load() override {
+        ++loads;
+        return loadable;
+    }
     DibHandle DCtoDIB(ISurface&, int x, int y, int width, int height) override {
         dibRects.push_back(PixelRect{x, y, width, height});
         return (width > 0 && height > 0) ? handleToGive : 0;

@@ -1,7 +1,9 @@
 // The players' README lists every text the navigator line can show, in both its halves, with a
-// line of meaning kept by hand beside each. This test holds that list to the program's own texts:
-// a text missing from the list, one the program no longer has, a changed byte, a wrong colour or
-// a red text without its meaning line fails it.
+// meaning kept by hand beside each: a line opened by an arrow, and as many lines indented under it
+// as it needs. This test holds that list to the program's own texts: a text missing from the
+// list, one the program no longer has, a changed byte, a wrong colour, a red text without its
+// meaning, or a line of the list that belongs to no text fails it. A second test keeps every line
+// of the README within the width Notepad shows without wrapping.
 //
 // It reads packaging/README.txt, or the file named by ORB_README when that is set (the package
 // check points it at the README.txt inside the zip: UTF-8 with a byte-order mark and CR LF).
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/Utf8.h"
 #include "texts/IdleRemarks.h"
 #include "texts/Messages.h"
 
@@ -59,16 +62,19 @@ struct Half {
     std::string_view groupOpen;    // how a group's heading starts
     std::string_view black;        // the colour word before 「text」
     std::string_view red;
+    std::string_view meaning;      // how a text's meaning starts (its first line)
 };
 void PrintTo(const Half& half, std::ostream* os) { *os << half.name; }
 
-constexpr Half kJapanese{"Japanese", "■ 下の一行（ナビゲーター）に出る言葉", "■", "［", "黒", "赤"};
+constexpr Half kJapanese{"Japanese", "■ 下の一行（ナビゲーター）に出る言葉", "■", "［", "黒", "赤", "   → "};
 constexpr Half kEnglish{"English", "* The line at the bottom (the navigator): every text it shows", "* ", "[",
-                        "black", "red"};
+                        "black", "red", "   -> "};
+// How the further lines of a meaning start: indented deeper than the arrow.
+constexpr std::string_view kMeaningGoesOn = "     ";
 
 struct Entry {
     Text text;
-    int meaningLines = 0;
+    int meanings = 0;  // meanings begun under the text (each may run over several lines)
     int lineNumber = 0;
 };
 
@@ -128,8 +134,11 @@ ParsedList ParseList(const std::string& readme, const Half& half) {
             list.groups.back().push_back({{text, true}, 0, number});
         } else if (ReadEntry(line, half.black, text)) {
             list.groups.back().push_back({{text, false}, 0, number});
-        } else if (StartsWith(line, "   ") && !list.groups.back().empty()) {
-            ++list.groups.back().back().meaningLines;
+        } else if (StartsWith(line, half.meaning) && !list.groups.back().empty()) {
+            ++list.groups.back().back().meanings;
+        } else if (StartsWith(line, kMeaningGoesOn) && !list.groups.back().empty() &&
+                   list.groups.back().back().meanings > 0) {
+            continue;  // the meaning goes on
         } else {
             list.problems.push_back("line " + std::to_string(number) + " is neither a group, a text nor a meaning: " +
                                     line);
@@ -155,9 +164,9 @@ TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour)
         for (const Entry& entry : list.groups[g]) {
             listed.push_back(entry.text);
             EXPECT_TRUE(seen.insert(entry.text.text).second) << "listed twice: 「" << entry.text.text << "」";
-            EXPECT_LE(entry.meaningLines, 1) << "line " << entry.lineNumber << ": one meaning line per text";
+            EXPECT_LE(entry.meanings, 1) << "line " << entry.lineNumber << ": one meaning per text";
             if (entry.text.red) {
-                EXPECT_EQ(entry.meaningLines, 1)
+                EXPECT_EQ(entry.meanings, 1)
                     << "line " << entry.lineNumber << ": 「" << entry.text.text << "」 is red and needs its meaning";
             }
         }
@@ -180,6 +189,40 @@ TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour)
             EXPECT_EQ(listed, program[g]) << "group " << g + 1 << ": order or colour differs";
         }
     }
+}
+
+// Notepad shows a line of at most 140 half-width columns in a window of usual size without word
+// wrap. A character takes two columns unless it is ASCII or half-width katakana; a byte that is
+// no UTF-8 counts as two, so that it cannot hide a long line.
+int Columns(std::string_view line) {
+    int columns = 0;
+    for (std::size_t pos = 0; pos < line.size();) {
+        bool valid = true;
+        const char32_t c = DecodeUtf8At(line, pos, valid);
+        columns += valid && (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2;
+    }
+    return columns;
+}
+
+TEST(ReadmeWidth, CountsFullWidthCharactersTwice) {
+    EXPECT_EQ(Columns("abc"), 3);
+    EXPECT_EQ(Columns("赤「あ」"), 8);
+    EXPECT_EQ(Columns("ｱｲｳ"), 3);  // half-width katakana
+    EXPECT_EQ(Columns("×"), 2);
+    EXPECT_EQ(Columns("\xFF"), 2);
+}
+
+TEST(ReadmeWidth, EveryLineFitsNotepadWithoutWrapping) {
+    constexpr int kMaxColumns = 140;
+    std::istringstream lines(ReadReadme());
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        EXPECT_LE(Columns(line), kMaxColumns) << "line " << number << ": " << line;
+    }
+    EXPECT_GT(number, 100) << "the README seems cut short";
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, NavigatorTextList, ::testing::Values(kJapanese, kEnglish),

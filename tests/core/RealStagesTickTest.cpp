@@ -10,6 +10,7 @@
 
 #include "EndScreenNames.h"
 #include "Fakes.h"
+#include "ImagingFakes.h"
 #include "capture/CaptureParameters.h"
 #include "capture/CaptureTick.h"
 #include "capture/IdleChatter.h"
@@ -40,9 +41,9 @@ public:
     std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
         return m_triggers.FindTrigger(game, settings);
     }
-    ISurface* ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
+    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
         composed.push_back({game.clientRect.Width(), game.clientRect.Height(), plan.size, game.fileName});
-        return &m_frame;
+        return ComposedFrame{&m_frame, false};
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan&) override {
         EXPECT_EQ(frame, &m_frame) << "the composed picture is written";
@@ -88,9 +89,10 @@ protected:
     FakeNavi navi{clock};
     FakeSettings settings;
     FakeFileSystem files;
+    FakeImageLibrary library{files};
     FakeKeyboard keyboard;
     RealDecisionStages stages{keyboard};
-    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, R"(C:\Tools)"}, stages};
+    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
 };
 
 TEST_F(RealStagesTick, FailingCheckShowsItsRedMessageOnEveryTickUntilFixed) {

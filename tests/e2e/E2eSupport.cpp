@@ -260,7 +260,7 @@ Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, 
     game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
     game.hDC = std::make_unique<SceneDc>(clientWidth, clientHeight, scene);
     const ShotPlan plan = MakeShotPlan(settings, OutputSize{static_cast<float>(width), static_cast<float>(height)});
-    return composer.ComposeFrame(game, plan) != nullptr ? picBuf.Picture() : Image();
+    return composer.ComposeFrame(game, plan).picture != nullptr ? picBuf.Picture() : Image();
 }
 
 long CountMismatches(const DecodedImage& picture, const Image& expected) {

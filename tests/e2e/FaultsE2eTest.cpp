@@ -7,6 +7,7 @@
 
 #include <wincodec.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -123,19 +124,35 @@ TEST(FaultsE2e, SaveFolderRemovedAfterTheCheckFailsTheShotUntilItIsBack) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The image library: missing, or a file of its name that is not our library.
+// The image library: missing, or a file of its name that cannot serve. Each counts as missing:
+// the settings check says so, and no shot is tried.
 
-enum class LibraryFault { Missing, Folder, TextFile, OtherDll };
+enum class LibraryFault { Missing, Folder, TextFile, OtherDll, OtherBitness };
 
 struct LibraryCase {
     const char* name;
     LibraryFault fault;
-    const char* message;  // what the navigator line says while the fault lasts
 };
+
+// The 32-bit library of the era's contract (four stdcall exports under their plain names),
+// built for the tests with the i686 cross compiler (tests/e2e/fixtures).
+fs::path OldThirtyTwoBitLibrary() { return BinFolder() / "fixtures" / "x86-old-contract" / "imgctl.dll"; }
+
+// The machine field of a PE file's header; 0 when it is none.
+WORD PeMachine(const fs::path& file) {
+    const std::string bytes = ReadFileBytes(file);
+    if (bytes.size() < 0x40 || bytes.compare(0, 2, "MZ") != 0) return 0;
+    std::uint32_t header = 0;
+    std::memcpy(&header, bytes.data() + 0x3C, sizeof(header));
+    if (bytes.size() < header + 6 || bytes.compare(header, 4, std::string("PE\0\0", 4)) != 0) return 0;
+    WORD machine = 0;
+    std::memcpy(&machine, bytes.data() + header + 4, sizeof(machine));
+    return machine;
+}
 
 class ImageLibraryFault : public ::testing::TestWithParam<LibraryCase> {};
 
-TEST_P(ImageLibraryFault, IsReportedWithoutACrashAndTheRealLibraryPutBackGivesAShot) {
+TEST_P(ImageLibraryFault, CountsAsMissingAndTheRightLibraryCopiedInGivesTheNextShot) {
     const LibraryCase& c = GetParam();
     ToolSession session(c.name, /*withImageLibrary=*/false);
     const fs::path library = session.Folder() / "imgctl.dll";
@@ -150,16 +167,31 @@ TEST_P(ImageLibraryFault, IsReportedWithoutACrashAndTheRealLibraryPutBackGivesAS
             fs::copy_file(fs::path(system) / "msimg32.dll", library);
             break;
         }
+        case LibraryFault::OtherBitness: {
+            // What a player who already has the era's library has: a 32-bit DLL, which a 64-bit
+            // program cannot load (error 193), whatever it exports.
+            const fs::path old = OldThirtyTwoBitLibrary();
+            ASSERT_TRUE(fs::exists(old)) << "the 32-bit fixture was not built: " << old.string();
+            ASSERT_EQ(PeMachine(old), IMAGE_FILE_MACHINE_I386);
+            win32::UniqueHmodule loaded(LoadLibraryExW(old.c_str(), nullptr, 0));
+            const DWORD error = GetLastError();
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+            fs::copy_file(old, library);
+            break;
+        }
     }
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
     session.EditSettings();
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(c.message)) << session.Navi();
+    const std::string missing = ProblemMessage(SettingsProblem::NoImageLibrary);
+    EXPECT_TRUE(session.WaitForNavi(missing)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
+    // The end screen on show does not get past the check.
     ToolSession::WaitForTicks(1);
     EXPECT_TRUE(session.ToolRunning());
-    EXPECT_EQ(session.Navi(), c.message);
-    EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
+    EXPECT_EQ(session.Navi(), missing) << "no shot is tried, so none fails or succeeds";
+    EXPECT_TRUE(OutputNames(session).empty()) << "nothing is written";
 
     if (c.fault == LibraryFault::Folder) fs::remove(library);
     // (std::filesystem of this toolchain cannot overwrite a file under Windows.)
@@ -171,14 +203,13 @@ TEST_P(ImageLibraryFault, IsReportedWithoutACrashAndTheRealLibraryPutBackGivesAS
     EXPECT_EQ(OutputNames(session).size(), 1u) << "no temporary file is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ImageLibraryFault,
-    ::testing::Values(LibraryCase{"missing", LibraryFault::Missing, ProblemMessage(SettingsProblem::NoImageLibrary)},
-                      LibraryCase{"folder", LibraryFault::Folder, ProblemMessage(SettingsProblem::NoImageLibrary)},
-                      // A file of the name passes the check; the write then fails.
-                      LibraryCase{"textfile", LibraryFault::TextFile, msg::kShotFailed},
-                      LibraryCase{"otherdll", LibraryFault::OtherDll, msg::kShotFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ImageLibraryFault,
+                         ::testing::Values(LibraryCase{"missing", LibraryFault::Missing},
+                                           LibraryCase{"folder", LibraryFault::Folder},
+                                           LibraryCase{"textfile", LibraryFault::TextFile},
+                                           LibraryCase{"otherdll", LibraryFault::OtherDll},
+                                           LibraryCase{"thirtytwobit", LibraryFault::OtherBitness}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The game window: resized between ticks, minimized, closed.
@@ -216,7 +247,8 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     fs::remove(shot);
 
     // Minimized: the client area is 0 x 0. The end screen cannot be seen, so nothing is taken
-    // and no error is shown; a key press asks for a shot of nothing and fails in red.
+    // and no error is shown; a key press asks for a shot of what cannot be seen, and the line
+    // says so in red.
     ASSERT_TRUE(session.ShowScene(GameScene::Play));
     ToolSession::WaitForTicks(1);
     ShowWindow(session.Game(), SW_MINIMIZE);
@@ -231,9 +263,10 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     ASSERT_TRUE(session.ShowScene(GameScene::Survival));
     ToolSession::WaitForTicks(2);
     EXPECT_NE(session.Navi(), msg::kShotFailed);
+    EXPECT_NE(session.Navi(), msg::kNoScreen);
     EXPECT_TRUE(OutputNames(session).empty());
     TapKey('C');
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kNoScreen)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     EXPECT_TRUE(session.ToolRunning());
     EXPECT_TRUE(OutputNames(session).empty());
@@ -262,6 +295,68 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     shot = WaitForOneFile(session.Folder(), L".png");
     ASSERT_FALSE(shot.empty());
     ExpectShot(shot, "TimeUp", GameScene::TimeUp, 400, 300, 200, 150, settings);
+    EXPECT_TRUE(session.ToolRunning());
+}
+
+// A game drawn where the drawing interface cannot read it copies as pure black: a key press then
+// writes nothing and says that the game cannot be seen; the game drawn again is shot at once.
+TEST(FaultsE2e, AGameThatReadsPureBlackIsSaidSoAndNotShot) {
+    ToolSession session("black");
+    ASSERT_TRUE(session.StartGame(640, 480, GameScene::Black));
+    CaptureSettings settings;
+    settings.optFile = 0;
+    session.EditSettings([&] {
+        ClickButton(session.Control(ui::OptFileId(0)));
+        ClickButton(session.Control(ui::kIdChkKey));
+    });
+    ASSERT_TRUE(session.BringGameToFront());
+    ToolSession::WaitForTicks(1);
+    EXPECT_NE(session.Navi(), msg::kNoScreen) << "without a shot due, black is no error";
+    TapKey('C');
+    EXPECT_TRUE(session.WaitForNavi(msg::kNoScreen)) << session.Navi();
+    EXPECT_TRUE(session.NaviIsRed());
+    ToolSession::WaitForTicks(1);
+    EXPECT_TRUE(OutputNames(session).empty()) << "no black picture is written";
+    EXPECT_TRUE(session.ToolRunning());
+
+    // The control shot: the same press with the game drawn.
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
+    TapKey('C');
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    const fs::path shot = WaitForOneFile(session.Folder(), L".png");
+    ASSERT_FALSE(shot.empty());
+    ExpectShot(shot, "手動保存", GameScene::Play, 640, 480, 500, 375, settings);
+}
+
+// A save folder on a drive without a disk must not make Windows ask for one: the running program
+// has critical errors fail quietly. Its error mode is read inside it, by a thread started there
+// at GetErrorMode (kernel32 lies at the same address in every process of a session).
+TEST(FaultsE2e, TheRunningProgramHasCriticalErrorsFailQuietly) {
+    ToolSession session("errormode");
+    ASSERT_NE(session.Tool(), nullptr);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(session.Tool(), &pid);
+    win32::UniqueHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid));
+    ASSERT_TRUE(process);
+    const auto getErrorMode = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetErrorMode")));
+    ASSERT_NE(getErrorMode, nullptr);
+
+    // The probe itself, on this process first: it reads what was set.
+    const UINT ownMode = GetErrorMode();
+    win32::UniqueHandle own(CreateRemoteThread(GetCurrentProcess(), nullptr, 0, getErrorMode, nullptr, 0, nullptr));
+    ASSERT_TRUE(own);
+    ASSERT_EQ(WaitForSingleObject(own.Get(), 5000), WAIT_OBJECT_0);
+    DWORD ownRead = 0;
+    ASSERT_TRUE(GetExitCodeThread(own.Get(), &ownRead));
+    EXPECT_EQ(ownRead, ownMode);
+
+    win32::UniqueHandle thread(CreateRemoteThread(process.Get(), nullptr, 0, getErrorMode, nullptr, 0, nullptr));
+    ASSERT_TRUE(thread) << GetLastError();
+    ASSERT_EQ(WaitForSingleObject(thread.Get(), 5000), WAIT_OBJECT_0);
+    DWORD mode = 0;
+    ASSERT_TRUE(GetExitCodeThread(thread.Get(), &mode));
+    EXPECT_NE(mode & SEM_FAILCRITICALERRORS, 0u) << "error mode " << mode;
     EXPECT_TRUE(session.ToolRunning());
 }
 

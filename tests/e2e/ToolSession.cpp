@@ -26,9 +26,9 @@ void ToolSession::StartTool() {
 }
 
 bool ToolSession::StartGame(int width, int height, gamesim::GameScene scene, const std::wstring& moreArguments) {
-    static const wchar_t* const kSceneNames[] = {L"play", L"timeup", L"gameset", L"survival"};
+    const std::string_view sceneName = gamesim::SceneName(scene);
     std::wstring arguments = L"--size " + std::to_wstring(width) + L"x" + std::to_wstring(height) + L" --scene " +
-                             kSceneNames[static_cast<int>(scene)] + L" --pos 420,0";
+                             std::wstring(sceneName.begin(), sceneName.end()) + L" --pos 420,0";
     if (!moreArguments.empty()) arguments += L" " + moreArguments;
     m_gameProcess = Process(BinFolder() / "gamesim.exe", arguments, BinFolder());
     m_game = FindProcessWindow(m_gameProcess.Id(), gamesim::kGameTitleW.data(), 15s);

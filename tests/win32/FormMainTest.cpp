@@ -1,6 +1,7 @@
 // The real main window as the program starts it: its controls, initial values, the size-mode
 // rule, the navigator line and the capture tick on its own window.
 #include <windows.h>
+#include <imm.h>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
                 EXPECT_EQ((style & WS_GROUP) != 0, def.groupStart);
                 break;
             case ControlKind::Edit:
+            case ControlKind::NumberEdit:
                 EXPECT_EQ(ClassOf(control), L"Edit");
                 EXPECT_EQ(style & ES_READONLY, 0);
                 break;
@@ -156,6 +158,26 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
 
         ExpectPlacedByTheTable(control, def, dpi);
     }
+}
+
+// With the IME on, as after typing a Japanese name, a number box would take full-width digits,
+// which read as no number: the five number boxes have no input context; the name boxes keep one.
+TEST_F(FormMainTest, NumberBoxesTakeNoInputMethodAndTheNameBoxesKeepIt) {
+    std::vector<std::string> numberBoxes;
+    for (const ControlDef& def : kFormLayout) {
+        if (def.kind != ControlKind::NumberEdit && def.kind != ControlKind::Edit && def.kind != ControlKind::ComboBox)
+            continue;
+        SCOPED_TRACE(def.name);
+        HWND box = Item(def.id);
+        // The profile name is typed into the combo box's own edit field.
+        if (def.kind == ControlKind::ComboBox) box = ::FindWindowExW(box, nullptr, L"Edit", nullptr);
+        ASSERT_NE(box, nullptr);
+        const HIMC context = ::ImmGetContext(box);
+        if (context != nullptr) ::ImmReleaseContext(box, context);
+        EXPECT_EQ(context == nullptr, def.kind == ControlKind::NumberEdit);
+        if (def.kind == ControlKind::NumberEdit) numberBoxes.push_back(def.name);
+    }
+    EXPECT_EQ(numberBoxes, (std::vector<std::string>{"txtWidth", "txtHeight", "txtRate", "txtQuality", "txtFileSize"}));
 }
 
 TEST_F(FormMainTest, HasOnlyTheLayoutsControlsAndEveryIdOnce) {

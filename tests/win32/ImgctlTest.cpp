@@ -526,6 +526,7 @@ void PaintFlatTopNoisyBottom(DibSurface& surface) {
 class WithoutSearch : public IImageLibrary {
 public:
     explicit WithoutSearch(IImageLibrary& inner) : m_inner(inner) {}
+    bool Load() override { return m_inner.Load(); }
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
         return m_inner.DCtoDIB(surface, x, y, width, height);
     }
@@ -683,6 +684,8 @@ TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
 // The tick of a hotkey shot, with the real stages, files and library, beside a fake game.
 struct HotkeyShot {
     explicit HotkeyShot(const std::string& saveFolder, Choice format) {
+        // A drawn picture: a game that reads pure black is not shot.
+        desktop.screen.pixels = Image(640, 480, MakeBgra(20, 30, 90));
         settings.settings.chkKey = 1;
         settings.settings.cmbKey = "C";
         settings.settings.optFile = format;
@@ -698,7 +701,7 @@ struct HotkeyShot {
     DibSurface picBuf{640, 480};
     ImgctlLibrary library;
     CaptureStages stages{StageServices{keyboard, picBuf, library, files}};
-    CaptureTick tick{TickServices{fakes::kMainWindow, desktop, clock, navi, settings, files, ProgramFolder()}, stages};
+    CaptureTick tick{TickServices{fakes::kMainWindow, desktop, clock, navi, settings, files, library, ProgramFolder()}, stages};
 };
 
 // Every shot name holds 年, 月, 日, 時 and 分. Through the table's exports such a name is written

@@ -4,9 +4,10 @@
 //
 // Command line (all optional):
 //   gamesim.exe [--size WxH] [--scene play|timeup|gameset|survival] [--cycle MS] [--exit-after MS]
-//               [--pos X,Y] [--dpi unaware|aware]
+//               [--pos X,Y] [--dpi unaware|aware]   (and --scene black)
 //     --size        client area size in pixels (default 640x480)
-//     --scene       the scene shown first (default play)
+//     --scene       the scene shown first (default play); black is a picture that reads pure
+//                   black, as a game drawn past the drawing interface reads
 //     --cycle       switch scenes every MS milliseconds: play, timeup, play, gameset, play,
 //                   survival, play, timeup, ... (from the start scene's place in that order)
 //     --exit-after  close the window after MS milliseconds
@@ -55,9 +56,12 @@ inline constexpr unsigned kGameSimResize = kAppMessageBase + 2;
 inline constexpr unsigned kGameSimGetScene = kAppMessageBase + 3;
 inline constexpr unsigned kGameSimGetSize = kAppMessageBase + 4;
 
-// Scene 0 is play; scene i shows the end screen of row i - 1 of the end-screen table.
-enum class GameScene : int { Play = 0, TimeUp = 1, GameSet = 2, Survival = 3 };
-inline constexpr int kGameSceneCount = 1 + static_cast<int>(kEndScreens.size());
+// Scene 0 is play; scene i shows the end screen of row i - 1 of the end-screen table; after them
+// comes a picture of pure black (the cycle never shows it).
+enum class GameScene : int { Play = 0, TimeUp = 1, GameSet = 2, Survival = 3, Black = 4 };
+inline constexpr int kEndScreenSceneCount = static_cast<int>(kEndScreens.size());
+inline constexpr int kGameSceneCount = 2 + kEndScreenSceneCount;
+static_assert(static_cast<int>(GameScene::Black) == kGameSceneCount - 1, "black comes after the end screens");
 static_assert(kEndScreens[0].trigger == Trigger::TimeUp && kEndScreens[1].trigger == Trigger::GameSet &&
                   kEndScreens[2].trigger == Trigger::Survival,
               "the named scenes follow the end-screen table");
@@ -70,19 +74,23 @@ inline constexpr std::optional<GameScene> SceneFromIndex(std::intptr_t index) {
     return static_cast<GameScene>(index);
 }
 
+// The scenes' names on the command line, in scene order.
+inline constexpr std::array<std::string_view, kGameSceneCount> kSceneNames{"play", "timeup", "gameset", "survival",
+                                                                          "black"};
+
 inline constexpr std::optional<GameScene> SceneFromName(std::string_view name) {
-    if (name == "play") return GameScene::Play;
-    if (name == "timeup") return GameScene::TimeUp;
-    if (name == "gameset") return GameScene::GameSet;
-    if (name == "survival") return GameScene::Survival;
+    for (std::size_t i = 0; i < kSceneNames.size(); ++i)
+        if (kSceneNames[i] == name) return static_cast<GameScene>(i);
     return std::nullopt;
 }
+
+inline constexpr std::string_view SceneName(GameScene scene) { return kSceneNames[static_cast<std::size_t>(scene)]; }
 
 // The scene after `scene` when cycling: play between every end screen.
 inline constexpr GameScene NextCycleScene(GameScene scene, GameScene lastEndScreen) {
     if (scene != GameScene::Play) return GameScene::Play;
     const int last = static_cast<int>(lastEndScreen);
-    return static_cast<GameScene>(last >= 1 && last < kGameSceneCount - 1 ? last + 1 : 1);
+    return static_cast<GameScene>(last >= 1 && last < kEndScreenSceneCount ? last + 1 : 1);
 }
 
 }  // namespace orb::gamesim

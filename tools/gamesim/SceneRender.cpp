@@ -360,6 +360,11 @@ const Signature* SceneSignature(GameScene scene) {
 
 void RenderScene(ImageView target, GameScene scene) {
     if (target.Empty()) return;
+    if (scene == GameScene::Black) {
+        for (int y = 0; y < target.height; ++y)
+            for (int x = 0; x < target.width; ++x) target.At(x, y) = Bgra{};
+        return;
+    }
     const Layout layout(target.width, target.height);
     DrawPlay(target, layout);
     if (const EndScreen* screen = SceneEndScreen(scene)) {

@@ -81,6 +81,8 @@ ImgctlLibrary::ImgctlLibrary() : m_impl(std::make_unique<Impl>()) {}
 
 ImgctlLibrary::~ImgctlLibrary() = default;
 
+bool ImgctlLibrary::Load() { return m_impl->Load(); }
+
 DibHandle ImgctlLibrary::DCtoDIB(ISurface& surface, int x, int y, int width, int height) {
     HDC dc = reinterpret_cast<HDC>(surface.DeviceContext());
     if (dc == nullptr || !m_impl->Load()) return 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The image library imgctl.dll, looked up in the current working directory and loaded from there
-// on first use. A missing library, or a file of that name without the four operations, makes
-// every operation fail (0), never crash.
+// by the settings check or on first use, and kept loaded. A missing library, a file of that name
+// that does not load into this program (a library of the other bitness: error 193; a file that is
+// no library) or one without the four operations makes Load and every operation fail (0), never
+// crash; the next call tries again.
 //
 // Any library with the four exports of the table (file names in the ANSI code page) works. When
 // the library also has the wide-name exports (ours does), they are used, and so is its size
@@ -21,6 +23,7 @@ public:
     ImgctlLibrary(const ImgctlLibrary&) = delete;
     ImgctlLibrary& operator=(const ImgctlLibrary&) = delete;
 
+    bool Load() override;
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override;
     std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) override;
     std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
