@@ -195,8 +195,8 @@ void BM_ComposeFrameWithCopy(benchmark::State& state) {
         game.hWnd = window.Id();
         game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
-        const ShotPlan plan =
-            MakeShotPlan(settings, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
+        const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings),
+                                           OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
         if (composer.ComposeFrame(game, plan).picture == nullptr) state.SkipWithError("composition failed");
         benchmark::DoNotOptimize(picBuf.Pixels().bits);
     }
@@ -279,7 +279,7 @@ struct DefaultShot {
     Win32FileSystem files;
     ImageWriter writer{counting, files};
     const CaptureSettings settings;
-    const ShotPlan plan = MakeShotPlan(settings, OutputSize{500, 375});
+    const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings), OutputSize{500, 375});
     ISurface* frame = nullptr;
     std::string name;
 

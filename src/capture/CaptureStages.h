@@ -22,9 +22,7 @@ struct StageServices {
 class CaptureStages : public ICaptureStages {
 public:
     explicit CaptureStages(const StageServices& services)
-        : m_triggers(services.keyboard),
-          m_composer(services.picBuf),
-          m_writer(services.imageLibrary, services.files) {}
+        : m_triggers(services.keyboard), m_composer(services.picBuf), m_writer(services.imageLibrary, services.files) {}
 
     std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
         return m_triggers.FindTrigger(game, settings);

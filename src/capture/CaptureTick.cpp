@@ -35,14 +35,16 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     const int clientWidth = game.clientRect.Width();
     const int clientHeight = game.clientRect.Height();
 
+    // The settings, read once: each number text once, the size and the folder they give. The
+    // check and the shot take them from here.
     const CaptureSettings settings = m_services.settings.ReadSettings();
-    m_size = ComputeOutputSize(settings, clientWidth, clientHeight);
-    m_savePath = GetSavePath(settings.txtDir, m_services.programFolder);
+    const SettingNumbers numbers = ReadSettingNumbers(settings);
+    const OutputSize size = ComputeOutputSize(settings, numbers, clientWidth, clientHeight);
+    const std::string savePath = GetSavePath(settings.txtDir, m_services.programFolder);
 
     if (m_settingsDirty) {
-        if (const auto problem =
-                CheckSettings(settings, m_size, clientWidth, clientHeight, m_savePath, m_services.files,
-                              m_services.imageLibrary)) {
+        if (const auto problem = CheckSettings(settings, numbers, size, clientWidth, clientHeight, savePath,
+                                               m_services.files, m_services.imageLibrary)) {
             m_services.navi.Show(ProblemMessage(*problem), true);
             return TickOutcome::CheckFailed;
         }
@@ -71,9 +73,9 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     const bool manual = *trigger == Trigger::HotKey;
     if (m_alreadyCaptured && !manual) return TickOutcome::AlreadyCaptured;
 
-    const LocalTime now = m_services.clock.Now();
-    game.fileName = MakeFileName(m_savePath, ReasonText(*trigger), now);
-    const ShotPlan plan = MakeShotPlan(settings, m_size);
+    // The name takes the minute of the trigger, before the picture is made.
+    const std::string fileName = MakeFileName(savePath, ReasonText(*trigger), m_services.clock.Now());
+    const ShotPlan plan = MakeShotPlan(settings, numbers, size);
     const ComposedFrame frame = m_stages.ComposeFrame(game, plan);
     // A game that cannot be seen is said so, and nothing is written: a black file would be a
     // failure reported as success.
@@ -81,7 +83,7 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
         m_services.navi.Show(msg::kNoScreen, true);
         return TickOutcome::NoScreen;
     }
-    if (m_stages.WriteImageFile(frame.picture, game.fileName, plan)) {
+    if (m_stages.WriteImageFile(frame.picture, fileName, plan)) {
         if (!manual) m_alreadyCaptured = true;
         m_services.navi.Show(msg::kShotOk, false);
         return TickOutcome::Captured;

@@ -52,9 +52,9 @@ struct TickServices {
     IClock& clock;
     INaviLine& navi;
     ISettingsSource& settings;
-    IFileSystem& files;         // the settings check looks for the library and the save folder
+    IFileSystem& files;           // the settings check looks for the library and the save folder
     IImageLibrary& imageLibrary;  // the settings check loads it: a library that cannot serve fails
-    std::string programFolder;  // the executable's folder: the default save folder
+    std::string programFolder;    // the executable's folder: the default save folder
 };
 
 class CaptureTick {
@@ -65,9 +65,6 @@ public:
 
     bool SettingsDirty() const { return m_settingsDirty; }
     bool AlreadyCaptured() const { return m_alreadyCaptured; }
-    // The output size and save path of the last tick that computed them.
-    OutputSize LastOutputSize() const { return m_size; }
-    const std::string& LastSavePath() const { return m_savePath; }
 
     // An idle remark comes only after the line has stood unchanged this long.
     static constexpr std::uint32_t kIdleQuietMs = 10000;
@@ -81,8 +78,6 @@ private:
 
     bool m_settingsDirty = false;
     bool m_alreadyCaptured = false;
-    OutputSize m_size;
-    std::string m_savePath;
 };
 
 }  // namespace orb

@@ -16,7 +16,6 @@ struct GameWindow {
     WindowId hWnd = 0;
     std::unique_ptr<IWindowDc> hDC;
     ClientRect clientRect;
-    std::string fileName;  // the output file name without extension, once a shot is decided
 };
 
 }  // namespace orb

@@ -47,7 +47,7 @@ public:
 private:
     ISurface& m_picBuf;
     Image m_picMosaic{kFineGrid.width, kFineGrid.height};  // one cell a pixel
-    Image m_source;  // the client area, copied once per shot
+    Image m_source;                                        // the client area, copied once per shot
 };
 
 }  // namespace orb

@@ -17,14 +17,13 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
     const HWND hwnd = form.Hwnd();
 
     program->m_settings = std::make_unique<ControlSettings>(hwnd);
-    program->m_tick = std::make_unique<CaptureTick>(
-        TickServices{win32::ToWindowId(hwnd), s.desktop, s.clock, form.Navi(), *program->m_settings, s.files,
-                     s.imageLibrary, s.programFolder},
-        program->m_stages);
-    program->m_profiles = std::make_unique<ProfileCommands>(
-        ProfileCommands::Services{hwnd, *program->m_settings, s.files, s.programFolder,
-                                  [&form](int index) { form.ApplySizeMode(index); }, form.Navi(),
-                                  s.confirmOverwrite, s.codePage});
+    program->m_tick =
+        std::make_unique<CaptureTick>(TickServices{win32::ToWindowId(hwnd), s.desktop, s.clock, form.Navi(),
+                                                   *program->m_settings, s.files, s.imageLibrary, s.programFolder},
+                                      program->m_stages);
+    program->m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
+        hwnd, *program->m_settings, s.files, s.programFolder, [&form](int index) { form.ApplySizeMode(index); },
+        form.Navi(), s.confirmOverwrite, s.codePage});
     // The profile list of the program folder.
     program->m_profiles->RefreshSettingList();
 

@@ -63,7 +63,7 @@ TEST_P(OutputSizeTable, FollowsTheSelectedMode) {
     s.txtWidth = c.width;
     s.txtHeight = c.height;
     s.txtRate = c.rate;
-    const OutputSize size = ComputeOutputSize(s, c.clientWidth, c.clientHeight);
+    const OutputSize size = ComputeOutputSize(s, ReadSettingNumbers(s), c.clientWidth, c.clientHeight);
     if (std::isinf(c.expectedW) || c.expectedW == 0)
         EXPECT_EQ(size.W, c.expectedW);
     else
@@ -100,7 +100,7 @@ TEST(OutputSizeNaN, HugeRateTimesEmptyClientIsNotANumber) {
     CaptureSettings s;
     s.optSize = 3;
     s.txtRate = "1e400";
-    const OutputSize size = ComputeOutputSize(s, 0, 0);
+    const OutputSize size = ComputeOutputSize(s, ReadSettingNumbers(s), 0, 0);
     EXPECT_TRUE(std::isnan(size.W));
     EXPECT_TRUE(std::isnan(size.H));
 }
@@ -110,7 +110,7 @@ TEST(OutputSizePrecision, ComputedInDoubleThenStored) {
     // 12582913 as a float. Rounding the width to float first would give 12582912.
     CaptureSettings s;
     s.txtWidth = "16777217";
-    EXPECT_EQ(ComputeOutputSize(s, 640, 480).H, 12582913.0f);
+    EXPECT_EQ(ComputeOutputSize(s, ReadSettingNumbers(s), 640, 480).H, 12582913.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -189,7 +189,8 @@ struct CheckInput {
 std::optional<std::string> CheckMessage(const CaptureSettings& settings, OutputSize size, int clientWidth,
                                         int clientHeight, const std::string& savePath, IFileSystem& files,
                                         IImageLibrary& library) {
-    const auto problem = CheckSettings(settings, size, clientWidth, clientHeight, savePath, files, library);
+    const auto problem = CheckSettings(settings, ReadSettingNumbers(settings), size, clientWidth, clientHeight,
+                                       savePath, files, library);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem));
 }
@@ -411,7 +412,8 @@ TEST_P(SizeThenCheckTable, ComputedSizeMeetsTheChecks) {
     in.settings.txtWidth = c.width;
     in.settings.txtHeight = c.height;
     in.settings.txtRate = c.rate;
-    const OutputSize size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
+    const OutputSize size =
+        ComputeOutputSize(in.settings, ReadSettingNumbers(in.settings), c.clientWidth, c.clientHeight);
     const auto result = CheckMessage(in.settings, size, c.clientWidth, c.clientHeight, in.savePath, in.files, in.library);
     if (c.expected == nullptr) {
         EXPECT_EQ(result, std::nullopt);

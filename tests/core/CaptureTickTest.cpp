@@ -8,6 +8,8 @@
 #include "Fakes.h"
 #include "ImagingFakes.h"
 #include "capture/CaptureTick.h"
+#include "capture/SettingsCheck.h"
+#include "imaging/FileNaming.h"
 #include "texts/Messages.h"
 
 namespace orb {
@@ -30,26 +32,38 @@ public:
         EXPECT_NE(game.hDC, nullptr) << "triggers read pixels through the device context";
         return trigger;
     }
-    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
+    ComposedFrame ComposeFrame(GameWindow&, const ShotPlan& plan) override {
         calls.push_back("compose");
-        composedName = game.fileName;
         lastPlan = plan;
+        if (clock != nullptr) {
+            // The composition runs into the next minute; the shot keeps the minute it began in.
+            composeStart = clock->now;
+            ++clock->now.minute;
+        }
         return gameUnseen ? ComposedFrame{nullptr, true} : ComposedFrame{&frame, false};
     }
     bool WriteImageFile(ISurface* written, const std::string& fileName, const ShotPlan&) override {
         calls.push_back("write");
         EXPECT_EQ(written, &frame) << "the composed picture is written";
-        EXPECT_EQ(fileName, composedName) << "the file name is made before the frame is composed";
+        if (clock != nullptr) {
+            const std::string stamp = MakeFileName("", "", composeStart);
+            EXPECT_TRUE(fileName.size() >= stamp.size() &&
+                        fileName.compare(fileName.size() - stamp.size(), stamp.size(), stamp) == 0)
+                << fileName << ": the file name is made before the frame is composed";
+            clock->now = composeStart;
+        }
         lastFileName = fileName;
         return writeResult;
     }
-    std::string composedName;
+    FakeClock* clock = nullptr;  // when set, each composition moves it on by a minute
+    LocalTime composeStart;
     FakeSurface frame{4, 3};
 };
 
 class CaptureTickTest : public ::testing::Test {
 protected:
     CaptureTickTest() {
+        stages.clock = &clock;
         files.AddFile("imgctl.dll", "MZ");
         files.AddDirectory(R"(C:\Tools)");
         files.AddDirectory(R"(C:\Tools\shots)");
@@ -127,10 +141,11 @@ TEST_F(CaptureTickTest, CleanSettingsAreNotCheckedButSizeAndPathAreComputedEvery
     settings.settings.txtDir = "shots";
     settings.settings.txtWidth = "400";
     files.entries.erase("imgctl.dll");  // would fail the check, which does not run
-    EXPECT_EQ(RunAt(20000), TickOutcome::Idle);
-    EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger"}));
-    EXPECT_EQ(tick.LastOutputSize(), (OutputSize{400, 300}));
-    EXPECT_EQ(tick.LastSavePath(), "C:\\Tools\\shots\\");
+    stages.trigger = Trigger::TimeUp;
+    EXPECT_EQ(RunAt(20000), TickOutcome::Captured);
+    EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger", "compose", "write"}));
+    EXPECT_EQ(stages.lastPlan.size, (OutputSize{400, 300}));
+    EXPECT_EQ(stages.lastFileName, std::string("C:\\Tools\\shots\\TimeUp") + kStamp);
     EXPECT_EQ(settings.reads, 1) << "settings are read afresh on every tick";
     RunAt(21000);
     EXPECT_EQ(settings.reads, 2);

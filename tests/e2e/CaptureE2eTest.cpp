@@ -197,7 +197,9 @@ TEST(CaptureE2e, PngHoldsTheGameReducedByTheAreaAverageWithTheCheckedSlotsPixela
     GameWindow game;
     game.clientRect = ClientRect{0, 0, 1280, 960};
     game.hDC = std::make_unique<SceneDc>(1280, 960, GameScene::Survival);
-    ASSERT_EQ(composer.ComposeFrame(game, MakeShotPlan(settings, OutputSize{500, 375})).picture, &picBuf);
+    ASSERT_EQ(
+        composer.ComposeFrame(game, MakeShotPlan(settings, ReadSettingNumbers(settings), OutputSize{500, 375})).picture,
+        &picBuf);
     const ImageView expected = picBuf.Pixels();
 
     int mismatches = 0;

@@ -259,7 +259,8 @@ Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, 
     GameWindow game;
     game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
     game.hDC = std::make_unique<SceneDc>(clientWidth, clientHeight, scene);
-    const ShotPlan plan = MakeShotPlan(settings, OutputSize{static_cast<float>(width), static_cast<float>(height)});
+    const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings),
+                                       OutputSize{static_cast<float>(width), static_cast<float>(height)});
     return composer.ComposeFrame(game, plan).picture != nullptr ? picBuf.Picture() : Image();
 }
 

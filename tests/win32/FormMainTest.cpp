@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Fakes.h"
+#include "GameSimProcess.h"
+#include "ImageDecoding.h"
 #include "LayoutChecks.h"
 #include "TestWindow.h"
 #include "platform/win32/Handles.h"
@@ -21,6 +25,8 @@ namespace orb::ui {
 namespace {
 
 using orb::testing::ClientRectOf;
+using orb::testing::DecodedImage;
+using orb::testing::DecodeImageFile;
 using orb::testing::ExpectPlacedByTheTable;
 using orb::testing::PumpMessages;
 using orb::testing::TestWindow;
@@ -490,27 +496,64 @@ TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
     ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
 }
 
-TEST_F(FormMainTest, ATickFindsAGameWindowAndMeasuresItWithTheWindowsSettings) {
-    // A game window with no end screen: the tick reads it and finds nothing to capture.
-    TestWindow game("MeteosOnline", 400, 300, 640, 480, [](HDC dc, const RECT& client) {
-        win32::UniqueGdiObject brush(::CreateSolidBrush(RGB(30, 60, 90)));
-        ::FillRect(dc, &client, static_cast<HBRUSH>(brush.Get()));
-    });
-    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
-    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
-    PumpMessages();
-    EXPECT_EQ(program->RunTick(), TickOutcome::Idle);
-    EXPECT_EQ(program->Tick().LastOutputSize(), (OutputSize{500, 375}));
-    EXPECT_EQ(program->Tick().LastSavePath(), win32::ProgramFolder() + "\\");
+// The shots of `reason` in `folder`, newest last by name.
+std::vector<std::filesystem::path> ShotsIn(const std::filesystem::path& folder, const std::wstring& reason) {
+    std::vector<std::filesystem::path> shots;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (name.rfind(reason + L" ", 0) == 0 && entry.path().extension() == L".jpg") shots.push_back(entry.path());
+    }
+    return shots;
+}
 
-    // The window's own settings are what the tick uses: a height of 240 in mode 1.
+TEST_F(FormMainTest, ATickShootsTheGameWithTheWindowsSettingsIntoTheProgramFolder) {
+    // The program folder is the save folder while txtDir is empty; shots of an earlier run go first.
+    const std::filesystem::path folder(Widen(win32::ProgramFolder()));
+    const auto removeShots = [&] {
+        for (const auto& shot : ShotsIn(folder, L"TimeUp")) std::filesystem::remove(shot);
+    };
+    removeShots();
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{removeShots};
+
+    orb::testing::GameSimProcess game(L"--size 640x480 --scene play --pos 400,300");
+    ASSERT_NE(game.Window(), nullptr) << "the simulator's window did not appear";
+    ASSERT_TRUE(::SetForegroundWindow(game.Window()));
+    PumpMessages();
+    // The game in play: the tick finds it and nothing to shoot.
+    EXPECT_EQ(program->RunTick(), TickOutcome::Idle);
+    EXPECT_TRUE(ShotsIn(folder, L"TimeUp").empty());
+
+    // An end screen: shot at the window's default size, 500 x 375.
+    ASSERT_TRUE(game.Show(gamesim::GameScene::TimeUp));
+    EXPECT_EQ(program->RunTick(), TickOutcome::Captured);
+    std::vector<std::filesystem::path> shots = ShotsIn(folder, L"TimeUp");
+    ASSERT_EQ(shots.size(), 1u);
+    DecodedImage picture = DecodeImageFile(shots[0]);
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(picture.width, 500u);
+    EXPECT_EQ(picture.height, 375u);
+    removeShots();
+
+    // The window's own settings are what the tick uses: a height of 240 in mode 1 gives 320 x 240.
     ::SetWindowTextW(Item(kIdTxtHeight), L"240");
     ::SendMessageW(Item(OptSizeId(1)), BM_CLICK, 0, 0);
     // A click brings the window to the front, as the user's would; the player goes back to the game.
-    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    ASSERT_TRUE(::SetForegroundWindow(game.Window()));
     PumpMessages();
+    ASSERT_TRUE(game.Show(gamesim::GameScene::Play));
     EXPECT_EQ(program->RunTick(), TickOutcome::Idle);
-    EXPECT_EQ(program->Tick().LastOutputSize(), (OutputSize{320, 240}));
+    ASSERT_TRUE(game.Show(gamesim::GameScene::TimeUp));
+    EXPECT_EQ(program->RunTick(), TickOutcome::Captured);
+    shots = ShotsIn(folder, L"TimeUp");
+    ASSERT_EQ(shots.size(), 1u);
+    picture = DecodeImageFile(shots[0]);
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(picture.width, 320u);
+    EXPECT_EQ(picture.height, 240u);
 }
 
 TEST_F(FormMainTest, FollowsAChangeOfDpi) {

@@ -598,7 +598,7 @@ TEST_F(ImgctlTest, TheSizeSearchWritesTheFileTheLoopOfWritesLeaves) {
             CaptureSettings settings;
             settings.optFile = 2;
             settings.txtFileSize = limitText;
-            const ShotPlan plan = MakeShotPlan(settings, OutputSize{});
+            const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings), OutputSize{});
             ImageWriter loop(loopLibrary, files);
             ImageWriter search(library, files);
             ASSERT_TRUE(loop.WriteImageFile(&surface, folder.FileUtf8(L"loop"), plan));
