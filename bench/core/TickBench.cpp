@@ -29,13 +29,12 @@ struct PlayTick {
     FakeDesktop desktop;
     FakeKeyboard keyboard;
     FakeClock clock;
-    FakeNavi navi;
+    FakeNavi navi{clock};
     FakeSettings settings;
     FakeFileSystem files;
     FakeImageLibrary library{files};
     FakeSurface picBuf{640, 480};
-    FakeSurface picMosaic{20, 18};
-    CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, library, files}};
+    CaptureStages stages{StageServices{keyboard, picBuf, library, files}};
     CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
 
     PlayTick() {

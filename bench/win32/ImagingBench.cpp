@@ -13,7 +13,7 @@
 #include "imaging/FileNaming.h"
 #include "imaging/ImageWriter.h"
 #include "imaging/Resample.h"
-#include "platform/imgctl/ImgctlInternal.h"
+#include "imgctl/ImgctlInternal.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/Handles.h"
@@ -115,8 +115,7 @@ void BM_ComposeOurs(benchmark::State& state) {
     DibSurface screen(s.clientWidth, s.clientHeight);
     PaintGameLike(screen);
     DibSurface picBuf(s.outWidth, s.outHeight);
-    DibSurface picMosaic(20, 18);
-    FrameComposer composer(picBuf, picMosaic);
+    FrameComposer composer(picBuf);
     const MosaicGrid grid = kFineGrid;
     for (auto _ : state) {
         AreaAverage(screen.Pixels(), PixelRect{0, 0, s.clientWidth, s.clientHeight}, picBuf.Pixels(),
@@ -189,16 +188,15 @@ void BM_ComposeFrameWithCopy(benchmark::State& state) {
     if (!window.ReadsBack()) state.SkipWithError("the picture window does not read back");
     Win32Desktop desktop;
     DibSurface picBuf;
-    DibSurface picMosaic(20, 18);
-    FrameComposer composer(picBuf, picMosaic);
+    FrameComposer composer(picBuf);
     const CaptureSettings settings = AllSlots();
     for (auto _ : state) {
         GameWindow game;
         game.hWnd = window.Id();
         game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
-        const ShotPlan plan =
-            MakeShotPlan(settings, OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
+        const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings),
+                                           OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
         if (composer.ComposeFrame(game, plan).picture == nullptr) state.SkipWithError("composition failed");
         benchmark::DoNotOptimize(picBuf.Pixels().bits);
     }
@@ -275,14 +273,13 @@ struct DefaultShot {
     PictureWindow window{640, 480};
     Win32Desktop desktop;
     DibSurface picBuf;
-    DibSurface picMosaic{20, 18};
-    FrameComposer composer{picBuf, picMosaic};
+    FrameComposer composer{picBuf};
     ImgctlLibrary imgctl;
     CountingLibrary counting{imgctl};
     Win32FileSystem files;
     ImageWriter writer{counting, files};
     const CaptureSettings settings;
-    const ShotPlan plan = MakeShotPlan(settings, OutputSize{500, 375});
+    const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings), OutputSize{500, 375});
     ISurface* frame = nullptr;
     std::string name;
 

@@ -32,15 +32,6 @@ namespace {
 // gamesim.exe from this program's folder, showing play at 640 x 480 where nothing covers it;
 // closed (or ended) when this goes out of scope.
 
-class SmallNavi : public INaviLine {
-public:
-    std::string Text() const override { return m_text; }
-    void Set(const std::string& text, bool) override { m_text = text; }
-
-private:
-    std::string m_text;
-};
-
 // A desktop that notes where the pixels are read, for the floor's list of reads.
 class RecordingDesktop : public IDesktop {
 public:
@@ -89,13 +80,12 @@ struct Win32Tick {
     IDesktop& desktop;
     Win32Keyboard keyboard;
     Win32Clock clock;
-    SmallNavi navi;
+    fakes::FakeNavi navi{clock};
     fakes::FakeSettings settings;
     Win32FileSystem files;
     DibSurface picBuf{640, 480};
-    DibSurface picMosaic{20, 18};
     ImgctlLibrary imageLibrary;
-    CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, imageLibrary, files}};
+    CaptureStages stages{StageServices{keyboard, picBuf, imageLibrary, files}};
     CaptureTick tick{
         TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, imageLibrary,
                      ProgramFolder()}, stages};

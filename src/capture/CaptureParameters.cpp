@@ -30,26 +30,32 @@ std::string CollapseSeparatorPairs(const std::string& text) {
 
 }  // namespace
 
-OutputSize ComputeOutputSize(const CaptureSettings& settings, int clientWidth, int clientHeight) {
+SettingNumbers ReadSettingNumbers(const CaptureSettings& settings) {
+    return SettingNumbers{TextValue(settings.txtWidth), TextValue(settings.txtHeight), TextValue(settings.txtRate),
+                          TextValue(settings.txtQuality), TextValue(settings.txtFileSize)};
+}
+
+OutputSize ComputeOutputSize(const CaptureSettings& settings, const SettingNumbers& numbers, int clientWidth,
+                             int clientHeight) {
     double w = 0;
     double h = 0;
     if (const std::optional<SizeMode> mode = SelectedSizeMode(settings)) {
         switch (*mode) {
             case SizeMode::Width:  // the 4:3 ratio is fixed
-                w = TextValue(settings.txtWidth);
+                w = numbers.width;
                 h = w * 3 / 4;
                 break;
             case SizeMode::Height:
-                h = TextValue(settings.txtHeight);
+                h = numbers.height;
                 w = h * 4 / 3;
                 break;
             case SizeMode::Both:
-                w = TextValue(settings.txtWidth);
-                h = TextValue(settings.txtHeight);
+                w = numbers.width;
+                h = numbers.height;
                 break;
             case SizeMode::Percentage:  // of the game window
-                w = static_cast<double>(clientWidth) * TextValue(settings.txtRate) / 100;
-                h = static_cast<double>(clientHeight) * TextValue(settings.txtRate) / 100;
+                w = static_cast<double>(clientWidth) * numbers.rate / 100;
+                h = static_cast<double>(clientHeight) * numbers.rate / 100;
                 break;
         }
     }  // no button selected: the size stays 0 x 0
@@ -68,12 +74,12 @@ std::string GetSavePath(std::string_view dirText, std::string_view programFolder
     return CollapseSeparatorPairs(CollapseSeparatorPairs(path));
 }
 
-ShotPlan MakeShotPlan(const CaptureSettings& settings, OutputSize size) {
+ShotPlan MakeShotPlan(const CaptureSettings& settings, const SettingNumbers& numbers, OutputSize size) {
     ShotPlan plan;
     plan.size = size;
     plan.format = SelectedFileFormat(settings);
-    plan.quality = WholeNumber(TextValue(settings.txtQuality));
-    plan.byteLimit = TextValue(settings.txtFileSize) * 1000.0;  // a kilobyte is 1000 bytes
+    plan.quality = WholeNumber(numbers.quality);
+    plan.byteLimit = numbers.fileSize * 1000.0;  // a kilobyte is 1000 bytes
     for (std::size_t slot = 0; slot < plan.mosaic.size(); ++slot)
         plan.mosaic[slot] = IsChecked(settings.chkMosaic[slot]);
     plan.thorough = IsChecked(settings.chkMosaic2);

@@ -1,6 +1,6 @@
 #pragma once
 // The real stages of the capture tick: the trigger search, the composition and the writer,
-// wired to the keyboard, the two drawing surfaces and the image library.
+// wired to the keyboard, the drawing surface picBuf and the image library.
 #include "capture/CaptureTick.h"
 #include "imaging/Compose.h"
 #include "imaging/ImageWriter.h"
@@ -15,7 +15,6 @@ namespace orb {
 struct StageServices {
     IKeyboard& keyboard;
     ISurface& picBuf;
-    ISurface& picMosaic;
     IImageLibrary& imageLibrary;
     IFileSystem& files;  // the size search measures the files written
 };
@@ -23,9 +22,7 @@ struct StageServices {
 class CaptureStages : public ICaptureStages {
 public:
     explicit CaptureStages(const StageServices& services)
-        : m_triggers(services.keyboard),
-          m_composer(services.picBuf, services.picMosaic),
-          m_writer(services.imageLibrary, services.files) {}
+        : m_triggers(services.keyboard), m_composer(services.picBuf), m_writer(services.imageLibrary, services.files) {}
 
     std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
         return m_triggers.FindTrigger(game, settings);

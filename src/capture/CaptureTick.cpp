@@ -6,24 +6,15 @@
 #include "texts/Messages.h"
 
 namespace orb {
-namespace {
-constexpr char kGameTitle[] = "MeteosOnline";
-}
 
 CaptureTick::CaptureTick(const TickServices& services, ICaptureStages& stages)
     : m_services(services), m_stages(stages) {}
-
-void CaptureTick::ShowNavi(const std::string& text, bool isError) {
-    if (text == m_services.navi.Text()) return;
-    m_services.navi.Set(text, isError);
-    m_lastNaviTime = m_services.clock.TimeGetTime();
-}
 
 TickOutcome CaptureTick::Run() {
     // The user is working on the settings: no shots while they are being edited.
     if (m_services.desktop.IsInFront(m_services.mainWindow)) {
         if (!m_settingsDirty) {
-            ShowNavi(msg::kEditingSettings, false);
+            m_services.navi.Show(msg::kEditingSettings, false);
             m_settingsDirty = true;
         }
         return TickOutcome::SettingsEditing;
@@ -32,7 +23,7 @@ TickOutcome CaptureTick::Run() {
     GameWindow game;
     game.hWnd = m_services.desktop.FindWindowByTitle(kGameTitle);
     if (game.hWnd == 0) {
-        ShowNavi(msg::kNoGame, true);
+        m_services.navi.Show(msg::kNoGame, true);
         return TickOutcome::NoGame;
     }
     // The device context taken below is released when `game` goes out of scope, on every path.
@@ -44,15 +35,17 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     const int clientWidth = game.clientRect.Width();
     const int clientHeight = game.clientRect.Height();
 
+    // The settings, read once: each number text once, the size and the folder they give. The
+    // check and the shot take them from here.
     const CaptureSettings settings = m_services.settings.ReadSettings();
-    m_size = ComputeOutputSize(settings, clientWidth, clientHeight);
-    m_savePath = GetSavePath(settings.txtDir, m_services.programFolder);
+    const SettingNumbers numbers = ReadSettingNumbers(settings);
+    const OutputSize size = ComputeOutputSize(settings, numbers, clientWidth, clientHeight);
+    const std::string savePath = GetSavePath(settings.txtDir, m_services.programFolder);
 
     if (m_settingsDirty) {
-        if (const auto problem =
-                CheckSettings(settings, m_size, clientWidth, clientHeight, m_savePath, m_services.files,
-                              m_services.imageLibrary)) {
-            ShowNavi(ProblemMessage(*problem), true);
+        if (const auto problem = CheckSettings(settings, numbers, size, clientWidth, clientHeight, savePath,
+                                               m_services.files, m_services.imageLibrary)) {
+            m_services.navi.Show(ProblemMessage(*problem), true);
             return TickOutcome::CheckFailed;
         }
         m_settingsDirty = false;
@@ -60,7 +53,7 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
 
     game.hDC = m_services.desktop.GetDC(game.hWnd);
     if (!game.hDC) {
-        ShowNavi(msg::kNoScreen, true);
+        m_services.navi.Show(msg::kNoScreen, true);
         return TickOutcome::NoScreen;
     }
 
@@ -68,9 +61,9 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     if (!trigger) {
         m_alreadyCaptured = false;
         // Unsigned subtraction: correct across the wrap of the 32-bit millisecond counter.
-        const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_lastNaviTime;
+        const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_services.navi.LastChange();
         if (quiet >= kIdleQuietMs) {
-            if (auto remark = m_chatter.Pick(settings)) ShowNavi(*remark, false);
+            if (auto remark = m_chatter.Pick(settings)) m_services.navi.Show(*remark, false);
         }
         return TickOutcome::Idle;
     }
@@ -80,22 +73,22 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     const bool manual = *trigger == Trigger::HotKey;
     if (m_alreadyCaptured && !manual) return TickOutcome::AlreadyCaptured;
 
-    const LocalTime now = m_services.clock.Now();
-    game.fileName = MakeFileName(m_savePath, ReasonText(*trigger), now);
-    const ShotPlan plan = MakeShotPlan(settings, m_size);
+    // The name takes the minute of the trigger, before the picture is made.
+    const std::string fileName = MakeFileName(savePath, ReasonText(*trigger), m_services.clock.Now());
+    const ShotPlan plan = MakeShotPlan(settings, numbers, size);
     const ComposedFrame frame = m_stages.ComposeFrame(game, plan);
     // A game that cannot be seen is said so, and nothing is written: a black file would be a
     // failure reported as success.
     if (frame.gameUnseen) {
-        ShowNavi(msg::kNoScreen, true);
+        m_services.navi.Show(msg::kNoScreen, true);
         return TickOutcome::NoScreen;
     }
-    if (m_stages.WriteImageFile(frame.picture, game.fileName, plan)) {
+    if (m_stages.WriteImageFile(frame.picture, fileName, plan)) {
         if (!manual) m_alreadyCaptured = true;
-        ShowNavi(msg::kShotOk, false);
+        m_services.navi.Show(msg::kShotOk, false);
         return TickOutcome::Captured;
     }
-    ShowNavi(msg::kShotFailed, true);
+    m_services.navi.Show(msg::kShotFailed, true);
     return TickOutcome::WriteFailed;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture/IdleChatter.h"
+#include "capture/NaviLineInterface.h"
 #include "game/EndScreens.h"
 #include "game/GameWindow.h"
 #include "imaging/Compose.h"
@@ -17,14 +18,6 @@
 #include "settings/CaptureSettings.h"
 
 namespace orb {
-
-// The navigator line: one line of text, red and bold for errors, black and regular otherwise.
-class INaviLine {
-public:
-    virtual ~INaviLine() = default;
-    virtual std::string Text() const = 0;
-    virtual void Set(const std::string& text, bool isError) = 0;
-};
 
 // The stages of a tick that read the keyboard and the game's pixels or write through the image
 // library; everything else the tick decides with plain functions.
@@ -59,9 +52,9 @@ struct TickServices {
     IClock& clock;
     INaviLine& navi;
     ISettingsSource& settings;
-    IFileSystem& files;         // the settings check looks for the library and the save folder
+    IFileSystem& files;           // the settings check looks for the library and the save folder
     IImageLibrary& imageLibrary;  // the settings check loads it: a library that cannot serve fails
-    std::string programFolder;  // the executable's folder: the default save folder
+    std::string programFolder;    // the executable's folder: the default save folder
 };
 
 class CaptureTick {
@@ -70,16 +63,10 @@ public:
 
     TickOutcome Run();
 
-    // Puts a message on the navigator line; an equal text changes nothing.
-    void ShowNavi(const std::string& text, bool isError);
-
     bool SettingsDirty() const { return m_settingsDirty; }
     bool AlreadyCaptured() const { return m_alreadyCaptured; }
-    std::uint32_t LastNaviTime() const { return m_lastNaviTime; }
-    // The output size and save path of the last tick that computed them.
-    OutputSize LastOutputSize() const { return m_size; }
-    const std::string& LastSavePath() const { return m_savePath; }
 
+    // An idle remark comes only after the line has stood unchanged this long.
     static constexpr std::uint32_t kIdleQuietMs = 10000;
 
 private:
@@ -91,9 +78,6 @@ private:
 
     bool m_settingsDirty = false;
     bool m_alreadyCaptured = false;
-    std::uint32_t m_lastNaviTime = 0;
-    OutputSize m_size;
-    std::string m_savePath;
 };
 
 }  // namespace orb

@@ -14,7 +14,7 @@ public:
     std::optional<std::string> Pick(const CaptureSettings& settings);
     // The next draw in [0, 1); every run starts from the same state.
     double NextUniform();
-    // The entry a draw picks: the integer part of draw x 16, 0 to 15.
+    // The entry a draw picks: the integer part of draw x kIdleRemarkCount, 0 to kIdleRemarkCount - 1.
     static int EntryOf(double draw);
 
 private:

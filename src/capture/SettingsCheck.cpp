@@ -3,7 +3,6 @@
 #include "game/EndScreens.h"
 #include "platform/ImageLibrary.h"
 #include "settings/SettingsFields.h"
-#include "settings/TextValue.h"
 
 namespace orb {
 namespace {
@@ -27,8 +26,9 @@ bool SomeEndScreenEnabled(const CaptureSettings& settings) {
 
 }  // namespace
 
-std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, OutputSize size, int clientWidth,
-                                             int clientHeight, const std::string& savePath, IFileSystem& files,
+std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, const SettingNumbers& numbers,
+                                             OutputSize size, int clientWidth, int clientHeight,
+                                             const std::string& savePath, IFileSystem& files,
                                              IImageLibrary& imageLibrary) {
     if (!ImageLibraryUsable(files, imageLibrary)) return SettingsProblem::NoImageLibrary;
     if (!SomeEndScreenEnabled(settings)) return SettingsProblem::NoEndScreen;
@@ -41,12 +41,10 @@ std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, Ou
     if (!(height >= 3)) return SettingsProblem::HeightTooSmall;
 
     // The rate and the quality are checked whatever size mode and file format are selected.
-    const double rate = TextValue(settings.txtRate);
-    if (!(rate >= 1)) return SettingsProblem::RateTooSmall;
-    if (!(rate <= 100)) return SettingsProblem::RateTooLarge;
-    const double quality = TextValue(settings.txtQuality);
-    if (!(quality >= 1)) return SettingsProblem::QualityTooLow;
-    if (!(quality <= 100)) return SettingsProblem::QualityTooHigh;
+    if (!(numbers.rate >= 1)) return SettingsProblem::RateTooSmall;
+    if (!(numbers.rate <= 100)) return SettingsProblem::RateTooLarge;
+    if (!(numbers.quality >= 1)) return SettingsProblem::QualityTooLow;
+    if (!(numbers.quality <= 100)) return SettingsProblem::QualityTooHigh;
 
     if (savePath.find_first_of("*?") != std::string::npos) return SettingsProblem::WildcardInSavePath;
     const std::optional<FileAttributes> folder = files.GetAttributes(savePath);

@@ -76,15 +76,11 @@ void FrameComposer::ApplyMosaic(double xFraction, double yFraction, int gridWidt
         ClipRect(SlotArea(buffer.width, buffer.height, xFraction, yFraction), buffer.width, buffer.height);
     if (area.width <= 0 || area.height <= 0) return;
 
-    ImageView mosaic = m_picMosaic.Pixels();
-    if (mosaic.width < gridWidth || mosaic.height < gridHeight) {
-        // The grid surface is made 20 x 18 with the window; grow it if it ever is not.
-        m_picMosaic.Resize(std::max(mosaic.width, std::max(kFineGrid.width, gridWidth)),
-                           std::max(mosaic.height, std::max(kFineGrid.height, gridHeight)));
-        mosaic = m_picMosaic.Pixels();
-    }
-    const PixelRect cells = ClipRect(PixelRect{0, 0, gridWidth, gridHeight}, mosaic.width, mosaic.height);
-    if (cells.width <= 0 || cells.height <= 0) return;
+    // picMosaic holds the finer grid; a grid asked for beyond it makes it larger.
+    if (m_picMosaic.Width() < gridWidth || m_picMosaic.Height() < gridHeight)
+        m_picMosaic.Resize(std::max(m_picMosaic.Width(), gridWidth), std::max(m_picMosaic.Height(), gridHeight));
+    const ImageView mosaic = m_picMosaic.View();
+    const PixelRect cells{0, 0, gridWidth, gridHeight};
 
     // Each cell becomes the average of its part of the area, then is repeated into a solid block.
     AreaAverage(buffer, area, mosaic, cells);

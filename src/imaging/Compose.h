@@ -7,7 +7,8 @@
 
 namespace orb {
 
-// The mosaic grid: 20 x 18 cells, or 10 x 9 (coarser blocks) for the thorough mosaic.
+// The mosaic grid: 20 x 18 cells, or 10 x 9 (coarser blocks) for the thorough mosaic. The finer
+// one is also the size of picMosaic, the small picture the cells are averaged into.
 struct MosaicGrid {
     int width = 0;
     int height = 0;
@@ -33,7 +34,7 @@ PixelRect SlotArea(int bufWidth, int bufHeight, double xFraction, double yFracti
 
 class FrameComposer {
 public:
-    FrameComposer(ISurface& picBuf, ISurface& picMosaic) : m_picBuf(picBuf), m_picMosaic(picMosaic) {}
+    explicit FrameComposer(ISurface& picBuf) : m_picBuf(picBuf) {}
 
     // Fills picBuf with the output picture and returns it. No picture when the game cannot be
     // seen (gameUnseen: an empty client area, a copy that is pure black), or when no complete
@@ -45,8 +46,8 @@ public:
 
 private:
     ISurface& m_picBuf;
-    ISurface& m_picMosaic;
-    Image m_source;  // the client area, copied once per shot
+    Image m_picMosaic{kFineGrid.width, kFineGrid.height};  // one cell a pixel
+    Image m_source;                                        // the client area, copied once per shot
 };
 
 }  // namespace orb

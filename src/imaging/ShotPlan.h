@@ -4,11 +4,18 @@
 #include <array>
 #include <optional>
 
-#include "game/GameWindow.h"
 #include "game/OutputChoices.h"
 #include "game/PlayerSlots.h"
 
 namespace orb {
+
+// The output size in pixels, as 32-bit floats (computed in double precision, then stored); the
+// picture is made WholeNumber(W) x WholeNumber(H).
+struct OutputSize {
+    float W = 0;
+    float H = 0;
+    bool operator==(const OutputSize&) const = default;
+};
 
 struct ShotPlan {
     OutputSize size;

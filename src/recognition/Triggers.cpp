@@ -43,7 +43,7 @@ bool IsEndScreen(GameWindow& game, const CaptureSettings& settings, const EndScr
     return MatchesSignature(game, screen.points);
 }
 
-bool TriggerDetector::IsHotKeyPressed(const CaptureSettings& settings) {
+bool TriggerDetector::PollHotKey(const CaptureSettings& settings) {
     if (!IsChecked(settings.chkKey)) return false;
     // The letter keys' virtual-key codes are their capital letters' codes, 65 (A) to 90 (Z).
     // Anything else in the key box is no hotkey: nothing is queried and the key state is kept.
@@ -61,7 +61,7 @@ bool TriggerDetector::IsHotKeyPressed(const CaptureSettings& settings) {
 }
 
 std::optional<Trigger> TriggerDetector::FindTrigger(GameWindow& game, const CaptureSettings& settings) {
-    if (IsHotKeyPressed(settings)) return Trigger::HotKey;
+    if (PollHotKey(settings)) return Trigger::HotKey;
     for (const EndScreen& screen : kEndScreens) {
         if (IsEndScreen(game, settings, screen)) return screen.trigger;
     }

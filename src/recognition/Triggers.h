@@ -36,8 +36,9 @@ public:
     // when none does. Later tests are not run once one fires.
     std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings);
 
-    // Fires once per press: a key held across ticks fires again only after a tick has seen it up.
-    bool IsHotKeyPressed(const CaptureSettings& settings);
+    // Reads the hotkey and remembers whether it is down: true once per press, so a key held
+    // across ticks fires again only after a tick has seen it up.
+    bool PollHotKey(const CaptureSettings& settings);
     bool KeyWasDown() const { return m_keyWasDown; }
 
 private:

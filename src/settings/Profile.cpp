@@ -62,7 +62,7 @@ int FirstInvalidUtf8Line(std::string_view s) {
 
 bool IsCheckState(std::int16_t value) { return value >= 0 && value <= 2; }
 
-// Reads lines 2 to 21 in order, checking each item; false with `brokenLine` at the first fault.
+// Reads lines 2 to kProfileLineCount in order, checking each item; false with `brokenLine` at the first fault.
 class ItemReader {
 public:
     explicit ItemReader(const std::vector<std::string_view>& lines) : m_lines(lines) {}

@@ -1,9 +1,10 @@
 #pragma once
 // Settings profiles: small text files holding every setting in a fixed order after a magic line.
 //
-// The file: 21 lines, each ended by CR LF. Line 1 is the magic "Orbelshutter104" in double quotes,
-// then one line per settings field in the order of kSettingFields. Texts are written between
-// double quotes exactly as held, nothing escaped; numbers as bare decimal digits ("-" when negative).
+// The file: kProfileLineCount lines, each ended by CR LF. Line 1 is the magic "Orbelshutter104"
+// in double quotes, then one line per settings field in the order of kSettingFields. Texts are
+// written between double quotes exactly as held, nothing escaped; numbers as bare decimal digits
+// ("-" when negative).
 // The bytes are in the system's ANSI code page, so files of earlier versions load; a profile whose
 // texts have no form in that code page is written as UTF-8 after a byte-order mark instead.
 #include <cstdint>
@@ -22,6 +23,8 @@ namespace orb {
 inline constexpr char kProfileMagic[] = "Orbelshutter104";
 inline constexpr char kProfileExtension[] = ".orb";
 inline constexpr int kProfileLineCount = 1 + static_cast<int>(kSettingFields.size());
+// The format's length, held on purpose: a new settings field is a format change (a new magic, and
+// a decision about files of the earlier length), not a silent extra line.
 static_assert(kProfileLineCount == 21, "the profile format has 21 lines");
 inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
@@ -32,7 +35,7 @@ std::string ProfileFileName(std::string_view name);
 // True when every text can be written as a quoted item: no double quote, CR or LF in any of them.
 bool CanWriteProfile(const CaptureSettings& settings);
 
-// The 21 lines as UTF-8 text, each ended by CR LF.
+// The kProfileLineCount lines as UTF-8 text, each ended by CR LF.
 std::string FormatProfile(const CaptureSettings& settings);
 
 // The file's bytes: FormatProfile in the ANSI code page, or a UTF-8 byte-order mark followed by
@@ -49,7 +52,7 @@ std::optional<std::string> ReadProfileItem(std::string_view line);
 std::optional<std::int16_t> ReadProfileNumber(std::string_view item);
 
 enum class ProfileStatus {
-    Valid,        // all 21 items read and in range
+    Valid,        // every item read and in range
     NotAProfile,  // the first line is not the magic: ignored without a word
     Broken,       // the magic, but an item is missing, malformed or out of range
 };
@@ -61,7 +64,7 @@ struct ParsedProfile {
 };
 
 // Reads profile text (UTF-8, without byte-order mark). Lines may end in CR LF, LF or CR; lines
-// after the 21st are not read. Every item is checked before anything is returned as Valid:
+// after line kProfileLineCount are not read. Every item is checked before anything is returned as Valid:
 // check states 0 to 2, a choice within its group, a text that its field accepts (cmbKey: "A"
 // to "Z").
 ParsedProfile ParseProfile(std::string_view utf8Text);

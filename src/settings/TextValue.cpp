@@ -1,6 +1,5 @@
 #include "settings/TextValue.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -56,7 +55,6 @@ double TextValue(std::string_view text) {
     // A huge exponent gives HUGE_VAL (infinity); a tiny one gives 0 or a denormal.
     const char* begin = number.c_str();
     char* end = nullptr;
-    errno = 0;
     double value = std::strtod(begin, &end);
     if (end == begin) return 0.0;
     return value;

@@ -1,6 +1,7 @@
 #pragma once
 // The idle remarks: the texts the navigator line shows when nothing happens, indexed by the draw
-// 0 to 15, byte for byte as players know them. The other messages are in texts/Messages.h.
+// (0 to kIdleRemarkCount - 1), byte for byte as players know them. The other messages are in
+// texts/Messages.h.
 #include <array>
 #include <optional>
 

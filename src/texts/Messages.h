@@ -4,7 +4,6 @@
 // The other texts a player sees stand where their shape is: the idle remarks in
 // texts/IdleRemarks.h, the captions of the window's controls in their rows of ui/FormLayout.h,
 // and the parts of a file name in game/EndScreens.h (the reasons) and imaging/FileNaming.cpp.
-#include <array>
 
 namespace orb::msg {
 
@@ -27,57 +26,23 @@ inline constexpr const char kProfileUnwritableText[] = "「\"」の入った設�
 inline constexpr const char kProfileBroken[] = "設定ファイルが壊れてるみたいですー";
 inline constexpr const char kProfileUnreadable[] = "設定ファイルが読めませんでしたー";
 
+// The settings check (capture/SettingsCheck.h), in the order it looks: the first problem found
+// is shown, in red.
+inline constexpr const char kNoImageLibrary[] = "imgctl.dllがないのだー";
+inline constexpr const char kNoEndScreen[] = "保存条件を指定してくれませんとー";
+inline constexpr const char kWidthTooLarge[] = "幅がでかすぎですがなー";
+inline constexpr const char kHeightTooLarge[] = "高さが高すぎですわなー";
+inline constexpr const char kWidthTooSmall[] = "幅がちっこすぎですがなー";
+inline constexpr const char kHeightTooSmall[] = "高さが低すぎですわなー";
+inline constexpr const char kRateTooSmall[] = "縮小しすぎちゃいますのー";
+inline constexpr const char kRateTooLarge[] = "拡大はあきまへんやろー";
+inline constexpr const char kQualityTooLow[] = "画質は1以上はないとー";
+inline constexpr const char kQualityTooHigh[] = "本物以上の画質は無理やでー";
+inline constexpr const char kWildcardInSavePath[] = "ワイルドカード禁止ですよー";
+inline constexpr const char kSaveFolderMissing[] = "保存場所が見つかりませんよー";
+inline constexpr const char kSaveFolderNotAFolder[] = "保存場所は実在するフォルダにしましょうねー";
+
 // The title of the folder dialog of the save folder's browse button.
 inline constexpr const char kSaveFolderTitle[] = "保存場所";
 
 }  // namespace orb::msg
-
-namespace orb {
-
-// The problems the settings check finds (capture/SettingsCheck.h), in the order it looks for
-// them, each with the red navigator message the player sees.
-enum class SettingsProblem {
-    NoImageLibrary,  // no ordinary file "imgctl.dll" in the working directory that loads and serves
-    NoEndScreen,     // no end screen to capture (the hotkey does not count)
-    WidthTooLarge,   // wider than the game window
-    HeightTooLarge,
-    WidthTooSmall,   // below 4
-    HeightTooSmall,  // below 3
-    RateTooSmall,    // below 1 %, whatever the size mode
-    RateTooLarge,    // above 100 %
-    QualityTooLow,   // below 1, whatever the file format
-    QualityTooHigh,  // above 100
-    WildcardInSavePath,
-    SaveFolderMissing,
-    SaveFolderNotAFolder,
-};
-
-struct SettingsProblemDef {
-    SettingsProblem problem;
-    const char* message;
-};
-
-inline constexpr std::array<SettingsProblemDef, 13> kSettingsProblems{{
-    {SettingsProblem::NoImageLibrary, "imgctl.dllがないのだー"},
-    {SettingsProblem::NoEndScreen, "保存条件を指定してくれませんとー"},
-    {SettingsProblem::WidthTooLarge, "幅がでかすぎですがなー"},
-    {SettingsProblem::HeightTooLarge, "高さが高すぎですわなー"},
-    {SettingsProblem::WidthTooSmall, "幅がちっこすぎですがなー"},
-    {SettingsProblem::HeightTooSmall, "高さが低すぎですわなー"},
-    {SettingsProblem::RateTooSmall, "縮小しすぎちゃいますのー"},
-    {SettingsProblem::RateTooLarge, "拡大はあきまへんやろー"},
-    {SettingsProblem::QualityTooLow, "画質は1以上はないとー"},
-    {SettingsProblem::QualityTooHigh, "本物以上の画質は無理やでー"},
-    {SettingsProblem::WildcardInSavePath, "ワイルドカード禁止ですよー"},
-    {SettingsProblem::SaveFolderMissing, "保存場所が見つかりませんよー"},
-    {SettingsProblem::SaveFolderNotAFolder, "保存場所は実在するフォルダにしましょうねー"},
-}};
-
-// The message the navigator line shows for a problem.
-constexpr const char* ProblemMessage(SettingsProblem problem) {
-    for (const SettingsProblemDef& def : kSettingsProblems)
-        if (def.problem == problem) return def.message;
-    return "";
-}
-
-}  // namespace orb

@@ -60,8 +60,6 @@ enum ControlId : int {
     kIdTxtNavi = 1060,
 };
 
-inline constexpr int kMosaicSlotCount = kSlotCount;
-
 constexpr int OptSizeId(int index) { return kIdOptSize0 + index; }
 constexpr int OptFileId(int index) { return kIdOptFile0 + index; }
 constexpr int ChkMosaicId(int index) { return kIdChkMosaicP1 + index; }

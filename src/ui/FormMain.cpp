@@ -2,11 +2,10 @@
 
 #include <imm.h>
 
-#include "ui/BrowseForFolders.h"
-
+#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "texts/Messages.h"
-#include "ui/SettingsControls.h"
+#include "ui/BrowseForFolders.h"
 #include "ui/resources/Resource.h"
 
 namespace orb::ui {
@@ -17,8 +16,6 @@ using win32::Widen;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 constexpr wchar_t kUiFontFace[] = L"MS UI Gothic";
-constexpr COLORREF kErrorColor = RGB(255, 0, 0);
-constexpr COLORREF kNormalColor = RGB(0, 0, 0);
 // Room for the drop-down part of a combo box below its edit field, at 96 DPI.
 constexpr int kComboListHeight = 200;
 
@@ -119,11 +116,6 @@ win32::UniqueFont MakeUiFont(int dpi, bool bold) {
 
 }  // namespace
 
-FormMain::FormMain(FormServices services)
-    : m_services(std::move(services)),
-      m_stages(std::make_unique<CaptureStages>(
-          StageServices{m_services.keyboard, picBuf, picMosaic, m_services.imageLibrary, m_services.files})) {}
-
 FormMain::~FormMain() {
     if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
 }
@@ -149,7 +141,7 @@ bool FormMain::RegisterWindowClass(HINSTANCE instance) {
     return ::RegisterClassExW(&wc) != 0;
 }
 
-std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand, FormServices services) {
+std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, Services services) {
     if (!RegisterWindowClass(instance)) return nullptr;
     std::unique_ptr<FormMain> form(new FormMain(std::move(services)));
     RECT initial{0, 0, kClientWidth, kClientHeight};
@@ -158,9 +150,12 @@ std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, int showCommand, 
                                         CW_USEDEFAULT, CW_USEDEFAULT, initial.right - initial.left,
                                         initial.bottom - initial.top, nullptr, nullptr, instance, form.get());
     if (hwnd == nullptr) return nullptr;
-    ::ShowWindow(hwnd, showCommand);
-    ::UpdateWindow(hwnd);
     return form;
+}
+
+void FormMain::Show(int showCommand) {
+    ::ShowWindow(m_hwnd, showCommand);
+    ::UpdateWindow(m_hwnd);
 }
 
 LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -194,21 +189,11 @@ bool FormMain::OnCreate() {
         m_controls[row] = CreateControl(kFormLayout[row]);
         if (m_controls[row] == nullptr) return false;
     }
+    const ControlDef& txtNavi = *FindControl(kIdTxtNavi);
+    m_navi.emplace(Control(kIdTxtNavi), txtNavi.caption, m_services.clock, m_fonts);
     FillHotKeyList();
     ApplyFonts();
     ApplyDpi(m_dpi);
-
-    m_tick = std::make_unique<CaptureTick>(TickServices{win32::ToWindowId(m_hwnd), m_services.desktop, m_services.clock,
-                                                        *this, *this, m_services.files, m_services.imageLibrary,
-                                                        m_services.programFolder},
-                                           *m_stages);
-
-    // The profile list of the program folder.
-    m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
-        m_hwnd, *this, m_services.files, m_services.programFolder, [this](int index) { ApplySizeMode(index); },
-        [this](const std::string& text, bool isError) { m_tick->ShowNavi(text, isError); }, m_services.confirmOverwrite,
-        m_services.codePage});
-    m_profiles->RefreshSettingList();
     return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
 }
 
@@ -242,23 +227,23 @@ void FormMain::MakeFonts(int dpi) {
     win32::UniqueFont font = MakeUiFont(dpi, false);
     win32::UniqueFont bold = MakeUiFont(dpi, true);
     if (!font || !bold) return;  // keep the fonts we have
-    m_font = std::move(font);
-    m_boldFont = std::move(bold);
+    m_fonts.regular = std::move(font);
+    m_fonts.bold = std::move(bold);
 }
 
 void FormMain::ApplyFonts() {
     for (std::size_t row = 0; row < kControlCount; ++row) {
         const HWND control = m_controls[row];
         if (control == nullptr) continue;
-        const bool bold = kFormLayout[row].kind == ControlKind::Navi && m_naviError;
-        const HFONT font = bold ? m_boldFont.Get() : m_font.Get();
+        const bool navi = kFormLayout[row].kind == ControlKind::Navi && m_navi;
+        const HFONT font = navi ? m_navi->Font() : m_fonts.regular.Get();
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
 
 void FormMain::ApplyDpi(int dpi, const RECT* suggestedWindowRect) {
     if (dpi <= 0) return;
-    const bool fontsChange = dpi != m_dpi || !m_font;
+    const bool fontsChange = dpi != m_dpi || !m_fonts.regular;
     m_dpi = dpi;
     if (fontsChange) {
         MakeFonts(dpi);
@@ -306,15 +291,17 @@ void FormMain::OnCommand(int id, int code, HWND /*control*/) {
         ApplySizeMode(id - kIdOptSize0);
         return;
     }
-    if (!m_profiles) return;
+    const auto run = [](const std::function<void()>& action) {
+        if (action) action();
+    };
     if (id == kIdCmbSetting && code == CBN_EDITCHANGE) {
-        m_profiles->WidenSettingName();
+        run(m_actions.settingNameEdited);
         return;
     }
     if (code != BN_CLICKED) return;
     switch (id) {
-        case kIdCmdSave: m_profiles->SaveProfile(); break;
-        case kIdCmdLoad: m_profiles->LoadProfile(); break;
+        case kIdCmdSave: run(m_actions.saveProfile); break;
+        case kIdCmdLoad: run(m_actions.loadProfile); break;
         case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, Control(kIdTxtDir), m_services.programFolder); break;
         case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(Control(kIdTxtDir), m_services.programFolder); break;
         default: break;
@@ -322,12 +309,12 @@ void FormMain::OnCommand(int id, int code, HWND /*control*/) {
 }
 
 void FormMain::OnTimer(UINT_PTR timerId) {
-    if (timerId == kTimer1) RunTick();
+    if (timerId == kTimer1 && m_actions.timer1) m_actions.timer1();
 }
 
 LRESULT FormMain::OnCtlColorStatic(HDC dc, HWND control) {
-    if (control != nullptr && control == Control(kIdTxtNavi)) {
-        ::SetTextColor(dc, m_naviColor.value_or(::GetSysColor(COLOR_WINDOWTEXT)));
+    if (control != nullptr && control == Control(kIdTxtNavi) && m_navi) {
+        ::SetTextColor(dc, m_navi->TextColor());
         ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
     }
@@ -351,29 +338,6 @@ void FormMain::ApplySizeMode(int index) {
     ::EnableWindow(Control(kIdTxtWidth), enables.width);
     ::EnableWindow(Control(kIdTxtHeight), enables.height);
     ::EnableWindow(Control(kIdTxtRate), enables.rate);
-}
-
-void FormMain::SelectSizeMode(int index) {
-    if (index < 0 || index >= kSizeModeCount) return;
-    for (int i = 0; i < kSizeModeCount; ++i)
-        ::SendMessageW(Control(OptSizeId(i)), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
-    ApplySizeMode(index);
-}
-
-TickOutcome FormMain::RunTick() { return m_tick->Run(); }
-
-CaptureSettings FormMain::ReadSettings() const { return ReadSettingsFromControls(m_hwnd); }
-
-std::string FormMain::Text() const { return win32::WindowTextUtf8(Control(kIdTxtNavi)); }
-
-void FormMain::Set(const std::string& text, bool isError) {
-    const HWND txtNavi = Control(kIdTxtNavi);
-    if (txtNavi == nullptr) return;
-    m_naviError = isError;
-    m_naviColor = isError ? kErrorColor : kNormalColor;
-    ::SendMessageW(txtNavi, WM_SETFONT, reinterpret_cast<WPARAM>(isError ? m_boldFont.Get() : m_font.Get()), FALSE);
-    ::SetWindowTextW(txtNavi, Widen(text).c_str());
-    ::InvalidateRect(txtNavi, nullptr, TRUE);
 }
 
 }  // namespace orb::ui

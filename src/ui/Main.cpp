@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/win32/WinDynCalls.h"
-#include "ui/FormMain.h"
+#include "ui/Program.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // A save folder on a drive without a disk (a card reader, a stick pulled out) fails the
@@ -20,20 +20,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     controls.dwICC = ICC_STANDARD_CLASSES;
     ::InitCommonControlsEx(&controls);
 
-    // The system's services, made here and handed to the window; they outlive it.
+    // The system's services, made here and handed to the program; they outlive it.
     orb::ui::Win32Services services;
-    std::unique_ptr<orb::ui::FormMain> form;
+    std::unique_ptr<orb::ui::Program> program;
     try {
-        form = orb::ui::FormMain::Create(instance, showCommand, services.ForForm());
+        program = orb::ui::Program::Start(instance, showCommand, services.ForProgram());
     } catch (...) {
-        form.reset();
+        program.reset();
     }
-    if (!form) return 1;
+    if (!program) return 1;
 
+    const orb::ui::FormMain& form = program->Form();
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab and arrow keys move between the controls as in a dialog.
-        if (form->Hwnd() != nullptr && ::IsDialogMessageW(form->Hwnd(), &message)) continue;
+        if (form.Hwnd() != nullptr && ::IsDialogMessageW(form.Hwnd(), &message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }

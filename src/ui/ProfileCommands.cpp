@@ -70,19 +70,19 @@ void ProfileCommands::SaveProfile() {
     const auto confirm = m_services.confirmOverwrite ? m_services.confirmOverwrite
                                                      : std::function<bool()>([owner] { return AskOverwrite(owner); });
     const SaveOutcome outcome = SaveProfileFile(name, settings, m_services.files, *m_codePage, confirm);
-    if (const auto message = ProfileMessage(outcome)) m_services.showNavi(*message, true);
+    if (const auto message = ProfileMessage(outcome)) m_services.navi.Show(*message, true);
     if (outcome == SaveOutcome::Saved || outcome == SaveOutcome::WriteFailed) RefreshSettingList();
 }
 
 void ProfileCommands::LoadProfile() {
     const LoadResult result = LoadProfileFile(SettingName(), m_services.files, *m_codePage);
     if (result.outcome == LoadOutcome::Loaded) ApplySettings(result.settings);
-    if (const auto message = ProfileMessage(result.outcome)) m_services.showNavi(*message, true);
+    if (const auto message = ProfileMessage(result.outcome)) m_services.navi.Show(*message, true);
 }
 
 void ProfileCommands::ApplySettings(const CaptureSettings& settings) {
     ApplySettingsToControls(m_services.mainWindow, settings);
-    if (m_services.selectSizeMode) m_services.selectSizeMode(settings.optSize);
+    if (m_services.applySizeMode) m_services.applySizeMode(settings.optSize);
 }
 
 void ProfileCommands::WidenSettingName() {

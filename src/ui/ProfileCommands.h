@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/TextEncoding.h"
+#include "capture/NaviLineInterface.h"
 #include "platform/FileSystem.h"
+#include "platform/TextEncoding.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb::ui {
@@ -21,10 +22,10 @@ public:
         const ISettingsSource& settings;  // the controls' current values
         IFileSystem& files;
         std::string programFolder;  // where the listed profiles are
-        // Runs the size-mode rule for optSize(index) (the buttons are already set when it is called).
-        std::function<void(int index)> selectSizeMode;
-        // Puts a message on the navigator line.
-        std::function<void(const std::string& text, bool isError)> showNavi;
+        // The size-mode rule for optSize(index), run once a load has set the buttons
+        // (FormMain::ApplySizeMode).
+        std::function<void(int index)> applySizeMode;
+        INaviLine& navi;  // where the red messages of saving and loading go
         // The overwrite question; empty for the message box "上書きオーケイ？" (OK / Cancel).
         std::function<bool()> confirmOverwrite = {};
         // The code page of profile files; null for the system's ANSI code page.

@@ -1,6 +1,10 @@
 #include "ui/SettingsControls.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/win32/Text.h"
 #include "settings/SettingsFields.h"
@@ -9,18 +13,92 @@
 namespace orb::ui {
 namespace {
 
-// The control that holds a field, or button `index` of an option group.
-HWND FieldControl(HWND form, const SettingField& field, int index = -1) {
-    const std::string name =
-        index < 0 ? std::string(field.name) : std::string(field.name) + "(" + std::to_string(index) + ")";
-    const ControlDef* def = FindControl(name);
-    return def != nullptr ? ::GetDlgItem(form, def->id) : nullptr;
+// ---------------------------------------------------------------------------------------------
+// Each field's control, found in kFormLayout by its name at compile time: a field without a
+// control of its name and a fitting kind fails the build.
+
+constexpr bool KindFits(FieldKind field, ControlKind control) {
+    switch (field) {
+        case FieldKind::Check: return control == ControlKind::CheckBox;
+        case FieldKind::Choice: return control == ControlKind::Option;
+        case FieldKind::Text:
+            return control == ControlKind::Edit || control == ControlKind::NumberEdit ||
+                   control == ControlKind::DropDownList || control == ControlKind::ComboBox;
+    }
+    return false;
 }
 
-bool IsDropDownList(const SettingField& field) {
-    const ControlDef* def = FindControl(field.name);
-    return def != nullptr && def->kind == ControlKind::DropDownList;
+// True when `candidate` is "name(index)", the name of button `index` of an option group.
+constexpr bool IsButtonName(std::string_view candidate, std::string_view name, int index) {
+    if (candidate.size() < name.size() + 3 || candidate.substr(0, name.size()) != name) return false;
+    const std::string_view rest = candidate.substr(name.size());
+    if (rest.front() != '(' || rest.back() != ')') return false;
+    const std::string_view digits = rest.substr(1, rest.size() - 2);
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value == index;
 }
+
+// The controls a field lives in: one, or one a button of an option group.
+constexpr int ControlCountOf(const SettingField& field) {
+    return field.kind == FieldKind::Choice ? field.choiceCount : 1;
+}
+constexpr int kMaxFieldControls = [] {
+    int most = 1;
+    for (const SettingField& field : kSettingFields) most = std::max(most, ControlCountOf(field));
+    return most;
+}();
+
+// The layout row of a field's control (`button` of an option group); -1 when there is none.
+constexpr int FieldControlRow(const SettingField& field, int button) {
+    for (std::size_t row = 0; row < kControlCount; ++row) {
+        const std::string_view name = kFormLayout[row].name;
+        if (field.kind == FieldKind::Choice ? IsButtonName(name, field.name, button) : name == field.name)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+// kFieldControlRows[field][button]: the rows of kFormLayout, field by field of kSettingFields.
+using FieldRows = std::array<int, static_cast<std::size_t>(kMaxFieldControls)>;
+constexpr auto kFieldControlRows = [] {
+    std::array<FieldRows, kSettingFields.size()> rows{};
+    for (std::size_t i = 0; i < kSettingFields.size(); ++i) {
+        rows[i].fill(-1);
+        for (int button = 0; button < ControlCountOf(kSettingFields[i]); ++button)
+            rows[i][static_cast<std::size_t>(button)] = FieldControlRow(kSettingFields[i], button);
+    }
+    return rows;
+}();
+
+// The first field (index in kSettingFields) without a control of its name and kind; -1 when
+// every field has its control.
+constexpr int FirstFieldWithoutItsControl() {
+    for (std::size_t i = 0; i < kSettingFields.size(); ++i) {
+        for (int button = 0; button < ControlCountOf(kSettingFields[i]); ++button) {
+            const int row = kFieldControlRows[i][static_cast<std::size_t>(button)];
+            if (row < 0 || !KindFits(kSettingFields[i].kind, kFormLayout[static_cast<std::size_t>(row)].kind))
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+static_assert(FirstFieldWithoutItsControl() == -1,
+              "a field of kSettingFields has no control of its name and kind in kFormLayout");
+
+const ControlDef& FieldControlDef(std::size_t field, int button = 0) {
+    return kFormLayout[static_cast<std::size_t>(kFieldControlRows[field][static_cast<std::size_t>(button)])];
+}
+
+// The control that holds field `field` of kSettingFields, or button `button` of an option group.
+HWND FieldControl(HWND form, std::size_t field, int button = 0) {
+    return ::GetDlgItem(form, FieldControlDef(field, button).id);
+}
+
+bool IsDropDownList(std::size_t field) { return FieldControlDef(field).kind == ControlKind::DropDownList; }
 
 // The text of the selected item of a drop-down list; empty when none is selected.
 std::string SelectedItemText(HWND list) {
@@ -59,25 +137,26 @@ void SetCheck(HWND box, CheckState state) {
 
 CaptureSettings ReadSettingsFromControls(HWND form) {
     CaptureSettings settings;
-    for (const SettingField& field : kSettingFields) {
+    for (std::size_t f = 0; f < kSettingFields.size(); ++f) {
+        const SettingField& field = kSettingFields[f];
         switch (field.kind) {
             case FieldKind::Check:
                 field.number(settings) =
-                    static_cast<CheckState>(::SendMessageW(FieldControl(form, field), BM_GETCHECK, 0, 0));
+                    static_cast<CheckState>(::SendMessageW(FieldControl(form, f), BM_GETCHECK, 0, 0));
                 break;
             case FieldKind::Choice: {
                 // The buttons are asked in index order; the first selected one wins.
                 Choice chosen = kNoChoice;
                 for (int i = 0; i < field.choiceCount && chosen == kNoChoice; ++i) {
-                    if (::SendMessageW(FieldControl(form, field, i), BM_GETCHECK, 0, 0) == BST_CHECKED)
+                    if (::SendMessageW(FieldControl(form, f, i), BM_GETCHECK, 0, 0) == BST_CHECKED)
                         chosen = static_cast<Choice>(i);
                 }
                 field.number(settings) = chosen;
                 break;
             }
             case FieldKind::Text:
-                field.text(settings) = IsDropDownList(field) ? SelectedItemText(FieldControl(form, field))
-                                                             : win32::WindowTextUtf8(FieldControl(form, field));
+                field.text(settings) = IsDropDownList(f) ? SelectedItemText(FieldControl(form, f))
+                                                         : win32::WindowTextUtf8(FieldControl(form, f));
                 break;
         }
     }
@@ -85,20 +164,21 @@ CaptureSettings ReadSettingsFromControls(HWND form) {
 }
 
 void ApplySettingsToControls(HWND form, const CaptureSettings& settings) {
-    for (const SettingField& field : kSettingFields) {
+    for (std::size_t f = 0; f < kSettingFields.size(); ++f) {
+        const SettingField& field = kSettingFields[f];
         switch (field.kind) {
-            case FieldKind::Check: SetCheck(FieldControl(form, field), FieldNumber(settings, field)); break;
+            case FieldKind::Check: SetCheck(FieldControl(form, f), FieldNumber(settings, field)); break;
             case FieldKind::Choice:
                 for (int i = 0; i < field.choiceCount; ++i) {
-                    ::SendMessageW(FieldControl(form, field, i), BM_SETCHECK,
+                    ::SendMessageW(FieldControl(form, f, i), BM_SETCHECK,
                                    i == FieldNumber(settings, field) ? BST_CHECKED : BST_UNCHECKED, 0);
                 }
                 break;
             case FieldKind::Text:
-                if (IsDropDownList(field)) {
-                    SelectItemText(FieldControl(form, field), FieldText(settings, field));
+                if (IsDropDownList(f)) {
+                    SelectItemText(FieldControl(form, f), FieldText(settings, field));
                 } else {
-                    win32::SetWindowTextUtf8(FieldControl(form, field), FieldText(settings, field));
+                    win32::SetWindowTextUtf8(FieldControl(form, f), FieldText(settings, field));
                 }
                 break;
         }

@@ -15,4 +15,15 @@ CaptureSettings ReadSettingsFromControls(HWND form);
 // others of its group; a drop-down list selects the item with exactly that text.
 void ApplySettingsToControls(HWND form, const CaptureSettings& settings);
 
+// The settings source of the tick and the profile buttons: the controls of `form`, read afresh
+// at every call.
+class ControlSettings : public ISettingsSource {
+public:
+    explicit ControlSettings(HWND form) : m_form(form) {}
+    CaptureSettings ReadSettings() const override { return ReadSettingsFromControls(m_form); }
+
+private:
+    HWND m_form;
+};
+
 }  // namespace orb::ui

@@ -63,7 +63,7 @@ TEST_P(OutputSizeTable, FollowsTheSelectedMode) {
     s.txtWidth = c.width;
     s.txtHeight = c.height;
     s.txtRate = c.rate;
-    const OutputSize size = ComputeOutputSize(s, c.clientWidth, c.clientHeight);
+    const OutputSize size = ComputeOutputSize(s, ReadSettingNumbers(s), c.clientWidth, c.clientHeight);
     if (std::isinf(c.expectedW) || c.expectedW == 0)
         EXPECT_EQ(size.W, c.expectedW);
     else
@@ -100,7 +100,7 @@ TEST(OutputSizeNaN, HugeRateTimesEmptyClientIsNotANumber) {
     CaptureSettings s;
     s.optSize = 3;
     s.txtRate = "1e400";
-    const OutputSize size = ComputeOutputSize(s, 0, 0);
+    const OutputSize size = ComputeOutputSize(s, ReadSettingNumbers(s), 0, 0);
     EXPECT_TRUE(std::isnan(size.W));
     EXPECT_TRUE(std::isnan(size.H));
 }
@@ -110,7 +110,7 @@ TEST(OutputSizePrecision, ComputedInDoubleThenStored) {
     // 12582913 as a float. Rounding the width to float first would give 12582912.
     CaptureSettings s;
     s.txtWidth = "16777217";
-    EXPECT_EQ(ComputeOutputSize(s, 640, 480).H, 12582913.0f);
+    EXPECT_EQ(ComputeOutputSize(s, ReadSettingNumbers(s), 640, 480).H, 12582913.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +188,8 @@ struct CheckInput {
 // The check's answer for `in`, as the navigator line would show it.
 std::optional<std::string> CheckMessage(CheckInput& in) {
     const auto problem =
-        CheckSettings(in.settings, in.size, in.clientWidth, in.clientHeight, in.savePath, in.files, in.library);
+        CheckSettings(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth, in.clientHeight,
+                      in.savePath, in.files, in.library);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem));
 }
@@ -413,7 +414,7 @@ TEST_P(SizeThenCheckTable, ComputedSizeMeetsTheChecks) {
     in.settings.txtRate = c.rate;
     in.clientWidth = c.clientWidth;
     in.clientHeight = c.clientHeight;
-    in.size = ComputeOutputSize(in.settings, c.clientWidth, c.clientHeight);
+    in.size = ComputeOutputSize(in.settings, ReadSettingNumbers(in.settings), c.clientWidth, c.clientHeight);
     EXPECT_EQ(CheckMessage(in), Expected(c.expected));
 }
 

@@ -8,6 +8,8 @@
 #include "Fakes.h"
 #include "ImagingFakes.h"
 #include "capture/CaptureTick.h"
+#include "capture/SettingsCheck.h"
+#include "imaging/FileNaming.h"
 #include "texts/Messages.h"
 
 namespace orb {
@@ -30,26 +32,38 @@ public:
         EXPECT_NE(game.hDC, nullptr) << "triggers read pixels through the device context";
         return trigger;
     }
-    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
+    ComposedFrame ComposeFrame(GameWindow&, const ShotPlan& plan) override {
         calls.push_back("compose");
-        composedName = game.fileName;
         lastPlan = plan;
+        if (clock != nullptr) {
+            // The composition runs into the next minute; the shot keeps the minute it began in.
+            composeStart = clock->now;
+            ++clock->now.minute;
+        }
         return gameUnseen ? ComposedFrame{nullptr, true} : ComposedFrame{&frame, false};
     }
     bool WriteImageFile(ISurface* written, const std::string& fileName, const ShotPlan&) override {
         calls.push_back("write");
         EXPECT_EQ(written, &frame) << "the composed picture is written";
-        EXPECT_EQ(fileName, composedName) << "the file name is made before the frame is composed";
+        if (clock != nullptr) {
+            const std::string stamp = MakeFileName("", "", composeStart);
+            EXPECT_TRUE(fileName.size() >= stamp.size() &&
+                        fileName.compare(fileName.size() - stamp.size(), stamp.size(), stamp) == 0)
+                << fileName << ": the file name is made before the frame is composed";
+            clock->now = composeStart;
+        }
         lastFileName = fileName;
         return writeResult;
     }
-    std::string composedName;
+    FakeClock* clock = nullptr;  // when set, each composition moves it on by a minute
+    LocalTime composeStart;
     FakeSurface frame{4, 3};
 };
 
 class CaptureTickTest : public ::testing::Test {
 protected:
     CaptureTickTest() {
+        stages.clock = &clock;
         files.AddFile("imgctl.dll", "MZ");
         files.AddDirectory(R"(C:\Tools)");
         files.AddDirectory(R"(C:\Tools\shots)");
@@ -58,7 +72,7 @@ protected:
 
     FakeDesktop desktop;
     FakeClock clock;
-    FakeNavi navi;
+    FakeNavi navi{clock};
     FakeSettings settings;
     FakeFileSystem files;
     FakeImageLibrary library{files};
@@ -80,7 +94,7 @@ constexpr char kStamp[] = " 07年03月23日 14時39分";
 TEST_F(CaptureTickTest, StartsCleanAndLeavesTheInitialLineUntilItHasSomethingToSay) {
     EXPECT_FALSE(tick.SettingsDirty());
     EXPECT_FALSE(tick.AlreadyCaptured());
-    EXPECT_EQ(tick.LastNaviTime(), 0u);
+    EXPECT_EQ(navi.LastChange(), 0u);
     EXPECT_EQ(navi.sets, 0) << "made, the tick writes nothing on the line";
 
     // The tick's chatter draws what a fresh one draws: a remark other than the initial text.
@@ -91,7 +105,7 @@ TEST_F(CaptureTickTest, StartsCleanAndLeavesTheInitialLineUntilItHasSomethingToS
     EXPECT_EQ(navi.sets, 0) << "within ten seconds of the start no remark replaces the initial text";
     EXPECT_EQ(RunAt(10000), TickOutcome::Idle);
     EXPECT_EQ(navi.text, *remark) << "ten quiet seconds after the start, a remark";
-    EXPECT_EQ(tick.LastNaviTime(), 10000u);
+    EXPECT_EQ(navi.LastChange(), 10000u);
 }
 
 TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) {
@@ -100,7 +114,7 @@ TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) 
     EXPECT_EQ(navi.text, msg::kEditingSettings);
     EXPECT_FALSE(navi.isError);
     EXPECT_TRUE(tick.SettingsDirty());
-    EXPECT_EQ(tick.LastNaviTime(), 1000u);
+    EXPECT_EQ(navi.LastChange(), 1000u);
     EXPECT_TRUE(stages.calls.empty()) << "nothing else runs while the settings are edited";
 
     // Later ticks with the window still in front show nothing new, even after another message.
@@ -109,7 +123,7 @@ TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) 
     EXPECT_EQ(RunAt(2000), TickOutcome::SettingsEditing);
     EXPECT_EQ(navi.sets, setsBefore);
     EXPECT_EQ(navi.text, "something else");
-    EXPECT_EQ(tick.LastNaviTime(), 1000u);
+    EXPECT_EQ(navi.LastChange(), 1000u);
     EXPECT_EQ(settings.reads, 0) << "the settings are not read while being edited";
 }
 
@@ -124,7 +138,7 @@ TEST_F(CaptureTickTest, MissingGameShowsRedMessageAndKeepsSettingsState) {
 
     // A persisting condition leaves the message standing and does not refresh the time.
     EXPECT_EQ(RunAt(1500), TickOutcome::NoGame);
-    EXPECT_EQ(tick.LastNaviTime(), 500u);
+    EXPECT_EQ(navi.LastChange(), 500u);
 
     // With the settings dirty, a missing game leaves them dirty.
     desktop.foreground = kMainWindow;
@@ -139,10 +153,11 @@ TEST_F(CaptureTickTest, CleanSettingsAreNotCheckedButSizeAndPathAreComputedEvery
     settings.settings.txtDir = "shots";
     settings.settings.txtWidth = "400";
     files.entries.erase("imgctl.dll");  // would fail the check, which does not run
-    EXPECT_EQ(RunAt(20000), TickOutcome::Idle);
-    EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger"}));
-    EXPECT_EQ(tick.LastOutputSize(), (OutputSize{400, 300}));
-    EXPECT_EQ(tick.LastSavePath(), "C:\\Tools\\shots\\");
+    stages.trigger = Trigger::TimeUp;
+    EXPECT_EQ(RunAt(20000), TickOutcome::Captured);
+    EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger", "compose", "write"}));
+    EXPECT_EQ(stages.lastPlan.size, (OutputSize{400, 300}));
+    EXPECT_EQ(stages.lastFileName, std::string("C:\\Tools\\shots\\TimeUp") + kStamp);
     EXPECT_EQ(settings.reads, 1) << "settings are read afresh on every tick";
     RunAt(21000);
     EXPECT_EQ(settings.reads, 2);
@@ -305,7 +320,7 @@ TEST_P(IdleQuietTable, RemarksOnlyAfterTenQuietSeconds) {
     // Put a message on the line at `lastChange`.
     desktop.gameRunning = false;
     RunAt(c.lastChange);
-    ASSERT_EQ(tick.LastNaviTime(), c.lastChange);
+    ASSERT_EQ(navi.LastChange(), c.lastChange);
     desktop.gameRunning = true;
 
     // The tick's chatter starts from the same state as a fresh one: its first remark is known.
@@ -319,7 +334,7 @@ TEST_P(IdleQuietTable, RemarksOnlyAfterTenQuietSeconds) {
     if (c.asksForRemark) {
         EXPECT_EQ(navi.text, *remark);
         EXPECT_FALSE(navi.isError) << "a remark replaces the red message in black";
-        EXPECT_EQ(tick.LastNaviTime(), c.now);
+        EXPECT_EQ(navi.LastChange(), c.now);
     } else {
         EXPECT_EQ(navi.text, msg::kNoGame);
     }
@@ -345,7 +360,7 @@ TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     ASSERT_TRUE(first.has_value());
     navi.text = *first;
     RunAt(20000);
-    EXPECT_EQ(tick.LastNaviTime(), 1000u);
+    EXPECT_EQ(navi.LastChange(), 1000u);
     EXPECT_EQ(navi.text, *first);
     EXPECT_TRUE(navi.isError);
 
@@ -356,14 +371,14 @@ TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     for (std::uint32_t ms = 40000; ms < 400000 && !sawNoRemark; ms += 20000) {
         const std::optional<std::string> next = probe.Pick(settings.settings);
         const std::string before = navi.text;
-        const std::uint32_t timeBefore = tick.LastNaviTime();
+        const std::uint32_t timeBefore = navi.LastChange();
         RunAt(ms);
         if (next) {
             EXPECT_EQ(navi.text, *next);
         } else {
             sawNoRemark = true;
             EXPECT_EQ(navi.text, before);
-            EXPECT_EQ(tick.LastNaviTime(), timeBefore);
+            EXPECT_EQ(navi.LastChange(), timeBefore);
         }
     }
     EXPECT_TRUE(sawNoRemark) << "the fixed sequence draws the survival remark within a few ticks";
@@ -377,19 +392,6 @@ TEST_F(CaptureTickTest, NoTriggerClearsAlreadyCapturedEvenWithinTheQuietTime) {
     RunAt(2000);
     EXPECT_FALSE(tick.AlreadyCaptured());
     EXPECT_EQ(navi.text, msg::kShotOk) << "no remark within ten seconds of the last message";
-}
-
-TEST_F(CaptureTickTest, ShowNaviIgnoresAnEqualTextAndStampsTheTimeOtherwise) {
-    clock.ms = 777;
-    tick.ShowNavi(msg::kInitial, true);
-    EXPECT_EQ(navi.sets, 0);
-    EXPECT_EQ(tick.LastNaviTime(), 0u);
-    EXPECT_FALSE(navi.isError);
-
-    tick.ShowNavi("x", true);
-    EXPECT_EQ(navi.sets, 1);
-    EXPECT_TRUE(navi.isError);
-    EXPECT_EQ(tick.LastNaviTime(), 777u);
 }
 
 }  // namespace

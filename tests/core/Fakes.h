@@ -98,17 +98,26 @@ public:
     LocalTime Now() override { return now; }
 };
 
+// A navigator line that keeps the interface's promise (an equal text changes nothing) on the
+// fake clock, and counts the changes it made.
 class FakeNavi : public INaviLine {
 public:
+    explicit FakeNavi(IClock& clock) : m_clock(clock) {}
     std::string text = msg::kInitial;
     bool isError = false;
     int sets = 0;
-    std::string Text() const override { return text; }
-    void Set(const std::string& t, bool error) override {
+    std::uint32_t lastChange = 0;
+    void Show(const std::string& t, bool error) override {
+        if (t == text) return;
         text = t;
         isError = error;
+        lastChange = m_clock.TimeGetTime();
         ++sets;
     }
+    std::uint32_t LastChange() const override { return lastChange; }
+
+private:
+    IClock& m_clock;
 };
 
 class FakeSettings : public ISettingsSource {

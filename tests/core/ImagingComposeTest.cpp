@@ -70,26 +70,24 @@ protected:
     // Composes the screen (already filled) at the output size with the settings.
     void Compose(int clientWidth, int clientHeight, OutputSize size, const CaptureSettings& with) {
         GameWindow game = Game(clientWidth, clientHeight);
-        frame = composer.ComposeFrame(game, MakeShotPlan(with, size)).picture;
+        frame = composer.ComposeFrame(game, MakeShotPlan(with, ReadSettingNumbers(with), size)).picture;
     }
     // The composition of the same screen without any slot pixelated.
     Image Plain(int clientWidth, int clientHeight, OutputSize size) {
         CaptureSettings plain = settings;
         plain.chkMosaic = {};
         FakeSurface buffer;
-        FakeSurface grid(20, 18);
-        FrameComposer other(buffer, grid);
+        FrameComposer other(buffer);
         GameWindow game;
         game.hDC = std::make_unique<FakeDc>(screen);
         game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
-        other.ComposeFrame(game, MakeShotPlan(plain, size));
+        other.ComposeFrame(game, MakeShotPlan(plain, ReadSettingNumbers(plain), size));
         return buffer.image;
     }
 
     FakeScreen screen;
     FakeSurface picBuf;
-    FakeSurface picMosaic{20, 18};
-    FrameComposer composer{picBuf, picMosaic};
+    FrameComposer composer{picBuf};
     CaptureSettings settings;
     ISurface* frame = nullptr;  // what the last Compose gave
 };
@@ -287,19 +285,19 @@ TEST_F(ComposeTest, SixSlotsArePixelatedSeparatelyAndAnUncheckedOneKeepsItsDetai
     EXPECT_GT(detail.size(), 20u * 18u);
 }
 
-TEST_F(ComposeTest, AMosaicSurfaceWithoutPixelsIsMadeGridSized) {
-    FakeSurface emptyMosaic;
-    FrameComposer other(picBuf, emptyMosaic);
+TEST_F(ComposeTest, AFreshComposerPixelatesItsFirstSlotInTwentyByEighteenBlocks) {
+    FrameComposer other(picBuf);
     Game(640, 480);
     FillGradient(screen.pixels);
     settings.chkMosaic[0] = 1;
     GameWindow game = Game(640, 480);
     ASSERT_EQ(screen.pixels.At(60, 80).r, 60);
-    ASSERT_EQ(other.ComposeFrame(game, MakeShotPlan(settings, {640, 480})).picture, &picBuf);
-    EXPECT_EQ(emptyMosaic.image.Width(), 20);
-    EXPECT_EQ(emptyMosaic.image.Height(), 18);
+    ASSERT_EQ(other.ComposeFrame(game, MakeShotPlan(settings, ReadSettingNumbers(settings), {640, 480})).picture,
+              &picBuf);
+    // The 100 x 90 slot in 20 x 18 cells: blocks of 5 x 5, the first from (52, 76) to (56, 80).
     EXPECT_EQ(picBuf.image.At(52, 76), picBuf.image.At(56, 80));
     EXPECT_NE(picBuf.image.At(52, 76), picBuf.image.At(57, 76));
+    EXPECT_NE(picBuf.image.At(52, 76), picBuf.image.At(52, 81));
 }
 
 // A game that copies as pure black cannot be seen; one drawn pixel, however dark, is a picture.
@@ -325,7 +323,8 @@ TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
     screen.pixels = Image(640, 480);
     if (c.x >= 0) screen.pixels.At(c.x, c.y) = c.colour;
     EXPECT_EQ(IsPureBlack(screen.pixels.View()), c.unseen);
-    const ComposedFrame composed = composer.ComposeFrame(game, MakeShotPlan(settings, {500, 375}));
+    const ComposedFrame composed =
+        composer.ComposeFrame(game, MakeShotPlan(settings, ReadSettingNumbers(settings), {500, 375}));
     EXPECT_EQ(composed.gameUnseen, c.unseen);
     EXPECT_EQ(composed.picture, c.unseen ? nullptr : &picBuf);
 }
@@ -365,7 +364,7 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
     // A good shot first, so that picBuf holds an earlier picture that must not be saved again.
     GameWindow good = Game(640, 480);
     FillDetail(screen.pixels);
-    const ShotPlan plan = MakeShotPlan(settings, {500, 375});
+    const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings), {500, 375});
     ISurface* first = composer.ComposeFrame(good, plan).picture;
     ASSERT_EQ(first, &picBuf);
     ASSERT_TRUE(writer.WriteImageFile(first, "C:\\a\\first", plan));
@@ -386,7 +385,8 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
             size = {640, 480};
             break;
     }
-    const ComposedFrame composed = composer.ComposeFrame(game, MakeShotPlan(settings, size));
+    const ComposedFrame composed =
+        composer.ComposeFrame(game, MakeShotPlan(settings, ReadSettingNumbers(settings), size));
     ISurface* second = composed.picture;
     EXPECT_EQ(second, nullptr);
     // Only a game without a client area is one that cannot be seen; the rest are failures.
@@ -410,7 +410,7 @@ TEST_F(ComposeTest, MosaicOnAnEmptyBufferDoesNothing) {
     composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 20, 18);
     composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 0, 0);
     EXPECT_EQ(picBuf.image.Width(), 0);
-    EXPECT_EQ(picMosaic.image.At(0, 0), Bgra{});
+    EXPECT_EQ(picBuf.resizes, 0) << "no picture is made for it";
 }
 
 }  // namespace

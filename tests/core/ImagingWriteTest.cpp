@@ -46,7 +46,7 @@ protected:
     CaptureSettings settings;
 
     // The plan the tick makes of the settings; the size is not the writer's concern.
-    ShotPlan Plan() const { return MakeShotPlan(settings, OutputSize{}); }
+    ShotPlan Plan() const { return MakeShotPlan(settings, ReadSettingNumbers(settings), OutputSize{}); }
     bool Write(const std::string& fileName) { return writer.WriteImageFile(&picBuf, fileName, Plan()); }
     const std::string name = "C:\\shots\\TimeUp 07年03月23日 14時39分";
 };

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/Utf8.h"
+#include "capture/SettingsCheck.h"
 #include "texts/IdleRemarks.h"
 #include "texts/Messages.h"
 

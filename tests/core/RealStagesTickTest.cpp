@@ -30,7 +30,6 @@ struct ComposeCall {
     int clientWidth;
     int clientHeight;
     OutputSize size;
-    std::string fileName;
 };
 
 // The real trigger search; composition and writing recorded instead of done.
@@ -42,7 +41,7 @@ public:
         return m_triggers.FindTrigger(game, settings);
     }
     ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
-        composed.push_back({game.clientRect.Width(), game.clientRect.Height(), plan.size, game.fileName});
+        composed.push_back({game.clientRect.Width(), game.clientRect.Height(), plan.size});
         return ComposedFrame{&m_frame, false};
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan&) override {
@@ -86,7 +85,7 @@ protected:
 
     FakeDesktop desktop;
     FakeClock clock;
-    FakeNavi navi;
+    FakeNavi navi{clock};
     FakeSettings settings;
     FakeFileSystem files;
     FakeImageLibrary library{files};

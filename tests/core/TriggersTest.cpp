@@ -301,7 +301,7 @@ TEST_P(HotkeySequence, FiresOncePerPress) {
     std::vector<bool> fires;
     for (const std::uint16_t state : c.states) {
         keyboard.state['Q'] = state;
-        fires.push_back(detector.IsHotKeyPressed(s));
+        fires.push_back(detector.PollHotKey(s));
     }
     EXPECT_EQ(fires, c.fires);
     EXPECT_EQ(keyboard.queries, std::vector<int>(c.states.size(), 'Q'));
@@ -324,17 +324,17 @@ TEST(HotkeyCheckBox, UncheckedQueriesNothingAndKeepsTheKeyState) {
     CaptureSettings s;
     s.chkKey = 1;
     keyboard.state['C'] = kDown;
-    ASSERT_TRUE(detector.IsHotKeyPressed(s));
+    ASSERT_TRUE(detector.PollHotKey(s));
 
     // Unchecked (or greyed) while held: no query, the state stays "down".
     for (const CheckState off : {CheckState{0}, CheckState{2}}) {
         s.chkKey = off;
-        EXPECT_FALSE(detector.IsHotKeyPressed(s));
+        EXPECT_FALSE(detector.PollHotKey(s));
         EXPECT_TRUE(detector.KeyWasDown());
     }
     // The key went up unseen; checked again with the key held: it was never seen up, no trigger.
     s.chkKey = 1;
-    EXPECT_FALSE(detector.IsHotKeyPressed(s));
+    EXPECT_FALSE(detector.PollHotKey(s));
     EXPECT_EQ(keyboard.queries.size(), 2u);
 }
 
@@ -343,10 +343,10 @@ TEST(HotkeyCheckBox, CheckingWhileHeldFiresWhenTheKeyWasNotSeenDown) {
     TriggerDetector detector{keyboard};
     CaptureSettings s;
     keyboard.state['C'] = kDown;
-    EXPECT_FALSE(detector.IsHotKeyPressed(s));
+    EXPECT_FALSE(detector.PollHotKey(s));
     EXPECT_TRUE(keyboard.queries.empty());
     s.chkKey = 1;
-    EXPECT_TRUE(detector.IsHotKeyPressed(s));
+    EXPECT_TRUE(detector.PollHotKey(s));
 }
 
 struct KeyNameCase {
@@ -366,7 +366,7 @@ TEST_P(HotkeyName, FirstCharacterIsTheVirtualKey) {
     s.chkKey = 1;
     s.cmbKey = c.cmbKey;
     for (int vk = 0; vk < 256; ++vk) keyboard.state[vk] = kDown;
-    const bool fired = detector.IsHotKeyPressed(s);
+    const bool fired = detector.PollHotKey(s);
     if (c.virtualKey) {
         EXPECT_TRUE(fired);
         EXPECT_EQ(keyboard.queries, std::vector<int>{*c.virtualKey});

@@ -218,7 +218,7 @@ std::string ReadFileBytes(const fs::path& file) {
 
 namespace {
 
-// An off-screen surface backed by an Image, standing in for picBuf and picMosaic.
+// An off-screen surface backed by an Image, standing in for picBuf.
 class ImageSurface : public ISurface {
 public:
     ImageSurface(int width, int height) : m_image(width, height) {}
@@ -254,12 +254,13 @@ private:
 
 Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, int width, int height,
                    const CaptureSettings& settings) {
-    ImageSurface picBuf(width, height), picMosaic(kFineGrid.width, kFineGrid.height);
-    FrameComposer composer(picBuf, picMosaic);
+    ImageSurface picBuf(width, height);
+    FrameComposer composer(picBuf);
     GameWindow game;
     game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
     game.hDC = std::make_unique<SceneDc>(clientWidth, clientHeight, scene);
-    const ShotPlan plan = MakeShotPlan(settings, OutputSize{static_cast<float>(width), static_cast<float>(height)});
+    const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings),
+                                       OutputSize{static_cast<float>(width), static_cast<float>(height)});
     return composer.ComposeFrame(game, plan).picture != nullptr ? picBuf.Picture() : Image();
 }
 

@@ -31,7 +31,7 @@ bool ToolSession::StartGame(int width, int height, gamesim::GameScene scene, con
                              std::wstring(sceneName.begin(), sceneName.end()) + L" --pos 420,0";
     if (!moreArguments.empty()) arguments += L" " + moreArguments;
     m_gameProcess = Process(BinFolder() / "gamesim.exe", arguments, BinFolder());
-    m_game = FindProcessWindow(m_gameProcess.Id(), gamesim::kGameTitleW, 15s);
+    m_game = FindProcessWindow(m_gameProcess.Id(), gamesim::kGameTitleW.data(), 15s);
     return m_game != nullptr;
 }
 

@@ -1,25 +1,32 @@
-// The real main window: its controls, initial values, the size-mode rule, the navigator line and
-// the capture tick on its own window.
+// The real main window as the program starts it: its controls, initial values, the size-mode
+// rule, the navigator line and the capture tick on its own window.
 #include <windows.h>
 #include <imm.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Fakes.h"
+#include "GameSimProcess.h"
+#include "ImageDecoding.h"
 #include "LayoutChecks.h"
 #include "TestWindow.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "texts/Messages.h"
-#include "ui/FormMain.h"
+#include "ui/Program.h"
 
 namespace orb::ui {
 namespace {
 
 using orb::testing::ClientRectOf;
+using orb::testing::DecodedImage;
+using orb::testing::DecodeImageFile;
 using orb::testing::ExpectPlacedByTheTable;
 using orb::testing::PumpMessages;
 using orb::testing::TestWindow;
@@ -43,15 +50,16 @@ protected:
     void SetUp() override {
         // Hidden: under Wine without a window manager, closing a shown captioned window waits for
         // the manager for two seconds.
-        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, services.ForForm());
-        ASSERT_NE(form, nullptr);
+        program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, services.ForProgram());
+        ASSERT_NE(program, nullptr);
+        form = &program->Form();
         hwnd = form->Hwnd();
         // Ticks run only when a test asks: Timer1 must have been running, and stops here.
         timerWasRunning = ::KillTimer(hwnd, FormMain::kTimer1) != 0;
         PumpMessages();
     }
     void TearDown() override {
-        form.reset();
+        program.reset();
         PumpMessages();
     }
 
@@ -81,7 +89,7 @@ protected:
         return font;
     }
     void ExpectNavi(const std::string& text, COLORREF color, bool bold) const {
-        EXPECT_EQ(form->Text(), text);
+        EXPECT_EQ(program->Navi().Text(), text);
         EXPECT_EQ(WindowText(Item(kIdTxtNavi)), text);
         EXPECT_EQ(ColorsFor(kIdTxtNavi).text, color);
         const LONG weight = FontOf(kIdTxtNavi).lfWeight;
@@ -93,7 +101,8 @@ protected:
     }
 
     Win32Services services;  // outlives the window
-    std::unique_ptr<FormMain> form;
+    std::unique_ptr<Program> program;
+    FormMain* form = nullptr;  // the program's window
     HWND hwnd = nullptr;
     bool timerWasRunning = false;
 };
@@ -251,7 +260,7 @@ TEST_F(FormMainTest, StartsWithTheInitialNavigatorLineInTheWindowTextColourAndRe
     ExpectNavi(msg::kInitial, ::GetSysColor(COLOR_WINDOWTEXT), false);
 }
 
-TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) { EXPECT_EQ(form->ReadSettings(), CaptureSettings{}); }
+TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) { EXPECT_EQ(program->Settings().ReadSettings(), CaptureSettings{}); }
 
 struct SettingsEdit {
     const char* what;
@@ -313,9 +322,9 @@ TEST_P(FormMainSettingsTest, ReadSettingsReadsTheControlsAfresh) {
     const SettingsEdit& edit = GetParam();
     CaptureSettings expected;
     edit.expect(expected);
-    EXPECT_EQ(form->ReadSettings(), CaptureSettings{});
+    EXPECT_EQ(program->Settings().ReadSettings(), CaptureSettings{});
     edit.edit(hwnd);
-    EXPECT_EQ(form->ReadSettings(), expected) << edit.what;
+    EXPECT_EQ(program->Settings().ReadSettings(), expected) << edit.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, FormMainSettingsTest, ::testing::ValuesIn(kSettingsEdits));
@@ -333,7 +342,7 @@ protected:
         EXPECT_EQ(Enabled(kIdTxtRate), c.rate);
         for (int i = 0; i < kSizeModeCount; ++i)
             EXPECT_EQ(Check(OptSizeId(i)), i == c.index ? BST_CHECKED : BST_UNCHECKED) << i;
-        EXPECT_EQ(form->ReadSettings().optSize, c.index);
+        EXPECT_EQ(program->Settings().ReadSettings().optSize, c.index);
         // A disabled box keeps its text.
         EXPECT_EQ(WindowText(Item(kIdTxtWidth)), "500");
         EXPECT_EQ(WindowText(Item(kIdTxtHeight)), "375");
@@ -351,41 +360,68 @@ TEST_P(FormMainSizeModeTest, AClickOnAnOptionButtonAppliesTheRule) {
     ExpectMode(c);
 }
 
-TEST_P(FormMainSizeModeTest, SelectSizeModeSelectsAndAppliesTheRule) {
-    const SizeModeCase c = GetParam();
-    form->SelectSizeMode((c.index + 1) % kSizeModeCount);
-    form->SelectSizeMode(c.index);
-    ExpectMode(c);
-}
-
 INSTANTIATE_TEST_SUITE_P(Modes, FormMainSizeModeTest,
                          ::testing::Values(SizeModeCase{0, true, false, false}, SizeModeCase{1, false, true, false},
                                            SizeModeCase{2, true, true, false}, SizeModeCase{3, false, false, true}));
 
-TEST_F(FormMainTest, SelectSizeModeIgnoresAnIndexOutsideTheGroup) {
-    form->SelectSizeMode(3);
-    form->SelectSizeMode(4);
-    form->SelectSizeMode(-1);
-    EXPECT_EQ(form->ReadSettings().optSize, 3);
+TEST_F(FormMainTest, TheSizeModeRuleIgnoresAnIndexOutsideTheGroup) {
+    ::SendMessageW(Item(OptSizeId(3)), BM_CLICK, 0, 0);
+    form->ApplySizeMode(4);
+    form->ApplySizeMode(-1);
+    EXPECT_EQ(program->Settings().ReadSettings().optSize, 3);
     EXPECT_TRUE(Enabled(kIdTxtRate));
     EXPECT_FALSE(Enabled(kIdTxtWidth));
 }
 
 TEST_F(FormMainTest, TheNavigatorLineIsRedAndBoldForErrorsAndBlackAndRegularOtherwise) {
-    form->Set(msg::kNoGame, true);
+    program->Navi().Show(msg::kNoGame, true);
     ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
-    form->Set(msg::kShotOk, false);
+    program->Navi().Show(msg::kShotOk, false);
     ExpectNavi(msg::kShotOk, RGB(0, 0, 0), false);
-    form->Set(msg::kShotFailed, true);
+    program->Navi().Show(msg::kShotFailed, true);
     ExpectNavi(msg::kShotFailed, RGB(255, 0, 0), true);
     // Both fonts are the same face and size: only the weight tells an error.
     const LOGFONTW bold = FontOf(kIdTxtNavi);
-    form->Set("", false);
+    program->Navi().Show("", false);
     ExpectNavi("", RGB(0, 0, 0), false);
     const LOGFONTW regular = FontOf(kIdTxtNavi);
     EXPECT_EQ(bold.lfHeight, regular.lfHeight);
     EXPECT_STREQ(bold.lfFaceName, regular.lfFaceName);
     EXPECT_EQ(regular.lfHeight, FormMain::FontHeightFor(form->Dpi()));
+}
+
+TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
+    Win32Services system;
+    fakes::FakeClock clock;
+    const std::unique_ptr<Program> program =
+        Program::Start(::GetModuleHandleW(nullptr), SW_HIDE,
+                       ProgramServices{system.desktop, system.keyboard, clock, system.files, system.imageLibrary,
+                                       win32::ProgramFolder()});
+    ASSERT_NE(program, nullptr);
+    ::KillTimer(program->Form().Hwnd(), FormMain::kTimer1);
+    NaviLine& navi = program->Navi();
+    const HWND txtNavi = program->Form().Control(kIdTxtNavi);
+    const HFONT regular = reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0));
+
+    clock.ms = 777;
+    navi.Show(msg::kInitial, true);
+    EXPECT_EQ(navi.LastChange(), 0u);
+    EXPECT_FALSE(navi.IsError());
+    EXPECT_EQ(navi.TextColor(), ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)), regular);
+
+    navi.Show("x", true);
+    EXPECT_EQ(navi.LastChange(), 777u);
+    EXPECT_TRUE(navi.IsError());
+    EXPECT_EQ(WindowText(txtNavi), "x");
+    EXPECT_EQ(navi.TextColor(), RGB(255, 0, 0));
+    EXPECT_NE(reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)), regular);
+
+    // The same text again, even as no error, keeps the time and the colour.
+    clock.ms = 900;
+    navi.Show("x", false);
+    EXPECT_EQ(navi.LastChange(), 777u);
+    EXPECT_TRUE(navi.IsError());
 }
 
 int LineHeightOf(const LOGFONTW& description) {
@@ -424,21 +460,21 @@ TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
     ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
-    EXPECT_EQ(form->Text(), msg::kNoGame);
+    EXPECT_EQ(program->Navi().Text(), msg::kNoGame);
 }
 
 TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
     ASSERT_TRUE(::SetForegroundWindow(hwnd));
     PumpMessages();
     ASSERT_EQ(::GetForegroundWindow(), hwnd);
-    EXPECT_FALSE(form->Tick().SettingsDirty());
-    EXPECT_EQ(form->RunTick(), TickOutcome::SettingsEditing);
+    EXPECT_FALSE(program->Tick().SettingsDirty());
+    EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
     ExpectNavi(msg::kEditingSettings, RGB(0, 0, 0), false);
-    EXPECT_TRUE(form->Tick().SettingsDirty());
+    EXPECT_TRUE(program->Tick().SettingsDirty());
     // Later ticks show nothing new.
-    form->Set("何か別のこと", true);
-    EXPECT_EQ(form->RunTick(), TickOutcome::SettingsEditing);
-    EXPECT_EQ(form->Text(), "何か別のこと");
+    program->Navi().Show("何か別のこと", true);
+    EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
+    EXPECT_EQ(program->Navi().Text(), "何か別のこと");
 }
 
 TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
@@ -447,37 +483,77 @@ TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
     ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
     PumpMessages();
     ASSERT_EQ(::GetForegroundWindow(), other.Hwnd());
-    EXPECT_EQ(form->RunTick(), TickOutcome::NoGame);
+    EXPECT_EQ(program->RunTick(), TickOutcome::NoGame);
     ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
-    EXPECT_FALSE(form->Tick().SettingsDirty());
+    EXPECT_FALSE(program->Tick().SettingsDirty());
 
     // Dirty settings stay dirty while the game is missing.
     ASSERT_TRUE(::SetForegroundWindow(hwnd));
-    EXPECT_EQ(form->RunTick(), TickOutcome::SettingsEditing);
+    EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
     ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
-    EXPECT_EQ(form->RunTick(), TickOutcome::NoGame);
-    EXPECT_TRUE(form->Tick().SettingsDirty());
+    EXPECT_EQ(program->RunTick(), TickOutcome::NoGame);
+    EXPECT_TRUE(program->Tick().SettingsDirty());
     ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
 }
 
-TEST_F(FormMainTest, ATickFindsAGameWindowAndMeasuresItWithTheWindowsSettings) {
-    // A game window with no end screen: the tick reads it and finds nothing to capture.
-    TestWindow game("MeteosOnline", 400, 300, 640, 480, [](HDC dc, const RECT& client) {
-        win32::UniqueGdiObject brush(::CreateSolidBrush(RGB(30, 60, 90)));
-        ::FillRect(dc, &client, static_cast<HBRUSH>(brush.Get()));
-    });
-    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
-    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
-    PumpMessages();
-    EXPECT_EQ(form->RunTick(), TickOutcome::Idle);
-    EXPECT_EQ(form->Tick().LastOutputSize(), (OutputSize{500, 375}));
-    EXPECT_EQ(form->Tick().LastSavePath(), win32::ProgramFolder() + "\\");
+// The shots of `reason` in `folder`, newest last by name.
+std::vector<std::filesystem::path> ShotsIn(const std::filesystem::path& folder, const std::wstring& reason) {
+    std::vector<std::filesystem::path> shots;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (name.rfind(reason + L" ", 0) == 0 && entry.path().extension() == L".jpg") shots.push_back(entry.path());
+    }
+    return shots;
+}
 
-    // The window's own settings are what the tick uses: a height of 240 in mode 1.
+TEST_F(FormMainTest, ATickShootsTheGameWithTheWindowsSettingsIntoTheProgramFolder) {
+    // The program folder is the save folder while txtDir is empty; shots of an earlier run go first.
+    const std::filesystem::path folder(Widen(win32::ProgramFolder()));
+    const auto removeShots = [&] {
+        for (const auto& shot : ShotsIn(folder, L"TimeUp")) std::filesystem::remove(shot);
+    };
+    removeShots();
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{removeShots};
+
+    orb::testing::GameSimProcess game(L"--size 640x480 --scene play --pos 400,300");
+    ASSERT_NE(game.Window(), nullptr) << "the simulator's window did not appear";
+    ASSERT_TRUE(::SetForegroundWindow(game.Window()));
+    PumpMessages();
+    // The game in play: the tick finds it and nothing to shoot.
+    EXPECT_EQ(program->RunTick(), TickOutcome::Idle);
+    EXPECT_TRUE(ShotsIn(folder, L"TimeUp").empty());
+
+    // An end screen: shot at the window's default size, 500 x 375.
+    ASSERT_TRUE(game.Show(gamesim::GameScene::TimeUp));
+    EXPECT_EQ(program->RunTick(), TickOutcome::Captured);
+    std::vector<std::filesystem::path> shots = ShotsIn(folder, L"TimeUp");
+    ASSERT_EQ(shots.size(), 1u);
+    DecodedImage picture = DecodeImageFile(shots[0]);
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(picture.width, 500u);
+    EXPECT_EQ(picture.height, 375u);
+    removeShots();
+
+    // The window's own settings are what the tick uses: a height of 240 in mode 1 gives 320 x 240.
     ::SetWindowTextW(Item(kIdTxtHeight), L"240");
-    form->SelectSizeMode(1);
-    EXPECT_EQ(form->RunTick(), TickOutcome::Idle);
-    EXPECT_EQ(form->Tick().LastOutputSize(), (OutputSize{320, 240}));
+    ::SendMessageW(Item(OptSizeId(1)), BM_CLICK, 0, 0);
+    // A click brings the window to the front, as the user's would; the player goes back to the game.
+    ASSERT_TRUE(::SetForegroundWindow(game.Window()));
+    PumpMessages();
+    ASSERT_TRUE(game.Show(gamesim::GameScene::Play));
+    EXPECT_EQ(program->RunTick(), TickOutcome::Idle);
+    ASSERT_TRUE(game.Show(gamesim::GameScene::TimeUp));
+    EXPECT_EQ(program->RunTick(), TickOutcome::Captured);
+    shots = ShotsIn(folder, L"TimeUp");
+    ASSERT_EQ(shots.size(), 1u);
+    picture = DecodeImageFile(shots[0]);
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(picture.width, 320u);
+    EXPECT_EQ(picture.height, 240u);
 }
 
 TEST_F(FormMainTest, FollowsAChangeOfDpi) {
@@ -500,7 +576,7 @@ TEST_F(FormMainTest, FollowsAChangeOfDpi) {
         EXPECT_EQ(actual.right - actual.left, at96.width * 2);
     }
     EXPECT_EQ(FontOf(kIdChkTimeUp).lfHeight, 2 * heightAt96);
-    form->Set(msg::kNoGame, true);
+    program->Navi().Show(msg::kNoGame, true);
     EXPECT_EQ(FontOf(kIdTxtNavi).lfHeight, 2 * heightAt96);
     EXPECT_GE(FontOf(kIdTxtNavi).lfWeight, FW_BOLD);
 }

@@ -26,7 +26,7 @@ public:
         win32::UniqueHandle thread(info.hThread);
         ::WaitForInputIdle(info.hProcess, 10000);
         for (int i = 0; i < 200 && m_window == nullptr; ++i) {
-            const HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW);
+            const HWND found = ::FindWindowW(gamesim::kGameSimClassName, gamesim::kGameTitleW.data());
             DWORD owner = 0;
             if (found != nullptr) ::GetWindowThreadProcessId(found, &owner);
             if (found != nullptr && owner == info.dwProcessId)

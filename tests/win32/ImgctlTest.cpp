@@ -26,7 +26,7 @@
 #include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/Handles.h"
-#include "platform/win32/ImgctlExports.h"
+#include "imgctl/ImgctlExports.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
@@ -599,7 +599,7 @@ TEST_F(ImgctlTest, TheSizeSearchWritesTheFileTheLoopOfWritesLeaves) {
             CaptureSettings settings;
             settings.optFile = 2;
             settings.txtFileSize = limitText;
-            const ShotPlan plan = MakeShotPlan(settings, OutputSize{});
+            const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings), OutputSize{});
             ImageWriter loop(loopLibrary, files);
             ImageWriter search(library, files);
             ASSERT_TRUE(loop.WriteImageFile(&surface, folder.FileUtf8(L"loop"), plan));
@@ -696,13 +696,12 @@ struct HotkeyShot {
     fakes::FakeDesktop desktop;
     fakes::FakeKeyboard keyboard;
     fakes::FakeClock clock;  // 2007-03-23 14:39
-    fakes::FakeNavi navi;
+    fakes::FakeNavi navi{clock};
     fakes::FakeSettings settings;
     Win32FileSystem files;
     DibSurface picBuf{640, 480};
-    DibSurface picMosaic{20, 18};
     ImgctlLibrary library;
-    CaptureStages stages{StageServices{keyboard, picBuf, picMosaic, library, files}};
+    CaptureStages stages{StageServices{keyboard, picBuf, library, files}};
     CaptureTick tick{TickServices{fakes::kMainWindow, desktop, clock, navi, settings, files, library, ProgramFolder()}, stages};
 };
 

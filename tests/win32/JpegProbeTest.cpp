@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/imgctl/ImgctlInternal.h"
+#include "imgctl/ImgctlInternal.h"
 
 namespace orb::imgctl {
 namespace {

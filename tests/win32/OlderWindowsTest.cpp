@@ -16,7 +16,7 @@
 #include "TestWindow.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WinDynCalls.h"
-#include "ui/FormMain.h"
+#include "ui/Program.h"
 
 namespace orb::ui {
 namespace {
@@ -47,20 +47,22 @@ protected:
         ASSERT_EQ(none.setThreadDpiAwarenessContext, nullptr);
         ASSERT_EQ(none.getAwarenessFromDpiAwarenessContext, nullptr);
         ASSERT_EQ(none.setProcessDpiAwarenessContext, nullptr);
-        FormServices forForm = services.ForForm();
-        forForm.dynCalls = &win32::DynCalls::Missing();
-        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, forForm);
-        ASSERT_NE(form, nullptr);
+        ProgramServices forProgram = services.ForProgram();
+        forProgram.dynCalls = &win32::DynCalls::Missing();
+        program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, forProgram);
+        ASSERT_NE(program, nullptr);
+        form = &program->Form();
         ::KillTimer(form->Hwnd(), FormMain::kTimer1);
         PumpMessages();
     }
     void TearDown() override {
-        form.reset();
+        program.reset();
         PumpMessages();
     }
 
     Win32Services services;
-    std::unique_ptr<FormMain> form;
+    std::unique_ptr<Program> program;
+    FormMain* form = nullptr;  // the program's window
 };
 
 TEST(DynCallsTest, TheSystemsLookupFindsTheNewerFunctionsWineHas) {

@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ScratchFolder.h"
 #include "TestWindow.h"
+#include "platform/win32/BaseWindow.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
@@ -472,6 +474,109 @@ TEST_F(FileSystemTest, CurrentDirectoryFollowsTheProcess) {
     EXPECT_TRUE(relativeFound);
     EXPECT_FALSE(files.GetAttributes("here.txt"));
     EXPECT_EQ(CurrentDirectoryWide(), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// BaseWindow: a failure in a window's handler ends that message and leaves a debugger's line
+
+// The lines OutputDebugString gives while this lives. The system raises each as an exception
+// (the wide form, and the ANSI one if that is not taken) that a vectored handler sees first,
+// with or without a debugger: the same lines a debugger or DebugView would show.
+class DebugOutputRecorder {
+public:
+    DebugOutputRecorder() {
+        s_lines = &m_lines;
+        m_handler = ::AddVectoredExceptionHandler(1, &Record);
+    }
+    ~DebugOutputRecorder() {
+        ::RemoveVectoredExceptionHandler(m_handler);
+        s_lines = nullptr;
+    }
+    DebugOutputRecorder(const DebugOutputRecorder&) = delete;
+    DebugOutputRecorder& operator=(const DebugOutputRecorder&) = delete;
+
+    bool Saw(const std::wstring& line) const {
+        for (const std::wstring& seen : m_lines)
+            if (seen == line) return true;
+        return false;
+    }
+    const std::vector<std::wstring>& Lines() const { return m_lines; }
+
+private:
+    static LONG CALLBACK Record(EXCEPTION_POINTERS* info) {
+        const EXCEPTION_RECORD& record = *info->ExceptionRecord;
+        if (s_lines == nullptr || record.NumberParameters < 2 || record.ExceptionInformation[1] == 0)
+            return EXCEPTION_CONTINUE_SEARCH;
+        if (record.ExceptionCode == DBG_PRINTEXCEPTION_WIDE_C) {
+            s_lines->emplace_back(reinterpret_cast<const wchar_t*>(record.ExceptionInformation[1]));
+        } else if (record.ExceptionCode == DBG_PRINTEXCEPTION_C) {
+            const std::string ansi = reinterpret_cast<const char*>(record.ExceptionInformation[1]);
+            s_lines->emplace_back(ansi.begin(), ansi.end());  // the tests' lines are ASCII
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    static inline std::vector<std::wstring>* s_lines = nullptr;
+    std::vector<std::wstring> m_lines;
+    void* m_handler = nullptr;
+};
+
+// A window whose handler fails on kFail (with a std::exception) and, when asked, on WM_CREATE
+// (with something else).
+class FailingWindow : public BaseWindow<FailingWindow> {
+    friend class BaseWindow<FailingWindow>;
+
+public:
+    static constexpr UINT kFail = WM_APP + 1;
+
+    explicit FailingWindow(bool failCreate) : m_failCreate(failCreate) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &FailingWindow::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = kClassName;
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof(existing);
+        if (!::GetClassInfoExW(wc.hInstance, kClassName, &existing)) ::RegisterClassExW(&wc);
+        m_created = ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                      this) != nullptr;
+    }
+    ~FailingWindow() {
+        if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
+    }
+    bool Created() const { return m_created; }
+
+private:
+    static constexpr wchar_t kClassName[] = L"OrbTestFailingWindow";
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == kFail) throw std::runtime_error("planted failure");
+        if (message == WM_CREATE && m_failCreate) throw 42;
+        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+    }
+
+    bool m_failCreate;
+    bool m_created = false;
+};
+
+TEST(BaseWindowTest, AFailedMessageAnswersZeroAndTellsTheDebuggerWhatWasCaught) {
+    FailingWindow window(false);
+    ASSERT_TRUE(window.Created());
+    DebugOutputRecorder debugger;
+    EXPECT_EQ(::SendMessageW(window.Hwnd(), FailingWindow::kFail, 0, 0), 0);
+    EXPECT_TRUE(debugger.Saw(L"window message 0x8001 failed: planted failure\n"))
+        << debugger.Lines().size() << " lines seen";
+    // The window lives on and answers the next message.
+    EXPECT_NE(::IsWindow(window.Hwnd()), FALSE);
+}
+
+TEST(BaseWindowTest, AFailedCreationMakesNoWindowAndTellsTheDebugger) {
+    DebugOutputRecorder debugger;
+    FailingWindow window(true);
+    EXPECT_FALSE(window.Created());
+    EXPECT_EQ(window.Hwnd(), nullptr);
+    EXPECT_TRUE(debugger.Saw(L"window message 0x0001 failed: an exception that is no std::exception\n"))
+        << debugger.Lines().size() << " lines seen";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include "settings/ProfileList.h"
 #include "texts/Messages.h"
 #include "ui/FormLayout.h"
-#include "ui/FormMain.h"
+#include "ui/Program.h"
 #include "ui/ProfileCommands.h"
 
 namespace orb::ui {
@@ -219,42 +219,42 @@ public:
 
     ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
                 std::function<bool()> confirmOverwrite = {}) {
-        m_form =
-            FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE,
-                             FormServices{m_system.desktop, m_system.keyboard, m_system.clock, files,
-                                          m_system.imageLibrary, programFolder, std::move(confirmOverwrite), codePage});
+        m_program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE,
+                                   ProgramServices{m_system.desktop, m_system.keyboard, m_system.clock, files,
+                                                   m_system.imageLibrary, programFolder, std::move(confirmOverwrite),
+                                                   codePage});
         // Timer1 stopped: ticks would write on the navigator line.
-        if (m_form) ::KillTimer(m_form->Hwnd(), FormMain::kTimer1);
+        if (m_program) ::KillTimer(m_program->Form().Hwnd(), FormMain::kTimer1);
         PumpMessages();
     }
     ~ProfileForm() {
-        m_form.reset();
+        m_program.reset();
         PumpMessages();
     }
     ProfileForm(const ProfileForm&) = delete;
     ProfileForm& operator=(const ProfileForm&) = delete;
 
-    HWND Hwnd() const { return m_form ? m_form->Hwnd() : nullptr; }
-    ProfileCommands& Commands() { return m_form->Profiles(); }
+    HWND Hwnd() const { return m_program ? m_program->Form().Hwnd() : nullptr; }
+    ProfileCommands& Commands() { return m_program->Profiles(); }
     void SetName(const std::string& name) const { SetText(kIdCmbSetting, name); }
 
     // Sets every control from `s` as a loaded profile does.
     void Show(const CaptureSettings& s) { Commands().ApplySettings(s); }
-    CaptureSettings ReadSettings() const { return m_form->ReadSettings(); }
+    CaptureSettings ReadSettings() const { return m_program->Settings().ReadSettings(); }
 
     // What the navigator line says since the window opened: nothing while it still shows its
     // initial text; else its text, and whether it is red.
     std::vector<Shown> ShownMessages() const {
-        const std::string text = m_form->Text();
+        const std::string text = m_program->Navi().Text();
         if (text == msg::kInitial) return {};
         return {Shown{text, NaviColor() == RGB(255, 0, 0)}};
     }
 
 private:
-    const FormMain* Form() const override { return m_form.get(); }
+    const FormMain* Form() const override { return m_program ? &m_program->Form() : nullptr; }
 
     Win32Services m_system;  // the desktop, keyboard, clock and library; files come from the test
-    std::unique_ptr<FormMain> m_form;
+    std::unique_ptr<Program> m_program;
 };
 
 // Every field, one per line, for comparisons that show what differs.
@@ -633,7 +633,7 @@ protected:
         ASSERT_TRUE(::SetCurrentDirectoryW(programFolder.c_str()));
     }
     void TearDown() override {
-        form.reset();
+        program.reset();
         PumpMessages();
         for (const std::wstring& file : m_madeFiles) ::DeleteFileW(file.c_str());
         if (!m_previousDirectory.empty()) ::SetCurrentDirectoryW(m_previousDirectory.c_str());
@@ -641,8 +641,9 @@ protected:
 
     // Opens the main window. Timer1 is stopped: ticks would write on the navigator line.
     void OpenWindow() {
-        form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, services.ForForm());
-        ASSERT_NE(form, nullptr);
+        program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, services.ForProgram());
+        ASSERT_NE(program, nullptr);
+        form = &program->Form();
         ::KillTimer(form->Hwnd(), FormMain::kTimer1);
         PumpMessages();
     }
@@ -693,11 +694,12 @@ protected:
 
     std::wstring programFolder;
     Win32Services services;  // outlives the window
-    std::unique_ptr<FormMain> form;
+    std::unique_ptr<Program> program;
+    FormMain* form = nullptr;  // the program's window
     win32::AnsiCodePage systemCodePage;  // what the window writes profiles in
 
 private:
-    const FormMain* Form() const override { return form.get(); }
+    const FormMain* Form() const override { return form; }
 
     std::wstring m_previousDirectory;
     std::vector<std::wstring> m_madeFiles;
@@ -708,8 +710,8 @@ TEST_F(ProfileFormMain, ATypedNameIsWidenedAsItIsTyped) {
     Type(L"profile1");
     EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１");
     EXPECT_EQ(NameSelection(), (std::pair<DWORD, DWORD>{8, 8}));
-    EXPECT_FALSE(form->Profiles().ChangingSetting());
-    EXPECT_EQ(form->ReadSettings(), CaptureSettings{}) << "the profile name is no setting";
+    EXPECT_FALSE(program->Profiles().ChangingSetting());
+    EXPECT_EQ(program->Settings().ReadSettings(), CaptureSettings{}) << "the profile name is no setting";
 }
 
 TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheName) {
@@ -718,7 +720,7 @@ TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheNam
     const std::vector<std::string> before = ListedNames();
     ASSERT_THAT(before, ::testing::Not(::testing::Contains("ｐｒｏｆｉｌｅ１")));
     const CaptureSettings changed = ChangeSettings();
-    ASSERT_EQ(form->ReadSettings(), changed);
+    ASSERT_EQ(program->Settings().ReadSettings(), changed);
     Type(L"profile1");
     Click(kIdCmdSave);
 
@@ -726,8 +728,8 @@ TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheNam
     EXPECT_EQ(ListedNames().size(), before.size() + 1);
     EXPECT_THAT(ListedNames(), ::testing::Contains("ｐｒｏｆｉｌｅ１"));
     EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１") << "the name box keeps its text";
-    EXPECT_EQ(form->Text(), msg::kInitial) << "a save says nothing";
-    EXPECT_EQ(form->ReadSettings(), changed) << "a save changes no control";
+    EXPECT_EQ(program->Navi().Text(), msg::kInitial) << "a save says nothing";
+    EXPECT_EQ(program->Settings().ReadSettings(), changed) << "a save changes no control";
 }
 
 TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
@@ -748,15 +750,15 @@ TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
     Click(ChkMosaicId(0));
     Click(ChkMosaicId(3));
     SetText(kIdTxtDir, "");
-    ASSERT_NE(form->ReadSettings(), saved);
+    ASSERT_NE(program->Settings().ReadSettings(), saved);
     ASSERT_TRUE(Enabled(kIdTxtHeight));
 
     Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(form->ReadSettings()), Describe(saved));
+    EXPECT_EQ(Describe(program->Settings().ReadSettings()), Describe(saved));
     EXPECT_FALSE(Enabled(kIdTxtWidth));
     EXPECT_FALSE(Enabled(kIdTxtHeight));
     EXPECT_TRUE(Enabled(kIdTxtRate));
-    EXPECT_EQ(form->Text(), msg::kInitial) << "a load says nothing";
+    EXPECT_EQ(program->Navi().Text(), msg::kInitial) << "a load says nothing";
 }
 
 TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkReplacesIt) {
@@ -784,7 +786,7 @@ TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkRepla
             EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(CaptureSettings{}, systemCodePage)));
         }
     }
-    EXPECT_EQ(form->Text(), msg::kInitial);
+    EXPECT_EQ(program->Navi().Text(), msg::kInitial);
 }
 
 struct LoadedMode {
@@ -802,7 +804,7 @@ TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxe
     ASSERT_TRUE(WriteBytes(ProfileFile(L"ｍｏｄｅ"), EncodeProfile(s, systemCodePage)));
     OpenWindow();
     // Start from the mode the loaded one is not, so every box has to change where the rule says so.
-    form->SelectSizeMode(mode.optSize == 3 ? 0 : 3);
+    Click(OptSizeId(mode.optSize == 3 ? 0 : 3));
     Type(L"mode");
     Click(kIdCmdLoad);
     for (int i = 0; i < kSizeModeCount; ++i) {
@@ -813,7 +815,7 @@ TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxe
     EXPECT_EQ(Enabled(kIdTxtWidth), mode.width);
     EXPECT_EQ(Enabled(kIdTxtHeight), mode.height);
     EXPECT_EQ(Enabled(kIdTxtRate), mode.rate);
-    EXPECT_EQ(form->ReadSettings(), s);
+    EXPECT_EQ(program->Settings().ReadSettings(), s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProfileFormMainSizeMode,
@@ -833,14 +835,14 @@ TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
 
     for (const wchar_t* typed : {L"cut", L"bad"}) {
         SCOPED_TRACE(Narrow(typed));
-        form->Set(msg::kInitial, false);
+        program->Navi().Show(msg::kInitial, false);
         ::SetWindowTextW(Control(kIdCmbSetting), L"");
         Type(typed);
         Click(kIdCmdLoad);
-        EXPECT_EQ(Describe(form->ReadSettings()), Describe(changed));
+        EXPECT_EQ(Describe(program->Settings().ReadSettings()), Describe(changed));
         EXPECT_FALSE(Enabled(kIdTxtWidth));
         EXPECT_TRUE(Enabled(kIdTxtRate));
-        EXPECT_EQ(form->Text(), msg::kProfileBroken);
+        EXPECT_EQ(program->Navi().Text(), msg::kProfileBroken);
         EXPECT_EQ(NaviColor(), RGB(255, 0, 0));
         EXPECT_GE(NaviWeight(), FW_BOLD);
     }
@@ -852,8 +854,8 @@ TEST_F(ProfileFormMain, AMissingProfileIsSilent) {
     const CaptureSettings changed = ChangeSettings();
     Type(L"none");
     Click(kIdCmdLoad);
-    EXPECT_EQ(form->ReadSettings(), changed);
-    EXPECT_EQ(form->Text(), msg::kInitial);
+    EXPECT_EQ(program->Settings().ReadSettings(), changed);
+    EXPECT_EQ(program->Navi().Text(), msg::kInitial);
 }
 
 }  // namespace

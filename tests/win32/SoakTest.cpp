@@ -27,7 +27,7 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/WinDynCalls.h"
-#include "ui/FormMain.h"
+#include "ui/Program.h"
 
 namespace orb::ui {
 namespace {
@@ -269,12 +269,13 @@ protected:
 
         m_game = std::make_unique<GameSimProcess>(L"--size 640x480 --scene play --pos 420,0");
         ASSERT_NE(m_game->Window(), nullptr) << "the simulator's window did not appear";
-        m_form = FormMain::Create(::GetModuleHandleW(nullptr), SW_HIDE, services.ForForm());
-        ASSERT_NE(m_form, nullptr);
+        m_program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, services.ForProgram());
+        ASSERT_NE(m_program, nullptr);
+        const FormMain& form = m_program->Form();
         // Ticks run only when this test asks.
-        ::KillTimer(m_form->Hwnd(), FormMain::kTimer1);
-        ::SetWindowTextW(m_form->Control(kIdTxtDir), m_shots.c_str());
-        ::SendMessageW(m_form->Control(kIdChkKey), BM_SETCHECK, BST_CHECKED, 0);
+        ::KillTimer(form.Hwnd(), FormMain::kTimer1);
+        ::SetWindowTextW(form.Control(kIdTxtDir), m_shots.c_str());
+        ::SendMessageW(form.Control(kIdChkKey), BM_SETCHECK, BST_CHECKED, 0);
         PumpMessages();
         // The player is in the game.
         ::SetForegroundWindow(m_game->Window());
@@ -282,7 +283,7 @@ protected:
         ASSERT_EQ(::GetForegroundWindow(), m_game->Window());
     }
     void TearDown() override {
-        m_form.reset();
+        m_program.reset();
         PumpMessages();
         m_game.reset();
         if (::GetEnvironmentVariableW(L"ORB_KEEP_SOAK", nullptr, 0) == 0) {
@@ -300,7 +301,7 @@ protected:
                 TapKey(kHotKey);
                 ++tally.keyTaps;
             }
-            ++tally.outcomes[m_form->RunTick()];
+            ++tally.outcomes[m_program->RunTick()];
             PumpMessages();
             ++tally.ticks;
             if (endScreen) ++tally.endScreenTicks;
@@ -310,7 +311,7 @@ protected:
     fs::path m_shots;
     std::unique_ptr<GameSimProcess> m_game;
     Win32Services services;  // outlives the window
-    std::unique_ptr<FormMain> m_form;
+    std::unique_ptr<Program> m_program;
 };
 
 // The end screens in the order the game shows them, play between each.

@@ -133,7 +133,7 @@ public:
         // Without a placement the client area starts at the screen's left edge, just below the caption.
         const RECT outer = OuterRectForClient(m_options.width, m_options.height);
         const POINT origin = m_options.clientOrigin.value_or(POINT{0, -outer.top});
-        HWND hwnd = ::CreateWindowExW(kExStyle, kGameSimClassName, kGameTitleW, kStyle, origin.x + outer.left,
+        HWND hwnd = ::CreateWindowExW(kExStyle, kGameSimClassName, kGameTitleW.data(), kStyle, origin.x + outer.left,
                                       origin.y + outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                       nullptr, instance, this);
         if (!hwnd) return false;

@@ -42,12 +42,17 @@
 #include <string_view>
 
 #include "game/EndScreens.h"
+#include "game/GameWindow.h"
 
 namespace orb::gamesim {
 
-// The window title the tool looks for.
-inline constexpr char kGameTitle[] = "MeteosOnline";
-inline constexpr wchar_t kGameTitleW[] = L"MeteosOnline";
+// The window title the tool looks for, and the same in the wide form the window is made with.
+using orb::kGameTitle;
+inline constexpr auto kGameTitleW = [] {
+    std::array<wchar_t, sizeof(kGameTitle)> wide{};
+    for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<wchar_t>(kGameTitle[i]);  // ASCII
+    return wide;
+}();
 inline constexpr wchar_t kGameSimClassName[] = L"OrbelshutterGameSim";
 
 inline constexpr unsigned kAppMessageBase = 0x8000;  // WM_APP

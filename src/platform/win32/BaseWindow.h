@@ -2,10 +2,32 @@
 // The one window procedure every window class of ours uses: the object is handed over in
 // CreateWindowExW's last argument, stored at WM_NCCREATE, and every message goes to its
 // HandleMessage(message, wParam, lParam). No exception leaves through the system's code: a
-// failure ends that message only (window creation fails, other messages answer 0).
+// failure ends that message only (window creation fails, other messages answer 0), and leaves a
+// line in the debugger's output (OutputDebugStringW) naming the message and what was caught.
+// Players see nothing of it: it is for a developer with a debugger or DebugView.
 #include <windows.h>
 
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <string>
+
 namespace orb::win32 {
+
+// The debugger's line of a failure caught in a window procedure; `what` is UTF-8. (Converted
+// here rather than through Text.cpp: the game simulator uses this header without orb_win32.)
+inline std::wstring WindowProcFailureTrace(UINT message, const char* what) {
+    wchar_t head[48] = {};
+    std::swprintf(head, 48, L"window message 0x%04X failed: ", message);
+    std::wstring trace = head;
+    const int length = what != nullptr ? static_cast<int>(std::strlen(what)) : 0;
+    if (length > 0) {
+        std::wstring text(static_cast<std::size_t>(length), L'\0');
+        text.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, what, length, text.data(), length)));
+        trace += text;
+    }
+    return trace + L"\n";
+}
 
 template <typename Derived>
 class BaseWindow {
@@ -34,9 +56,10 @@ protected:
         LRESULT result = 0;
         try {
             result = self->HandleMessage(message, wParam, lParam);
+        } catch (const std::exception& e) {
+            result = Failed(message, e.what());
         } catch (...) {
-            if (message == WM_NCCREATE) result = FALSE;
-            if (message == WM_CREATE) result = -1;
+            result = Failed(message, "an exception that is no std::exception");
         }
         if (message == WM_NCDESTROY) {
             // The window is gone: the object no longer answers for it.
@@ -47,6 +70,19 @@ protected:
     }
 
     HWND m_hwnd = nullptr;
+
+private:
+    // The answer to a message whose handling failed, after leaving its trace.
+    static LRESULT Failed(UINT message, const char* what) noexcept {
+        try {
+            ::OutputDebugStringW(WindowProcFailureTrace(message, what).c_str());
+        } catch (...) {
+            // No memory for the trace: the answer below still stands.
+        }
+        if (message == WM_NCCREATE) return FALSE;
+        if (message == WM_CREATE) return -1;
+        return 0;
+    }
 };
 
 }  // namespace orb::win32

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/ImgctlExports.h"
+#include "imgctl/ImgctlExports.h"
 #include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"

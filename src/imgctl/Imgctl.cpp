@@ -1,5 +1,5 @@
 // imgctl.dll: the exported operations and the table of bitmaps behind the handles.
-#include "platform/win32/ImgctlExports.h"
+#include "imgctl/ImgctlExports.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,0 +1,31 @@
+#include "ui/NaviLine.h"
+
+#include <utility>
+
+#include "platform/win32/Text.h"
+
+namespace orb::ui {
+namespace {
+constexpr COLORREF kErrorColor = RGB(255, 0, 0);
+constexpr COLORREF kNormalColor = RGB(0, 0, 0);
+}  // namespace
+
+NaviLine::NaviLine(HWND control, std::string initialText, IClock& clock, const UiFonts& fonts)
+    : m_control(control), m_clock(clock), m_fonts(fonts), m_text(std::move(initialText)) {}
+
+void NaviLine::Show(const std::string& text, bool isError) {
+    if (text == m_text) return;
+    m_text = text;
+    m_isError = isError;
+    m_color = isError ? kErrorColor : kNormalColor;
+    m_lastChange = m_clock.TimeGetTime();
+    ::SendMessageW(m_control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    ::SetWindowTextW(m_control, win32::Widen(text).c_str());
+    ::InvalidateRect(m_control, nullptr, TRUE);
+}
+
+COLORREF NaviLine::TextColor() const { return m_color.value_or(::GetSysColor(COLOR_WINDOWTEXT)); }
+
+HFONT NaviLine::Font() const { return m_isError ? m_fonts.bold.Get() : m_fonts.regular.Get(); }
+
+}  // namespace orb::ui

@@ -1,0 +1,50 @@
+#pragma once
+// The navigator line txtNavi: the one line where the program tells the player what it is doing.
+// It holds what it shows (the text, whether it is an error) and when that last changed.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "capture/NaviLineInterface.h"
+#include "platform/Clock.h"
+#include "platform/win32/Handles.h"
+
+namespace orb::ui {
+
+// The window's two fonts, made for its DPI: regular, and bold for the navigator line's errors.
+struct UiFonts {
+    win32::UniqueFont regular;
+    win32::UniqueFont bold;
+};
+
+class NaviLine : public INaviLine {
+public:
+    // The line in `control`, which shows `initialText`. The window owns the control and `fonts`;
+    // both outlive the line.
+    NaviLine(HWND control, std::string initialText, IClock& clock, const UiFonts& fonts);
+
+    // An equal text changes nothing (not the colour, not the time). Another is shown at once,
+    // red and bold for an error, black and regular otherwise, and its time is taken.
+    void Show(const std::string& text, bool isError) override;
+    std::uint32_t LastChange() const override { return m_lastChange; }
+
+    const std::string& Text() const { return m_text; }
+    bool IsError() const { return m_isError; }
+    // What the text is drawn in: the system's window-text colour until the first message.
+    COLORREF TextColor() const;
+    // The font of the line as it stands (for the window's own change of fonts).
+    HFONT Font() const;
+
+private:
+    HWND m_control;
+    IClock& m_clock;
+    const UiFonts& m_fonts;
+    std::string m_text;
+    bool m_isError = false;
+    std::optional<COLORREF> m_color;  // nullopt: the system's window-text colour
+    std::uint32_t m_lastChange = 0;
+};
+
+}  // namespace orb::ui

@@ -1,0 +1,89 @@
+#pragma once
+// The program: the main window and what its timer and buttons run, wired together. wWinMain
+// starts one with the Win32 services; tests start theirs with services of their own.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "capture/CaptureStages.h"
+#include "capture/CaptureTick.h"
+#include "platform/TextEncoding.h"
+#include "platform/win32/DibSurface.h"
+#include "platform/win32/ImgctlLibrary.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/WinDynCalls.h"
+#include "ui/FormMain.h"
+#include "ui/ProfileCommands.h"
+#include "ui/SettingsControls.h"
+
+namespace orb::ui {
+
+// The system as the program works with it; they must outlive the program.
+struct ProgramServices {
+    IDesktop& desktop;
+    IKeyboard& keyboard;
+    IClock& clock;
+    IFileSystem& files;
+    IImageLibrary& imageLibrary;
+    // The executable's folder: the default save folder and the folder of the profile list.
+    std::string programFolder;
+    // The overwrite question of the save button; empty for the message box that asks
+    // msg::kOverwriteQuestion.
+    std::function<bool()> confirmOverwrite = {};
+    // The code page of profile files; null for the system's ANSI code page.
+    ICodePage* codePage = nullptr;
+    // The system functions newer than Windows 7 SP1 (the window's DPI); tests may report them missing.
+    const win32::DynCalls* dynCalls = &win32::DynCalls::System();
+};
+
+// The real services, owned together.
+struct Win32Services {
+    win32::Win32Desktop desktop;
+    win32::Win32Keyboard keyboard;
+    win32::Win32Clock clock;
+    win32::Win32FileSystem files;
+    win32::ImgctlLibrary imageLibrary;
+
+    ProgramServices ForProgram() {
+        return ProgramServices{desktop, keyboard, clock, files, imageLibrary, win32::ProgramFolder()};
+    }
+};
+
+class Program {
+public:
+    // picBuf's size until the first shot gives it the output size.
+    static constexpr int kPicBufWidth = 640, kPicBufHeight = 480;
+
+    // Makes the window and everything it runs, fills the profile list, and shows the window
+    // with `showCommand`. Null when the window cannot be created.
+    static std::unique_ptr<Program> Start(HINSTANCE instance, int showCommand, ProgramServices services);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    FormMain& Form() { return *m_form; }
+    NaviLine& Navi() { return m_form->Navi(); }
+    const ISettingsSource& Settings() const { return *m_settings; }
+    CaptureTick& Tick() { return *m_tick; }
+    ProfileCommands& Profiles() { return *m_profiles; }
+
+    // One capture tick, as Timer1 runs it.
+    TickOutcome RunTick() { return m_tick->Run(); }
+
+private:
+    explicit Program(ProgramServices services);
+
+    ProgramServices m_services;
+    // The drawing surface a shot is composed in; never shown.
+    win32::DibSurface picBuf{kPicBufWidth, kPicBufHeight};
+    CaptureStages m_stages;
+    std::unique_ptr<ControlSettings> m_settings;
+    std::unique_ptr<CaptureTick> m_tick;
+    std::unique_ptr<ProfileCommands> m_profiles;
+    std::unique_ptr<FormMain> m_form;  // declared last: the window goes first
+};
+
+}  // namespace orb::ui
