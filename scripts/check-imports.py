@@ -20,6 +20,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ALLOW_LIST = os.path.join(ROOT, "packaging", "allowed-imports.txt")
 OBJDUMP = "x86_64-w64-mingw32-objdump"
+# objdump speaks the locale's language (the package test runs under ja_JP): read it in English.
+C_LOCALE = dict(os.environ, LC_ALL="C", LANGUAGE="")
 # Windows versions in order; a binary may import what the first four have.
 VERSIONS = ["2000", "XP", "Vista", "7", "8", "8.1", "10", "10-1607", "10-1703", "11"]
 OLDEST_SUPPORTED = "7"
@@ -27,7 +29,7 @@ OLDEST_SUPPORTED = "7"
 
 def imports_of(path):
     """The (dll, function) pairs of a PE file's import table, DLL names in lower case."""
-    dump = subprocess.run([OBJDUMP, "-p", path], capture_output=True, text=True, check=True).stdout
+    dump = subprocess.run([OBJDUMP, "-p", path], env=C_LOCALE, capture_output=True, text=True, check=True).stdout
     pairs, dll = [], None
     for line in dump.splitlines():
         match = re.match(r"\s*DLL Name: (\S+)", line)

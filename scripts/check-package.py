@@ -30,6 +30,8 @@ import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OBJDUMP = "x86_64-w64-mingw32-objdump"
+# objdump speaks the locale's language (the package test runs under ja_JP): read it in English.
+C_LOCALE = dict(os.environ, LC_ALL="C", LANGUAGE="")
 FILES = ["LICENSE.txt", "Orbelshutter.exe", "README.txt", "THIRD-PARTY-NOTICES.txt", "imgctl.dll"]
 # What each zip holds: its binaries' PE format as objdump names it, and the manifest's processor.
 ARCHES = {"win64": {"format": "pei-x86-64", "processor": "amd64"},
@@ -71,10 +73,11 @@ def check_binary(name, data, epoch, folders, arch):
         path = os.path.join(scratch, name)
         with open(path, "wb") as f:
             f.write(data)
-        headers = subprocess.run([OBJDUMP, "-h", "-p", path], capture_output=True, text=True, check=True).stdout
-        code = subprocess.run([OBJDUMP, "-d", "-j", ".text", path], capture_output=True, text=True).stdout
-        symbols = subprocess.run([OBJDUMP, "-t", path], capture_output=True, text=True).stdout
-        debuglink = subprocess.run([OBJDUMP, "-s", "-j", ".gnu_debuglink", path],
+        headers = subprocess.run([OBJDUMP, "-h", "-p", path], env=C_LOCALE, capture_output=True, text=True,
+                                 check=True).stdout
+        code = subprocess.run([OBJDUMP, "-d", "-j", ".text", path], env=C_LOCALE, capture_output=True, text=True).stdout
+        symbols = subprocess.run([OBJDUMP, "-t", path], env=C_LOCALE, capture_output=True, text=True).stdout
+        debuglink = subprocess.run([OBJDUMP, "-s", "-j", ".gnu_debuglink", path], env=C_LOCALE,
                                    capture_output=True, text=True).stdout
     sections = re.findall(r"^\s*\d+\s+(\S+)\s+[0-9a-f]{8}\s", headers, re.M)
     if not sections or any(s.startswith(".debug") or s.startswith("/") for s in sections):
