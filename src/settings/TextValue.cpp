@@ -1,6 +1,7 @@
 #include "settings/TextValue.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -10,9 +11,25 @@ namespace {
 bool IsIgnored(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The usual box text, a few plain digits, read without building strings: the tick reads every
+// number box once a second. Up to 15 digits the whole number is exact in a double, as the
+// general reading would give it.
+constexpr std::size_t kMaxPlainDigits = 15;
+bool IsPlainDigits(std::string_view text) {
+    if (text.empty() || text.size() > kMaxPlainDigits) return false;
+    for (char c : text)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
 }  // namespace
 
 double TextValue(std::string_view text) {
+    if (IsPlainDigits(text)) {
+        std::uint64_t value = 0;
+        for (char c : text) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        return static_cast<double>(value);
+    }
     // First drop every ignored character, then take the longest prefix that forms a number.
     std::string compact;
     compact.reserve(text.size());

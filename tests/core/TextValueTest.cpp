@@ -30,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextValueTable,
                                            TextCase{"2e-1", 0.2}, TextCase{"1 e 2", 100}, TextCase{"--5", 0},
                                            TextCase{"-", 0}, TextCase{".", 0}, TextCase{"-.5x", -0.5},
                                            TextCase{"0x10", 0}, TextCase{"12,5", 12}, TextCase{"\r5", 0},
-                                           TextCase{"007", 7}, TextCase{"１００", 0}, TextCase{"1e-400", 0}));
+                                           TextCase{"007", 7}, TextCase{"１００", 0}, TextCase{"1e-400", 0},
+                                           // Plain digits up to 15, and one past, read alike.
+                                           TextCase{"0", 0}, TextCase{"999999999999999", 999999999999999.0},
+                                           TextCase{"1234567890123456", 1234567890123456.0},
+                                           TextCase{"12345678901234567890", 12345678901234567890.0}));
 
 TEST(TextValue, HugeExponentGivesInfinityNotACrash) {
     EXPECT_EQ(TextValue("1e400"), std::numeric_limits<double>::infinity());
