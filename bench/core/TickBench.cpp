@@ -1,13 +1,11 @@
 // The capture tick of an ordinary second of play: the game is found, no trigger fires. The tick
 // runs with the real stages (size, save path, triggers, idle chatter, composer and writer) over
 // fakes of the desktop, keyboard, clock, files and image library; the desktop shows the game
-// simulator's 640 x 480 play picture. Beside it, in the same run, its floor: the pixel reads
-// alone, the same GetPixel calls the triggers make on that picture.
+// simulator's 640 x 480 play picture. Beside it, in the same run, its floor: the one read of the
+// game a tick makes, a copy of the client area through the same fake DC.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "BenchSupport.h"
 #include "Fakes.h"
@@ -47,7 +45,6 @@ struct PlayTick {
     bool Run() {
         const bool idle = tick.Run() == TickOutcome::Idle;
         // The fakes' records must not grow over millions of ticks.
-        desktop.screen.readPositions.clear();
         keyQueries += static_cast<std::int64_t>(keyboard.queries.size());
         keyboard.queries.clear();
         return idle;
@@ -57,34 +54,30 @@ struct PlayTick {
 
 void BM_TickFindsTheGameAndNoTrigger(benchmark::State& state) {
     PlayTick world;
-    const int readsBefore = world.desktop.screen.pixelReads;
+    const int readsBefore = world.desktop.screen.reads;
     std::int64_t ticks = 0;
     for (auto _ : state) {
         if (!world.Run()) state.SkipWithError("the tick did not end idle");
         ++ticks;
     }
     if (ticks > 0) {
-        state.counters["pixelReads"] = static_cast<double>(world.desktop.screen.pixelReads - readsBefore) / ticks;
+        state.counters["gameReads"] = static_cast<double>(world.desktop.screen.reads - readsBefore) / ticks;
         state.counters["keyQueries"] = static_cast<double>(world.keyQueries) / ticks;
     }
     if (!world.library.writes.empty()) state.SkipWithError("an idle tick wrote a file");
 }
 BENCHMARK(BM_TickFindsTheGameAndNoTrigger)->ComputeStatistics("min", &bench::Fastest);
 
-// The floor: the same GetPixel calls on the same picture, through the same fake DC, and nothing else.
-void BM_TickPixelReadsAlone(benchmark::State& state) {
+// The floor: the tick's one read of the game, the copy of the client area through the same fake
+// DC, and nothing else.
+void BM_TickGameReadAlone(benchmark::State& state) {
     PlayTick world;
-    world.tick.Run();
-    const std::vector<std::pair<int, int>> positions = world.desktop.screen.readPositions;
-    if (positions.empty()) state.SkipWithError("the tick read no pixel");
     FakeDc dc(world.desktop.screen);
-    for (auto _ : state) {
-        for (const auto& [x, y] : positions) benchmark::DoNotOptimize(dc.GetPixel(x, y));
-        world.desktop.screen.readPositions.clear();
-    }
-    state.counters["pixelReads"] = static_cast<double>(positions.size());
+    const ClientRect client = world.desktop.client;
+    for (auto _ : state) benchmark::DoNotOptimize(dc.CopyClient(client.Width(), client.Height()).bits);
+    state.counters["gameReads"] = 1;
 }
-BENCHMARK(BM_TickPixelReadsAlone)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_TickGameReadAlone)->ComputeStatistics("min", &bench::Fastest);
 
 }  // namespace
 }  // namespace orb

@@ -62,26 +62,26 @@ public:
     WindowId Id() const { return ToWindowId(m_window.Hwnd()); }
     // True when the window reads back as the picture (it is shown and not covered).
     bool ReadsBack() {
-        Win32Desktop desktop;
-        const std::unique_ptr<IWindowDc> dc = desktop.GetDC(Id());
+        const WindowDcGuard dc(ToHwnd(Id()));
         if (!dc) return false;
         const ImageView picture = m_picture.surface.Pixels();
         for (int i = 0; i < 16; ++i) {
             const int x = (picture.width - 1) * i / 15, y = (picture.height - 1) * (15 - i) / 15;
             const Bgra p = picture.At(x, y);
-            if (dc->GetPixel(x, y) != static_cast<std::uint32_t>(RGB(p.r, p.g, p.b))) return false;
+            if (::GetPixel(dc.Get(), x, y) != RGB(p.r, p.g, p.b)) return false;
         }
         return true;
     }
 
-    // True when `image` is the picture, pixel for pixel, with the fourth byte 0.
-    bool Holds(const Image& image) {
+    // True when `copy` is the picture, pixel for pixel (the fourth byte of a copy is not defined).
+    bool Holds(const ImageView& copy) {
         const ImageView picture = m_picture.surface.Pixels();
-        if (image.Width() != picture.width || image.Height() != picture.height) return false;
+        if (copy.Empty() || copy.width != picture.width || copy.height != picture.height) return false;
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
                 const Bgra p = picture.At(x, y);
-                if (image.At(x, y) != MakeBgra(p.r, p.g, p.b)) return false;
+                const Bgra c = copy.At(x, y);
+                if (c.r != p.r || c.g != p.g || c.b != p.b) return false;
             }
         return true;
     }
@@ -162,20 +162,20 @@ BENCHMARK(BM_ComposeGdiHalftone)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", &bench::Fastest);
 
-// The copy of the client area alone, as ComposeFrame makes it once per shot: the window's DC
-// taken, CopyClient into the composer's source image, the DC released.
+// The copy of the client area alone, the one read of the game a tick makes: the window's DC
+// taken, CopyClient into the desktop's kept DIB section, the DC released.
 void BM_CopyClient(benchmark::State& state) {
     const Sizes s = kSizes[state.range(0)];
     PictureWindow window(s.clientWidth, s.clientHeight);
     if (!window.ReadsBack()) state.SkipWithError("the picture window does not read back");
     Win32Desktop desktop;
-    Image source;
     for (auto _ : state) {
         const std::unique_ptr<IWindowDc> dc = desktop.GetDC(window.Id());
-        if (!dc || !dc->CopyClient(s.clientWidth, s.clientHeight, source)) state.SkipWithError("the copy failed");
-        benchmark::DoNotOptimize(&source.At(0, 0));
+        if (!dc || dc->CopyClient(s.clientWidth, s.clientHeight).Empty()) state.SkipWithError("the copy failed");
     }
-    if (!window.Holds(source)) state.SkipWithError("the copy differs from the picture");
+    const std::unique_ptr<IWindowDc> dc = desktop.GetDC(window.Id());
+    if (!dc || !window.Holds(dc->CopyClient(s.clientWidth, s.clientHeight)))
+        state.SkipWithError("the copy differs from the picture");
     state.SetLabel(std::to_string(s.clientWidth) + "x" + std::to_string(s.clientHeight));
 }
 BENCHMARK(BM_CopyClient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
@@ -268,7 +268,8 @@ private:
 };
 
 // The default shot's picture in picBuf (640 x 480 -> 500 x 375, no mosaic), and the quality the
-// size search settles on for it with its number of writes.
+// size search settles on for it with its number of writes. The game is looked at once, as the tick
+// that finds an end screen does; the shot is made from that frame.
 struct DefaultShot {
     PictureWindow window{640, 480};
     Win32Desktop desktop;
@@ -287,14 +288,21 @@ struct DefaultShot {
         : name(MakeFileName(ShotFolder(), reason, LocalTime{2007, 3, 23, 14, 39, 0})) {}
     ~DefaultShot() { ::DeleteFileW(Widen(name + ".jpg").c_str()); }
 
-    bool Compose() {
-        GameWindow game;
+    // The tick's look at the game; false when the copy failed.
+    bool Look() {
+        game = GameWindow{};
         game.hWnd = window.Id();
         game.hDC = desktop.GetDC(game.hWnd);
         game.clientRect = ClientRect{0, 0, 640, 480};
+        return !game.Frame().Empty();
+    }
+    // The shot's picture, from the frame of the last look.
+    bool Compose() {
+        if (!game.hDC && !Look()) return false;
         frame = composer.ComposeFrame(game, plan).picture;
         return frame != nullptr;
     }
+    GameWindow game;
     // The quality the search reaches for this picture (one whole write, counted apart).
     int SettledQuality() {
         counting.writes = 0;
@@ -303,13 +311,14 @@ struct DefaultShot {
     }
 };
 
-// A whole shot at the default settings (640 x 480 -> 500 x 375, JPEG under 100 kB): the copy
-// from the window, the composition, and the size search: by imgctl.dll in memory, writing only
-// the chosen attempt (BM_WholeShot), or writing each attempt and measuring the file
-// (BM_WholeShotWritingEachAttempt, what the program does with a library without the search).
+// A whole shot at the default settings (640 x 480 -> 500 x 375, JPEG under 100 kB), from the frame
+// the tick found the end screen in (the copy is the tick's, measured with it): the composition,
+// and the size search: by imgctl.dll in memory, writing only the chosen attempt (BM_WholeShot), or
+// writing each attempt and measuring the file (BM_WholeShotWritingEachAttempt, what the program
+// does with a library without the search).
 void WholeShot(benchmark::State& state, bool searchInLibrary) {
     DefaultShot shot("TimeUp");
-    if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
+    if (!shot.window.ReadsBack() || !shot.Look()) state.SkipWithError("the picture window does not read back");
     shot.counting.searchInLibrary = searchInLibrary;
     shot.counting.writes = 0;
     int shots = 0;
@@ -367,20 +376,14 @@ void BM_ReplaceFileFreely(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceFileFreely)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
-// The floor of a shot: one copy of the client area (a BitBlt from the window's DC into a bitmap
-// kept between shots), one encode at the quality the search settles on, one file write. (The
-// encode and the write go through imgctl.dll, as in the shot.)
+// The floor of a shot: one encode at the quality the search settles on, one file write. (The
+// encode and the write go through imgctl.dll, as in the shot.) The copy of the client area is not
+// the shot's: it is the tick's one look at the game, which found the end screen.
 void BM_ShotFloor(benchmark::State& state) {
     DefaultShot shot("Floor");
     if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
     const int quality = shot.SettledQuality();
-    DibSurface client(640, 480);
     for (auto _ : state) {
-        {
-            WindowDcGuard dc(ToHwnd(shot.window.Id()));
-            ::BitBlt(client.Dc(), 0, 0, 640, 480, dc.Get(), 0, 0, SRCCOPY);
-            ::GdiFlush();
-        }
         const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
         if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality, 0) == 0) state.SkipWithError("the write failed");
         shot.imgctl.DeleteDIB(dib);

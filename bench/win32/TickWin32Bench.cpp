@@ -1,9 +1,9 @@
 // The capture tick of an ordinary second of play under Wine, with the real Win32 layer against
-// the game simulator (gamesim.exe, started from this program's folder, showing play): the game is
-// found, no trigger fires. Beside it, in the same run, three baselines: the pixel reads alone (the
-// same GetPixel calls the triggers make, on the game's DC taken once), the tick's floor (the Win32
-// calls of a tick's plain reading of the game, made raw one after another), and the floor with
-// the DPI awareness calls the tick adds.
+// the game simulator (gamesim.exe, started from this program's folder, showing play at 640 x 480
+// and at 1920 x 1440): the game is found, no trigger fires. Beside it, in the same run, three
+// baselines: the tick's one read of the game alone (the copy of the client area through the
+// game's DC taken once), the tick's floor (the Win32 calls of a tick's plain look at the game,
+// made raw one after another), and the floor with the DPI awareness calls the tick adds.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -32,7 +32,8 @@ namespace {
 // gamesim.exe from this program's folder, showing play at 640 x 480 where nothing covers it;
 // closed (or ended) when this goes out of scope.
 
-// A desktop that notes where the pixels are read, for the floor's list of reads.
+// A desktop that notes the game's title and each read of the game (the size copied), for the
+// floor's calls.
 class RecordingDesktop : public IDesktop {
 public:
     explicit RecordingDesktop(IDesktop& inner) : m_inner(inner) {}
@@ -47,7 +48,7 @@ public:
         if (!dc) return nullptr;
         return std::make_unique<RecordingDc>(std::move(dc), reads);
     }
-    std::vector<std::pair<int, int>> reads;
+    std::vector<std::pair<int, int>> reads;  // the width and height of each copy
     std::string title;
 
 private:
@@ -55,12 +56,9 @@ private:
     public:
         RecordingDc(std::unique_ptr<IWindowDc> inner, std::vector<std::pair<int, int>>& reads)
             : m_inner(std::move(inner)), m_reads(reads) {}
-        std::uint32_t GetPixel(int x, int y) override {
-            m_reads.emplace_back(x, y);
-            return m_inner->GetPixel(x, y);
-        }
-        bool CopyClient(int width, int height, Image& target) override {
-            return m_inner->CopyClient(width, height, target);
+        ImageView CopyClient(int width, int height) override {
+            m_reads.emplace_back(width, height);
+            return m_inner->CopyClient(width, height);
         }
 
     private:
@@ -76,7 +74,7 @@ private:
 struct Win32Tick {
     explicit Win32Tick(IDesktop& desktopToUse) : desktop(desktopToUse) { settings.settings.chkKey = 1; }
 
-    orb::testing::TestWindow mainWindow{"Orbelshutter bench: main window", 1900, 1400, 40, 30};
+    orb::testing::TestWindow mainWindow{"Orbelshutter bench: main window", 1980, 1480, 40, 30};
     IDesktop& desktop;
     Win32Keyboard keyboard;
     Win32Clock clock;
@@ -91,11 +89,25 @@ struct Win32Tick {
                      ProgramFolder()}, stages};
 };
 
+// The game's client sizes: the reference size and a large window (both fit the bench's
+// 2048 x 1536 display, where nothing covers them).
+struct GameSize {
+    int width, height;
+};
+constexpr GameSize kGameSizes[] = {{640, 480}, {1920, 1440}};
+
+std::wstring SimulatorArguments(const GameSize& size) {
+    return L"--size " + std::to_wstring(size.width) + L"x" + std::to_wstring(size.height) + L" --scene play --pos " +
+           (size.width > 1000 ? L"0,0" : L"700,40");
+}
+
 // The simulator showing play, and what one tick did against it, recorded: the game's title, the
-// pixels the triggers read and the hotkey it queried. Skips the benchmark when the simulator did
-// not start or the tick did not end idle.
+// reads of the game (each a copy of its client area) and the hotkey it queried. Skips the
+// benchmark when the simulator did not start or the tick did not end idle.
 struct PlayScene {
-    explicit PlayScene(benchmark::State& state) {
+    explicit PlayScene(benchmark::State& state)
+        : size(kGameSizes[state.range(0)]), simulator(SimulatorArguments(size)) {
+        state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
         if (simulator.Window() == nullptr) {
             state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
             return;
@@ -104,16 +116,18 @@ struct PlayScene {
         Win32Tick first(recording);
         if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
         title = recording.title;
-        positions = recording.reads;
+        reads = recording.reads;
         hotkey = first.settings.settings.cmbKey.front();
-        if (positions.empty() || title.empty()) state.SkipWithError("the tick read no pixel or found no game");
+        if (reads.size() != 1 || reads[0] != std::pair{size.width, size.height} || title.empty())
+            state.SkipWithError("the tick did not read the game once, whole, or found no game");
     }
     bool Ready(const benchmark::State& state) const { return !state.error_occurred(); }
 
-    const orb::testing::GameSimProcess simulator{L"--size 640x480 --scene play --pos 700,40"};
+    const GameSize size;
+    const orb::testing::GameSimProcess simulator;
     Win32Desktop desktop;
     std::string title;
-    std::vector<std::pair<int, int>> positions;
+    std::vector<std::pair<int, int>> reads;  // the size of each copy the first tick made
     int hotkey = 0;
 };
 
@@ -124,14 +138,16 @@ void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {
     for (auto _ : state) {
         if (world.tick.Run() != TickOutcome::Idle) state.SkipWithError("the tick did not end idle");
     }
-    state.counters["pixelReads"] = static_cast<double>(scene.positions.size());
+    state.counters["gameReads"] = static_cast<double>(scene.reads.size());
 }
 BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", &bench::Fastest);
 
-// The floor: the GetPixel calls the triggers made in a tick, on the game's DC taken once.
-void BM_Win32TickPixelReadsAlone(benchmark::State& state) {
+// The tick's one read of the game alone: the copy of the client area, on the game's DC taken once.
+void BM_Win32TickGameReadAlone(benchmark::State& state) {
     PlayScene scene(state);
     if (!scene.Ready(state)) return;
     const std::unique_ptr<IWindowDc> dc = scene.desktop.GetDC(ToWindowId(scene.simulator.Window()));
@@ -140,18 +156,23 @@ void BM_Win32TickPixelReadsAlone(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        for (const auto& [x, y] : scene.positions) benchmark::DoNotOptimize(dc->GetPixel(x, y));
+        if (dc->CopyClient(scene.size.width, scene.size.height).Empty()) state.SkipWithError("the copy failed");
     }
-    state.counters["pixelReads"] = static_cast<double>(scene.positions.size());
+    state.counters["gameReads"] = 1;
 }
-BENCHMARK(BM_Win32TickPixelReadsAlone)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickGameReadAlone)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", &bench::Fastest);
 
 // The tick's Win32 calls made raw, one after another: the foreground query, FindWindowA for the
-// game's title, GetClientRect, GetDC, the GetPixel calls the triggers made, the hotkey's
-// GetAsyncKeyState and ReleaseDC. With `WithDpi`, also the calls the tick adds to those: the game
-// window's DPI awareness read and set on the thread around GetClientRect and around the DC's use
-// (so that a DPI-unaware game is read in its own coordinates), each time put back. (The minimized
-// check asks only about the tool's own window, which is not in front here.)
+// game's title, GetClientRect, GetDC, one BitBlt of the client area into a DIB section kept
+// between ticks (and GdiFlush before its bits are read), the hotkey's GetAsyncKeyState and
+// ReleaseDC. With `WithDpi`, also the calls the tick adds to those: the game window's DPI
+// awareness read and set on the thread around GetClientRect and around the DC's use (so that a
+// DPI-unaware game is read in its own coordinates), each time put back. (The minimized check asks
+// only about the tool's own window, which is not in front here.)
 template <bool WithDpi>
 void RawTickCalls(benchmark::State& state) {
     PlayScene scene(state);
@@ -168,6 +189,7 @@ void RawTickCalls(benchmark::State& state) {
     const auto leaveWindowDpi = [&dpi](DPI_AWARENESS_CONTEXT previous) {
         if (WithDpi) dpi.setThreadDpiAwarenessContext(previous);
     };
+    DibSurface copy(scene.size.width, scene.size.height);
     for (auto _ : state) {
         benchmark::DoNotOptimize(::GetForegroundWindow());
         const HWND game = ::FindWindowA(nullptr, scene.title.c_str());
@@ -177,22 +199,31 @@ void RawTickCalls(benchmark::State& state) {
         leaveWindowDpi(previous);
         previous = enterWindowDpi(game);
         const HDC dc = ::GetDC(game);
-        for (const auto& [x, y] : scene.positions) benchmark::DoNotOptimize(::GetPixel(dc, x, y));
+        ::BitBlt(copy.Dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ::GdiFlush();
         benchmark::DoNotOptimize(::GetAsyncKeyState(scene.hotkey));
         ::ReleaseDC(game, dc);
         leaveWindowDpi(previous);
     }
-    state.counters["pixelReads"] = static_cast<double>(scene.positions.size());
+    state.counters["gameReads"] = 1;
 }
 
 // The tick's floor: the calls of its plain reading of the game. What the tick adds is its own
 // logic, the wrappers, the settings it reads, and its DPI awareness calls.
 void BM_Win32TickRawCalls(benchmark::State& state) { RawTickCalls<false>(state); }
-BENCHMARK(BM_Win32TickRawCalls)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickRawCalls)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", &bench::Fastest);
 
 // The floor with the DPI awareness calls: the tick against this is its own work alone.
 void BM_Win32TickRawCallsWithDpi(benchmark::State& state) { RawTickCalls<true>(state); }
-BENCHMARK(BM_Win32TickRawCallsWithDpi)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickRawCallsWithDpi)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", &bench::Fastest);
 
 }  // namespace
 }  // namespace orb::win32

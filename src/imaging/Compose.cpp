@@ -46,17 +46,17 @@ ComposedFrame FrameComposer::ComposeFrame(GameWindow& game, const ShotPlan& plan
         if (!m_picBuf.Resize(width, height)) return kNone;
     }
 
-    if (!game.hDC) return kNone;
-    if (!game.hDC->CopyClient(clientWidth, clientHeight, m_source)) return kNone;
-    if (m_source.Width() != clientWidth || m_source.Height() != clientHeight) return kNone;
+    // The frame the triggers looked at: the picture written is the one that was recognised.
+    const ImageView& source = game.Frame();
+    if (source.Empty()) return kNone;
     // A game drawn past the drawing interface (an exclusive full-screen or flip-model game; parts
     // beyond the screen under Wine) copies as pure black: a picture of that is no shot. The test
     // stops at the first drawn pixel, so a real picture costs next to nothing.
-    if (IsPureBlack(m_source.View())) return kGameUnseen;
+    if (IsPureBlack(source)) return kGameUnseen;
 
     const ImageView buffer = m_picBuf.Pixels();
     if (buffer.Empty() || buffer.width != width || buffer.height != height) return kNone;
-    AreaAverage(m_source.View(), PixelRect{0, 0, clientWidth, clientHeight}, buffer,
+    AreaAverage(source, PixelRect{0, 0, source.width, source.height}, buffer,
                 PixelRect{0, 0, buffer.width, buffer.height});
 
     const MosaicGrid grid = MosaicGridFor(plan.thorough);

@@ -36,10 +36,11 @@ class FrameComposer {
 public:
     explicit FrameComposer(ISurface& picBuf) : m_picBuf(picBuf) {}
 
-    // Fills picBuf with the output picture and returns it. No picture when the game cannot be
-    // seen (gameUnseen: an empty client area, a copy that is pure black), or when no complete
-    // picture could be made (an empty output size, a failed copy, a picBuf that cannot take the
-    // size): a write must then fail rather than save an old, empty or black picture.
+    // Fills picBuf with the output picture, made from the game's frame of this tick
+    // (GameWindow::Frame, the one the triggers looked at), and returns it. No picture when the
+    // game cannot be seen (gameUnseen: an empty client area, a frame that is pure black), or when
+    // no complete picture could be made (an empty output size, no frame, a picBuf that cannot
+    // take the size): a write must then fail rather than save an old, empty or black picture.
     ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan);
     // Pixelates one slot area of picBuf through picMosaic with a grid of gridWidth x gridHeight.
     void ApplyMosaic(double xFraction, double yFraction, int gridWidth, int gridHeight);
@@ -47,7 +48,6 @@ public:
 private:
     ISurface& m_picBuf;
     Image m_picMosaic{kFineGrid.width, kFineGrid.height};  // one cell a pixel
-    Image m_source;                                        // the client area, copied once per shot
 };
 
 }  // namespace orb

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop the capture tick looks at: the foreground window, the game window found by its
-// title, its client rectangle and its device context. The Win32 implementation lives in
+// title, its client rectangle and its device context, through which the client area is copied. The Win32 implementation lives in
 // platform/win32; the core tests use fakes.
 #include <cstdint>
 #include <memory>
@@ -20,18 +20,15 @@ struct ClientRect {
     bool operator==(const ClientRect&) const = default;
 };
 
-// The colour GetPixel gives for a pixel that cannot be read.
-inline constexpr std::uint32_t kInvalidColor = 0xFFFFFFFFu;
-
 // A device context of a window's client area, taken for one tick and released when destroyed.
 class IWindowDc {
 public:
     virtual ~IWindowDc() = default;
-    // The colour at (x, y) as 0x00BBGGRR, or kInvalidColor.
-    virtual std::uint32_t GetPixel(int x, int y) = 0;
-    // Copies the client rectangle (0, 0, width, height) into `target`, resized to that size.
-    // False when nothing could be copied.
-    virtual bool CopyClient(int width, int height, Image& target) = 0;
+    // Reads the client rectangle (0, 0, width, height) in one copy and returns a view of it: one
+    // look at the window, whatever is then read of it. The pixels stay valid and unchanged until
+    // the next copy through this DC or its release; the fourth byte of each is not defined. An
+    // empty view when nothing could be copied.
+    virtual ImageView CopyClient(int width, int height) = 0;
 };
 
 class IDesktop {

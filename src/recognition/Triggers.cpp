@@ -21,18 +21,24 @@ RgbColor SplitColor(std::uint32_t color) {
     return RgbColor{static_cast<int>(c & 255), static_cast<int>((c / 256) & 255), static_cast<int>((c / 65536) & 255)};
 }
 
-bool MatchPixel(GameWindow& game, double xFraction, double yFraction, int r, int g, int b) {
-    const int x = WholeNumber(static_cast<double>(game.clientRect.Width()) * xFraction);
-    const int y = WholeNumber(static_cast<double>(game.clientRect.Height()) * yFraction);
-    // Without a device context the pixel reads as the invalid colour, which matches no sample point.
-    const std::uint32_t color = game.hDC ? game.hDC->GetPixel(x, y) : kInvalidColor;
-    const RgbColor c = SplitColor(color);
+std::uint32_t ColorAt(const ImageView& frame, int x, int y) {
+    if (frame.Empty() || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return kInvalidColor;
+    const Bgra p = frame.At(x, y);
+    return static_cast<std::uint32_t>(p.r) | (static_cast<std::uint32_t>(p.g) << 8) |
+           (static_cast<std::uint32_t>(p.b) << 16);
+}
+
+bool MatchPixel(const ImageView& frame, double xFraction, double yFraction, int r, int g, int b) {
+    // The frame is the whole client area, so its size is the client size.
+    const int x = WholeNumber(static_cast<double>(frame.width) * xFraction);
+    const int y = WholeNumber(static_cast<double>(frame.height) * yFraction);
+    const RgbColor c = SplitColor(ColorAt(frame, x, y));
     return Near(r, c.r) && Near(g, c.g) && Near(b, c.b);
 }
 
-bool MatchesSignature(GameWindow& game, const Signature& signature) {
+bool MatchesSignature(const ImageView& frame, const Signature& signature) {
     for (const SamplePoint& p : signature) {
-        if (!MatchPixel(game, ReferenceFrame::XFraction(p.x), ReferenceFrame::YFraction(p.y), p.r, p.g, p.b))
+        if (!MatchPixel(frame, ReferenceFrame::XFraction(p.x), ReferenceFrame::YFraction(p.y), p.r, p.g, p.b))
             return false;
     }
     return true;
@@ -40,7 +46,7 @@ bool MatchesSignature(GameWindow& game, const Signature& signature) {
 
 bool IsEndScreen(GameWindow& game, const CaptureSettings& settings, const EndScreen& screen) {
     if (!IsChecked(EndScreenSwitch(settings, screen))) return false;
-    return MatchesSignature(game, screen.points);
+    return MatchesSignature(game.Frame(), screen.points);
 }
 
 bool TriggerDetector::PollHotKey(const CaptureSettings& settings) {

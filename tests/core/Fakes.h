@@ -1,6 +1,7 @@
 #pragma once
-// Fakes of the platform interfaces for the portable core tests: a desktop with a pixel image,
+// Fakes of the platform interfaces for the portable core tests: a desktop whose game shows a pixel image,
 // a key state, a clock, a navigator line, a settings source, a file system and surfaces.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,11 +24,14 @@ inline constexpr WindowId kMainWindow = 0x100;
 inline constexpr WindowId kGameWindow = 0x200;
 inline constexpr WindowId kOtherWindow = 0x300;
 
-// The game window's client area as a pixel image; counts pixel reads.
+// The game window's client area as a pixel image. Counts the reads of the window: each is one
+// copy of the client area.
 struct FakeScreen {
     Image pixels{640, 480};
-    int pixelReads = 0;
-    std::vector<std::pair<int, int>> readPositions;
+    int reads = 0;
+    // The picture the game shows from the next read on, once one read has been made: a game that
+    // changes between two looks (an end screen fading in or out).
+    std::optional<Image> afterRead;
     int dcsTaken = 0;
     int dcsReleased = 0;
 };
@@ -36,26 +40,27 @@ class FakeDc : public IWindowDc {
 public:
     explicit FakeDc(FakeScreen& screen) : m_screen(screen) { ++m_screen.dcsTaken; }
     ~FakeDc() override { ++m_screen.dcsReleased; }
-    std::uint32_t GetPixel(int x, int y) override {
-        ++m_screen.pixelReads;
-        m_screen.readPositions.emplace_back(x, y);
-        if (x < 0 || y < 0 || x >= m_screen.pixels.Width() || y >= m_screen.pixels.Height()) return kInvalidColor;
-        const Bgra p = m_screen.pixels.At(x, y);
-        return static_cast<std::uint32_t>(p.r) | (static_cast<std::uint32_t>(p.g) << 8) |
-               (static_cast<std::uint32_t>(p.b) << 16);
-    }
-    bool CopyClient(int width, int height, Image& target) override {
-        if (width <= 0 || height <= 0) return false;
-        target.Resize(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (x < m_screen.pixels.Width() && y < m_screen.pixels.Height())
-                    target.At(x, y) = m_screen.pixels.At(x, y);
-        return true;
+    // Copies what the screen shows into a picture of the size asked for (black beyond the
+    // screen's picture); nothing when the size is empty or the screen shows no picture at all.
+    ImageView CopyClient(int width, int height) override {
+        ++m_screen.reads;
+        const Image& shown = m_screen.pixels;
+        if (width <= 0 || height <= 0 || shown.Width() == 0 || shown.Height() == 0) return {};
+        if (m_copy.Width() != width || m_copy.Height() != height || width > shown.Width() || height > shown.Height())
+            m_copy.Resize(width, height);
+        const int columns = std::min(width, shown.Width());
+        for (int y = 0; y < height && y < shown.Height(); ++y)
+            std::copy_n(&shown.At(0, y), columns, &m_copy.At(0, y));
+        if (m_screen.afterRead) {
+            m_screen.pixels = std::move(*m_screen.afterRead);
+            m_screen.afterRead.reset();
+        }
+        return m_copy.View();
     }
 
 private:
     FakeScreen& m_screen;
+    Image m_copy;
 };
 
 class FakeDesktop : public IDesktop {

@@ -47,7 +47,8 @@ public:
     int MatchingPoints(const Signature& signature) {
         int count = 0;
         for (const SamplePoint& p : signature)
-            count += MatchPixel(game, ReferenceFrame::XFraction(p.x), ReferenceFrame::YFraction(p.y), p.r, p.g, p.b);
+            count += MatchPixel(game.Frame(), ReferenceFrame::XFraction(p.x), ReferenceFrame::YFraction(p.y), p.r,
+                                p.g, p.b);
         return count;
     }
 
@@ -63,7 +64,7 @@ TEST_P(SceneSizes, PlayMatchesNoSamplePoint) {
     for (const Signature* table : kTables) EXPECT_EQ(f.MatchingPoints(*table), 0);
     TriggerDetector detector(f.keyboard);
     EXPECT_EQ(detector.FindTrigger(f.game, CaptureSettings{}), std::nullopt);
-    EXPECT_EQ(f.desktop.screen.pixelReads, 18 + 3);
+    EXPECT_EQ(f.desktop.screen.reads, 1) << "every point of every table is read from one copy";
 }
 
 TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
@@ -81,7 +82,7 @@ TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
             if (table == e.own)
                 EXPECT_EQ(f.MatchingPoints(*table), kSignaturePoints);
             else
-                EXPECT_FALSE(MatchesSignature(f.game, *table));
+                EXPECT_FALSE(MatchesSignature(f.game.Frame(), *table));
         }
         TriggerDetector detector(f.keyboard);
         EXPECT_EQ(ReasonOf(detector.FindTrigger(f.game, CaptureSettings{})), std::optional<std::string>(e.reason));

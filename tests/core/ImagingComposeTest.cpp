@@ -51,8 +51,7 @@ void FillDetail(Image& image) {
 
 class FailingDc : public IWindowDc {
 public:
-    std::uint32_t GetPixel(int, int) override { return kInvalidColor; }
-    bool CopyClient(int, int, Image&) override { return false; }
+    ImageView CopyClient(int, int) override { return {}; }
 };
 
 class ComposeTest : public testing::Test {

@@ -33,10 +33,12 @@ protected:
         desktop.client = ClientRect{0, 0, width, height};
         desktop.screen.pixels = Image(width, height, MakeBgra(20, 30, 90));
     }
+    // The game window as a new tick finds it: its frame not yet copied.
     GameWindow& Game() {
+        game = GameWindow{};
         game.hWnd = kGameWindow;
         game.clientRect = desktop.GetClientRect(kGameWindow);
-        if (!game.hDC) game.hDC = desktop.GetDC(kGameWindow);
+        game.hDC = desktop.GetDC(kGameWindow);
         return game;
     }
     // The pixel a point is read from, by the rule the tool follows at any size.
@@ -53,7 +55,8 @@ protected:
     void Paint(const Signature& s, int count = kSignaturePoints) {
         for (int i = 0; i < count; ++i) Paint(s[static_cast<std::size_t>(i)]);
     }
-    int Reads() const { return desktop.screen.pixelReads; }
+    // Reads of the game's window: each one copy of its client area.
+    int Reads() const { return desktop.screen.reads; }
 
     FakeDesktop desktop;
     FakeKeyboard keyboard;
@@ -75,22 +78,39 @@ TEST(SplitColorTest, InvalidColorSplitsAsTheSignedValue) {
     EXPECT_EQ(SplitColor(kInvalidColor), (RgbColor{255, 0, 0}));
 }
 
-TEST_F(TriggerFixture, UnreadablePixelsMatchNoneOfTheEighteenPoints) {
-    desktop.client = ClientRect{0, 0, 640, 480};
-    desktop.screen.pixels = Image();  // every read gives the invalid colour
-    for (const EndScreen& screen : kEndScreens) {
-        for (const SamplePoint& p : screen.points) {
-            EXPECT_FALSE(MatchPixel(Game(), p.x / 640.0, p.y / 480.0, p.r, p.g, p.b)) << p.x << "," << p.y;
-        }
-    }
-    EXPECT_EQ(Reads(), 18);
+// A point reads from the copy what the system's pixel query on the window gives: the colour as
+// 0x00BBGGRR whatever the fourth byte holds, and the invalid colour off the picture.
+TEST(ColorAtTest, ReadsTheCopyAsThePixelQueryWould) {
+    Image frame(4, 3, MakeBgra(1, 2, 3));
+    frame.At(3, 2) = Bgra{0x30, 0x20, 0x10, 0xA5};
+    const ImageView view = frame.View();
+    EXPECT_EQ(ColorAt(view, 0, 0), 0x00030201u);
+    EXPECT_EQ(ColorAt(view, 3, 2), 0x00302010u);
+    for (const auto& [x, y] : Positions{{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {4, 3}})
+        EXPECT_EQ(ColorAt(view, x, y), kInvalidColor) << x << "," << y;
+    EXPECT_EQ(ColorAt(ImageView{}, 0, 0), kInvalidColor);
 }
 
-TEST_F(TriggerFixture, NoDeviceContextMatchesNothing) {
+TEST_F(TriggerFixture, AFrameThatCouldNotBeCopiedMatchesNoneOfTheEighteenPoints) {
+    desktop.client = ClientRect{0, 0, 640, 480};
+    desktop.screen.pixels = Image();  // the copy fails: every point reads as the invalid colour
+    const ImageView& frame = Game().Frame();
+    EXPECT_TRUE(frame.Empty());
+    for (const EndScreen& screen : kEndScreens) {
+        for (const SamplePoint& p : screen.points) {
+            EXPECT_FALSE(MatchPixel(frame, p.x / 640.0, p.y / 480.0, p.r, p.g, p.b)) << p.x << "," << p.y;
+        }
+    }
+    EXPECT_EQ(Reads(), 1);
+}
+
+TEST_F(TriggerFixture, NoDeviceContextMatchesNothingAndReadsNothing) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
+    game = GameWindow{};
     game.clientRect = desktop.client;
-    EXPECT_FALSE(MatchesSignature(game, kTimeUpSignature));
+    EXPECT_FALSE(MatchesSignature(game.Frame(), kTimeUpSignature));
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(game, settings)), std::nullopt);
     EXPECT_EQ(Reads(), 0);
 }
 
@@ -108,8 +128,7 @@ TEST_P(ToleranceTable, TenPerChannelInclusive) {
     SetClient(640, 480);
     const SamplePoint expected{320, 240, 118, 33, 135};
     Paint(expected, c.dr, c.dg, c.db);
-    EXPECT_EQ(MatchPixel(Game(), 0.5, 0.5, expected.r, expected.g, expected.b), c.matches);
-    EXPECT_EQ(desktop.screen.readPositions, (Positions{{320, 240}}));
+    EXPECT_EQ(MatchPixel(Game().Frame(), 0.5, 0.5, expected.r, expected.g, expected.b), c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ToleranceTable,
@@ -129,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ToleranceTable,
 TEST_F(TriggerFixture, ChannelsAreNotSwapped) {
     SetClient(640, 480);
     desktop.screen.pixels.At(320, 240) = MakeBgra(50, 100, 150);
-    EXPECT_TRUE(MatchPixel(Game(), 0.5, 0.5, 50, 100, 150));
-    EXPECT_FALSE(MatchPixel(Game(), 0.5, 0.5, 150, 100, 50));
+    EXPECT_TRUE(MatchPixel(Game().Frame(), 0.5, 0.5, 50, 100, 150));
+    EXPECT_FALSE(MatchPixel(Game().Frame(), 0.5, 0.5, 150, 100, 50));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,15 +166,25 @@ class PositionTable : public TriggerFixture, public ::testing::WithParamInterfac
 
 TEST_P(PositionTable, PointsScaleWithTheClientSize) {
     const PositionCase& c = GetParam();
-    SetClient(c.width, c.height);
-    for (std::size_t i = 0; i < c.expected.size(); ++i) {
-        const SamplePoint& p = kTimeUpSignature[i];
-        desktop.screen.pixels.At(c.expected[i].first, c.expected[i].second) =
-            MakeBgra(static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
-    }
     settings.chkGameSet = settings.chkSurvival = 0;
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
-    EXPECT_EQ(desktop.screen.readPositions, c.expected);
+    // The six points painted where expected give TimeUp; any one of them a pixel to the right
+    // or below instead does not: each point is read exactly there.
+    for (int moved = -1; moved < kSignaturePoints; ++moved) {
+        for (const auto& [dx, dy] : Positions{{1, 0}, {0, 1}}) {
+            SCOPED_TRACE(::testing::Message() << "moved point " << moved << " by " << dx << "," << dy);
+            SetClient(c.width, c.height);
+            for (int i = 0; i < kSignaturePoints; ++i) {
+                const SamplePoint& p = kTimeUpSignature[static_cast<std::size_t>(i)];
+                const auto [x, y] = c.expected[static_cast<std::size_t>(i)];
+                const int shift = i == moved ? 1 : 0;
+                desktop.screen.pixels.At(x + shift * dx, y + shift * dy) =
+                    MakeBgra(static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
+                             static_cast<std::uint8_t>(p.b));
+            }
+            const auto expected = moved < 0 ? std::optional<std::string>("TimeUp") : std::nullopt;
+            EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), expected);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,12 +218,11 @@ TEST_P(EndScreenTable, EachScreenGivesItsReasonAtBothSizes) {
             desktop.screen.pixels.At(p.x * scale, p.y * scale) = MakeBgra(
                 static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
         }
-        game = GameWindow{};
         EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>(GetParam().reason));
     }
 }
 
-TEST_P(EndScreenTable, UncheckedOrGreyedBoxReadsNoPixelOfItsTable) {
+TEST_P(EndScreenTable, AnUncheckedOrGreyedScreenIsNotRecognisedWhileShown) {
     for (const CheckState off : {CheckState{0}, CheckState{2}}) {
         SetClient(640, 480);
         Paint(*GetParam().signature);
@@ -202,14 +230,10 @@ TEST_P(EndScreenTable, UncheckedOrGreyedBoxReadsNoPixelOfItsTable) {
         if (GetParam().signature == &kTimeUpSignature) s.chkTimeUp = off;
         if (GetParam().signature == &kGameSetSignature) s.chkGameSet = off;
         if (GetParam().signature == &kSurvivalSignature) s.chkSurvival = off;
-        desktop.screen.readPositions.clear();
-        game = GameWindow{};
+        const int readsBefore = Reads();
         EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), s)), std::nullopt);
-        for (const SamplePoint& p : *GetParam().signature) {
-            for (const auto& read : desktop.screen.readPositions) EXPECT_NE(read, (std::pair{p.x, p.y}));
-        }
-        // The two other tests each stop at their first point.
-        EXPECT_EQ(desktop.screen.readPositions.size(), 2u);
+        // The two other screens look at one copy of the game between them.
+        EXPECT_EQ(Reads() - readsBefore, 1);
     }
 }
 
@@ -221,26 +245,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, EndScreenTable,
 
 class EarlyExitTable : public TriggerFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EarlyExitTable, StopsAtTheFirstMismatch) {
+TEST_P(EarlyExitTable, EveryPointMustMatchAndTheGameIsReadOnce) {
     const int matching = GetParam();
     SetClient(640, 480);
     Paint(kGameSetSignature, matching);
     settings.chkTimeUp = settings.chkSurvival = 0;
     const auto reason = ReasonOf(detector.FindTrigger(Game(), settings));
     EXPECT_EQ(reason.has_value(), matching == kSignaturePoints);
-    EXPECT_EQ(Reads(), matching == kSignaturePoints ? kSignaturePoints : matching + 1);
+    EXPECT_EQ(Reads(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(MatchingPoints, EarlyExitTable, ::testing::Range(0, kSignaturePoints + 1));
 
-TEST_F(TriggerFixture, PlainScreenReadsOnePixelPerEnabledTest) {
+TEST_F(TriggerFixture, PlainScreenIsOneReadForAllThreeScreens) {
     SetClient(640, 480);
     EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
-    EXPECT_EQ(desktop.screen.readPositions, (Positions{{203, 169}, {266, 164}, {238, 154}}));
+    EXPECT_EQ(Reads(), 1);
     EXPECT_TRUE(keyboard.queries.empty());
 }
 
-TEST_F(TriggerFixture, WorstCaseIsOneKeyQueryAndEighteenReads) {
+TEST_F(TriggerFixture, NoScreenCheckedAndNoHotkeyReadsNothing) {
+    SetClient(640, 480);
+    Paint(kTimeUpSignature);
+    settings.chkTimeUp = settings.chkGameSet = settings.chkSurvival = 0;
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
+    EXPECT_EQ(Reads(), 0);
+}
+
+TEST_F(TriggerFixture, WorstCaseIsOneKeyQueryAndOneRead) {
     SetClient(640, 480);
     // Five of six points of every table match: every test reads all its points and fails.
     Paint(kTimeUpSignature, 5);
@@ -248,7 +280,7 @@ TEST_F(TriggerFixture, WorstCaseIsOneKeyQueryAndEighteenReads) {
     Paint(kSurvivalSignature, 5);
     settings.chkKey = 1;
     EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
-    EXPECT_EQ(Reads(), 18);
+    EXPECT_EQ(Reads(), 1);
     EXPECT_EQ(keyboard.queries.size(), 1u);
 }
 
@@ -257,7 +289,7 @@ TEST_F(TriggerFixture, TimeUpWinsOverGameSetOnTheSameScreen) {
     Paint(kTimeUpSignature);
     Paint(kGameSetSignature);
     EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
-    EXPECT_EQ(Reads(), 6);
+    EXPECT_EQ(Reads(), 1);
 }
 
 TEST_F(TriggerFixture, GameSetWinsOverSurvival) {
@@ -265,18 +297,44 @@ TEST_F(TriggerFixture, GameSetWinsOverSurvival) {
     Paint(kGameSetSignature);
     Paint(kSurvivalSignature);
     EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("GameSet"));
-    EXPECT_EQ(Reads(), 1 + 6);
+    EXPECT_EQ(Reads(), 1);
 }
 
-TEST_F(TriggerFixture, HotkeyWinsAndReadsNoPixel) {
+TEST_F(TriggerFixture, HotkeyWinsAndReadsNothing) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
     settings.chkKey = 1;
     keyboard.state['C'] = kDown;
     EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("手動保存"));
-    EXPECT_EQ(Reads(), 0);
+    EXPECT_EQ(Reads(), 0) << "the shot reads the game, once";
     // Still held on the next tick: the end screen speaks.
     EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(Reads(), 1);
+}
+
+// One look a tick: the game's frame is copied the first time it is asked for and then the same
+// pixels for the rest of the tick, whatever the game shows meanwhile.
+TEST_F(TriggerFixture, AGameWindowCopiesItsFrameOnceAndKeepsIt) {
+    SetClient(640, 480);
+    Paint(kTimeUpSignature);
+    desktop.screen.afterRead = Image(640, 480, MakeBgra(20, 30, 90));  // the end screen is gone
+    GameWindow& tick = Game();
+    const ImageView& first = tick.Frame();
+    const ImageView& again = tick.Frame();
+    EXPECT_EQ(first.bits, again.bits);
+    EXPECT_TRUE(MatchesSignature(again, kTimeUpSignature));
+    EXPECT_EQ(Reads(), 1);
+    // The next tick looks again and sees what the game shows now.
+    EXPECT_FALSE(MatchesSignature(Game().Frame(), kTimeUpSignature));
+    EXPECT_EQ(Reads(), 2);
+}
+
+TEST_F(TriggerFixture, AnEmptyClientAreaIsNotRead) {
+    SetClient(640, 480);
+    desktop.client = ClientRect{};  // minimized
+    EXPECT_TRUE(Game().Frame().Empty());
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
+    EXPECT_EQ(Reads(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -240,10 +240,9 @@ public:
     SceneDc(int width, int height, gamesim::GameScene scene) : m_scene(width, height) {
         gamesim::RenderScene(m_scene, scene);
     }
-    std::uint32_t GetPixel(int, int) override { return kInvalidColor; }
-    bool CopyClient(int width, int height, Image& target) override {
-        target = m_scene;
-        return width == m_scene.Width() && height == m_scene.Height();
+    ImageView CopyClient(int width, int height) override {
+        if (width != m_scene.Width() || height != m_scene.Height()) return {};
+        return m_scene.View();
     }
 
 private:

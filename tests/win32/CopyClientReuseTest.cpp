@@ -1,5 +1,6 @@
-// Win32Desktop copies client areas through one DIB section that it keeps between shots: every
-// copy must still be the window it was asked for, whatever was copied before and through which DC.
+// Win32Desktop copies client areas into one DIB section that it keeps between ticks and hands out
+// in place: every copy must still be the window it was asked for, whatever was copied before and
+// through which DC, and a copy must stay as it was while its DC lives.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -31,15 +32,17 @@ public:
     int Width() const { return m_picture->Width(); }
     int Height() const { return m_picture->Height(); }
 
-    // Fails at the first pixel of `image` that is not this window's picture with the fourth byte 0.
-    ::testing::AssertionResult IsCopiedIn(const Image& image) const {
-        if (image.Width() != Width() || image.Height() != Height())
-            return ::testing::AssertionFailure() << "size " << image.Width() << "x" << image.Height();
+    // Fails at the first pixel of `copy` whose colour is not this window's picture (the fourth
+    // byte of a copy is not defined).
+    ::testing::AssertionResult IsCopiedIn(const ImageView& copy) const {
+        if (copy.Empty() || copy.width != Width() || copy.height != Height())
+            return ::testing::AssertionFailure() << "size " << copy.width << "x" << copy.height;
         const ImageView picture = m_picture->Pixels();
         for (int y = 0; y < Height(); ++y)
             for (int x = 0; x < Width(); ++x) {
                 const Bgra p = picture.At(x, y);
-                if (image.At(x, y) != MakeBgra(p.r, p.g, p.b))
+                const Bgra c = copy.At(x, y);
+                if (c.r != p.r || c.g != p.g || c.b != p.b)
                     return ::testing::AssertionFailure() << "pixel " << x << "," << y;
             }
         return ::testing::AssertionSuccess();
@@ -67,9 +70,15 @@ protected:
     void SetUp() override {
         if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
     }
-    bool Copy(WindowId window, int width, int height, Image& target) {
-        const std::unique_ptr<IWindowDc> dc = desktop.GetDC(window);
-        return dc != nullptr && dc->CopyClient(width, height, target);
+    // A DC of the window, as one tick takes it, and its copy of the whole client area.
+    struct Look {
+        std::unique_ptr<IWindowDc> dc;
+        ImageView copy;
+    };
+    Look LookAt(const PictureWindow& window) {
+        Look look{desktop.GetDC(window.Id()), {}};
+        if (look.dc) look.copy = look.dc->CopyClient(window.Width(), window.Height());
+        return look;
     }
 
     // Side by side and apart from the other tests' windows: a covered part reads as black.
@@ -80,34 +89,36 @@ protected:
 };
 
 TEST_F(CopyClientReuseTest, EachCopyIsTheWindowAskedForWhateverWasCopiedBefore) {
-    Image image;
     for (const PictureWindow* window : {&first, &second, &first, &wide, &second, &wide, &first}) {
-        ASSERT_TRUE(Copy(window->Id(), window->Width(), window->Height(), image));
-        EXPECT_TRUE(window->IsCopiedIn(image));
+        const Look look = LookAt(*window);
+        ASSERT_NE(look.dc, nullptr);
+        EXPECT_TRUE(window->IsCopiedIn(look.copy));
     }
 }
 
-TEST_F(CopyClientReuseTest, ATargetOfTheRightSizeIsOverwrittenWholeWithTheFourthByteZero) {
-    Image image(first.Width(), first.Height(), Bgra{7, 8, 9, 255});
-    ASSERT_TRUE(Copy(first.Id(), first.Width(), first.Height(), image));
-    EXPECT_TRUE(first.IsCopiedIn(image));
-    // The same image again, from the other window: nothing of the first copy stays.
-    ASSERT_TRUE(Copy(second.Id(), second.Width(), second.Height(), image));
-    EXPECT_TRUE(second.IsCopiedIn(image));
+TEST_F(CopyClientReuseTest, TickAfterTickTheSameBufferIsCopiedInto) {
+    const std::uint8_t* kept = nullptr;
+    for (const PictureWindow* window : {&first, &second, &first}) {
+        const Look look = LookAt(*window);
+        EXPECT_TRUE(window->IsCopiedIn(look.copy));
+        if (kept != nullptr) {
+            EXPECT_EQ(look.copy.bits, kept) << "a new bitmap for a client area of the same size";
+        }
+        kept = look.copy.bits;
+    }
 }
 
-TEST_F(CopyClientReuseTest, DcsHandedOutTogetherEachCopyTheirOwnWindow) {
-    const std::unique_ptr<IWindowDc> one = desktop.GetDC(first.Id());
-    const std::unique_ptr<IWindowDc> two = desktop.GetDC(wide.Id());
-    ASSERT_NE(one, nullptr);
-    ASSERT_NE(two, nullptr);
-    Image a, b;
-    ASSERT_TRUE(one->CopyClient(first.Width(), first.Height(), a));
-    ASSERT_TRUE(two->CopyClient(wide.Width(), wide.Height(), b));
-    EXPECT_TRUE(first.IsCopiedIn(a));
-    EXPECT_TRUE(wide.IsCopiedIn(b));
-    ASSERT_TRUE(one->CopyClient(first.Width(), first.Height(), b));
-    EXPECT_TRUE(first.IsCopiedIn(b));
+TEST_F(CopyClientReuseTest, ACopyStaysAsItWasWhileItsDcLivesWhateverOtherDcsCopy) {
+    const Look one = LookAt(first);
+    const Look two = LookAt(second);  // the same size: it would land in the same buffer if shared
+    ASSERT_NE(one.dc, nullptr);
+    ASSERT_NE(two.dc, nullptr);
+    EXPECT_NE(one.copy.bits, two.copy.bits);
+    EXPECT_TRUE(first.IsCopiedIn(one.copy));
+    EXPECT_TRUE(second.IsCopiedIn(two.copy));
+    const ImageView again = one.dc->CopyClient(first.Width(), first.Height());
+    EXPECT_TRUE(first.IsCopiedIn(again));
+    EXPECT_TRUE(second.IsCopiedIn(two.copy));
 }
 
 TEST_F(CopyClientReuseTest, ADcStillCopiesAfterItsDesktopIsGone) {
@@ -117,17 +128,18 @@ TEST_F(CopyClientReuseTest, ADcStillCopiesAfterItsDesktopIsGone) {
         dc = shortLived.GetDC(second.Id());
     }
     ASSERT_NE(dc, nullptr);
-    Image image;
-    ASSERT_TRUE(dc->CopyClient(second.Width(), second.Height(), image));
-    EXPECT_TRUE(second.IsCopiedIn(image));
+    EXPECT_TRUE(second.IsCopiedIn(dc->CopyClient(second.Width(), second.Height())));
 }
 
 TEST_F(CopyClientReuseTest, AFailedCopyOfAnEmptySizeLeavesTheNextCopyRight) {
-    Image image;
-    ASSERT_TRUE(Copy(first.Id(), first.Width(), first.Height(), image));
-    EXPECT_FALSE(Copy(second.Id(), 0, second.Height(), image));
-    ASSERT_TRUE(Copy(second.Id(), second.Width(), second.Height(), image));
-    EXPECT_TRUE(second.IsCopiedIn(image));
+    EXPECT_TRUE(first.IsCopiedIn(LookAt(first).copy));
+    {
+        const std::unique_ptr<IWindowDc> dc = desktop.GetDC(second.Id());
+        ASSERT_NE(dc, nullptr);
+        EXPECT_TRUE(dc->CopyClient(0, second.Height()).Empty());
+        EXPECT_TRUE(dc->CopyClient(second.Width(), -1).Empty());
+    }
+    EXPECT_TRUE(second.IsCopiedIn(LookAt(second).copy));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "TestWindow.h"
 #include "platform/win32/DpiAwareness.h"
 #include "platform/win32/Win32Desktop.h"
+#include "recognition/Triggers.h"
 
 namespace orb::win32 {
 namespace {
@@ -115,11 +116,10 @@ TEST_P(ReadsInTheWindowsAwareness, WhileTheDcIsHeldAndNotAfter) {
         const std::unique_ptr<IWindowDc> dc = desktop.GetDC(Id());
         ASSERT_NE(dc, nullptr);
         ExpectWindow("with the DC taken");
-        EXPECT_EQ(dc->GetPixel(3, 4), kFill);
-        ExpectWindow("after a pixel read");
-        Image image;
-        ASSERT_TRUE(dc->CopyClient(kWidth, kHeight, image));
-        EXPECT_EQ(image.At(kWidth - 1, kHeight - 1), MakeBgra(30, 140, 220));
+        const ImageView copy = dc->CopyClient(kWidth, kHeight);
+        ASSERT_FALSE(copy.Empty());
+        EXPECT_EQ(ColorAt(copy, 3, 4), kFill);
+        EXPECT_EQ(ColorAt(copy, kWidth - 1, kHeight - 1), kFill);
         ExpectWindow("after the copy");
     }
     ExpectCaller("after the DC is released");
@@ -159,9 +159,7 @@ TEST_P(ReadsInTheWindowsAwareness, AWindowDestroyedWhileItsDcIsHeldLeavesTheCall
     const WindowId gone = Id();
     m_window.reset();  // the game closes between two reads
     PumpMessages();
-    Image image;
-    dc->GetPixel(1, 1);  // whatever these give, they must not disturb the awareness
-    dc->CopyClient(kWidth, kHeight, image);
+    dc->CopyClient(kWidth, kHeight);  // whatever it gives, it must not disturb the awareness
     dc.reset();
     ExpectCaller("after the DC of a destroyed window is released");
 

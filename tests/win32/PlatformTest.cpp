@@ -16,6 +16,7 @@
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "recognition/Triggers.h"
 
 namespace orb::win32 {
 namespace {
@@ -24,7 +25,6 @@ using orb::testing::PumpMessages;
 using orb::testing::TestWindow;
 using ::testing::UnorderedElementsAre;
 
-std::uint32_t Colorref(const Bgra& p) { return RGB(p.r, p.g, p.b); }
 
 // ---------------------------------------------------------------------------------------------
 // DibSurface
@@ -198,45 +198,38 @@ TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {
     EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
 }
 
-TEST_F(DesktopTest, GetPixelReadsExactColoursAndInvalidOutsideTheClientArea) {
-    auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
-    ASSERT_NE(dc, nullptr);
-    const std::pair<int, int> points[] = {{0, 0},    {79, 59}, {80, 0},    {159, 59}, {0, 60},
-                                          {79, 119}, {80, 60}, {159, 119}, {5, 7},    {6, 7}};
-    for (auto [x, y] : points) EXPECT_EQ(dc->GetPixel(x, y), PatternColor(x, y)) << x << "," << y;
-    EXPECT_EQ(dc->GetPixel(-1, 0), kInvalidColor);
-    EXPECT_EQ(dc->GetPixel(0, -1), kInvalidColor);
-    EXPECT_EQ(dc->GetPixel(kPatternWidth + 5, 10), kInvalidColor);
-    EXPECT_EQ(dc->GetPixel(10, kPatternHeight + 5), kInvalidColor);
-}
-
 TEST_F(DesktopTest, GivesNoDcForNoWindow) { EXPECT_EQ(desktop.GetDC(0), nullptr); }
 
-TEST_F(DesktopTest, CopyClientGivesEveryPixelExactly) {
+// The copy holds what the system's pixel query reads of the window, every pixel of it.
+TEST_F(DesktopTest, CopyClientGivesEveryPixelAsThePixelQueryReadsIt) {
     auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
     ASSERT_NE(dc, nullptr);
-    Image image(3, 3, MakeBgra(1, 1, 1));
-    ASSERT_TRUE(dc->CopyClient(kPatternWidth, kPatternHeight, image));
-    ASSERT_EQ(image.Width(), kPatternWidth);
-    ASSERT_EQ(image.Height(), kPatternHeight);
+    const ImageView copy = dc->CopyClient(kPatternWidth, kPatternHeight);
+    ASSERT_EQ(copy.width, kPatternWidth);
+    ASSERT_EQ(copy.height, kPatternHeight);
     for (int y = 0; y < kPatternHeight; ++y)
-        for (int x = 0; x < kPatternWidth; ++x) {
-            ASSERT_EQ(Colorref(image.At(x, y)), PatternColor(x, y)) << x << "," << y;
-            ASSERT_EQ(image.At(x, y).a, 0) << x << "," << y;
-        }
+        for (int x = 0; x < kPatternWidth; ++x) ASSERT_EQ(ColorAt(copy, x, y), PatternColor(x, y)) << x << "," << y;
+    const WindowDcGuard direct(window.Hwnd());
+    const std::pair<int, int> points[] = {{0, 0},    {79, 59}, {80, 0},    {159, 59}, {0, 60},
+                                          {79, 119}, {80, 60}, {159, 119}, {5, 7},    {6, 7}};
+    for (auto [x, y] : points) EXPECT_EQ(ColorAt(copy, x, y), ::GetPixel(direct.Get(), x, y)) << x << "," << y;
+    // Beyond the client area the query gives the invalid colour, and so does a read off the copy.
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {kPatternWidth + 5, 10}, {10, kPatternHeight + 5}}) {
+        EXPECT_EQ(::GetPixel(direct.Get(), x, y), CLR_INVALID) << x << "," << y;
+        EXPECT_EQ(ColorAt(copy, x, y), kInvalidColor) << x << "," << y;
+    }
 }
 
 TEST_F(DesktopTest, CopyClientOfAPartGivesThatPartAndRefusesAnEmptySize) {
     auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
     ASSERT_NE(dc, nullptr);
-    Image image;
-    ASSERT_TRUE(dc->CopyClient(90, 70, image));
-    EXPECT_EQ(image.Width(), 90);
-    EXPECT_EQ(image.Height(), 70);
-    EXPECT_EQ(Colorref(image.At(89, 69)), PatternColor(89, 69));
-    EXPECT_EQ(Colorref(image.At(5, 7)), PatternColor(5, 7));
-    EXPECT_FALSE(dc->CopyClient(0, 10, image));
-    EXPECT_FALSE(dc->CopyClient(10, -1, image));
+    const ImageView copy = dc->CopyClient(90, 70);
+    EXPECT_EQ(copy.width, 90);
+    EXPECT_EQ(copy.height, 70);
+    EXPECT_EQ(ColorAt(copy, 89, 69), PatternColor(89, 69));
+    EXPECT_EQ(ColorAt(copy, 5, 7), PatternColor(5, 7));
+    EXPECT_TRUE(dc->CopyClient(0, 10).Empty());
+    EXPECT_TRUE(dc->CopyClient(10, -1).Empty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,8 +25,9 @@ public:
     ClientRect GetClientRect(WindowId window) override;
     // The client DC of the window (never the screen's: window 0 gives nullptr). While it lives,
     // the thread stays in the window's own DPI awareness; it is put back when the DC is released.
-    // Its CopyClient copies through one DIB section that the desktop keeps between shots (made
-    // anew only when the client size changes), shared with every DC it hands out.
+    // Its CopyClient copies into one DIB section that the desktop keeps between ticks (made anew
+    // only when the client size changes) and hands its bits out in place. A DC taken while
+    // another still holds that section copies into one of its own.
     std::unique_ptr<IWindowDc> GetDC(WindowId window) override;
 
 private:
