@@ -169,7 +169,7 @@ def check_navigator_list(readme_bytes, core_tests):
     if run.returncode:
         print(run.stdout + run.stderr, file=sys.stderr)
         fail("README.txt's list of the navigator's texts differs from the program's")
-    ok("README.txt lists every navigator text of the program, in both halves, red ones with their meaning")
+    ok("README.txt lists every navigator text of the program, in both halves, each with its meaning")
 
 
 def main(zip_path, epoch, core_tests=None):

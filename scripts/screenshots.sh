@@ -3,16 +3,22 @@
 # (docs/screenshot.png) from the real program beside the game simulator, on a virtual display in
 # a Wine virtual desktop (which draws title bars, as Windows does), so that they can be made again
 # whenever the window changes:   bash scripts/screenshots.sh
-# Sets the machine up and builds what it needs (like scripts/demo.sh). The controls are clicked
-# where the window's layout puts them; the tool's window is the first in the desktop, at its
-# top-left corner, and the simulator's client area is placed with --pos. Every picture is cut out
-# at 100 % (never scaled down), so that mosaic blocks and output sizes show as they are.
+# Sets the machine up and builds what it needs (like scripts/demo.sh). The pictures are made in a
+# Wine prefix of their own (.work/wineprefix-pictures), set up to look like Windows: Wine's
+# "Light" visual style, white title bars, smoothed fonts and a Japanese UI font of medium weight
+# (Noto Sans CJK JP Medium, from fonts-noto-cjk-extra). The tests' prefix stays as the tests know
+# it. The controls are clicked where the window's layout puts them; the tool's window is the
+# first in the desktop, at its top-left corner, and the simulator's client area is placed with
+# --pos. Every picture is cut out at 100 % (never scaled down), so that mosaic blocks and output
+# sizes show as they are.
 #   window.png      the window with its frames numbered, at the default settings
-#   error.png       the window showing a red message (a width larger than the game)
+#   error.png       the window showing a red message: the default settings with one value
+#                   changed (a width of 9999, larger than the game)
 #   end-to-end.png  the game's TimeUp screen and, below it, the file written from it at the
 #                   default size and format with 2P to 6P pixelated, with its name and size
-#   gameset.png     the file of a GameSet screen, same settings, with its name
-#   survival.png    the file of a survival (生存) screen, same settings, with its name
+#   gameset.png     the middle of the file of a GameSet screen (its banner), same settings, with
+#                   the file's name: the rest of the file is the same as in end-to-end.png
+#   survival.png    the same for a survival (生存) screen
 #   mosaic.png      the slots 1P, 3P and 5P at 100 %: on the screen, with the normal mosaic and
 #                   with the thorough one
 #   ../screenshot.png  both windows as a player sees them, just after a shot
@@ -23,6 +29,62 @@ source scripts/env.sh
 bash scripts/setup.sh
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target Orbelshutter imgctl gamesim
+
+# The medium weight of the Japanese font, for the pictures only.
+if ! dpkg-query -W -f='${Status}' fonts-noto-cjk-extra 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends fonts-noto-cjk-extra
+fi
+
+# The pictures' own prefix. Wine draws title bars in the classic way whatever the visual style,
+# so their colours are set to Windows 10's: white, with black text (grey when inactive). The
+# replacements send the fonts the program and Wine ask for (MS UI Gothic, MS Shell Dlg, Tahoma
+# for the title bars) to the medium weight; "FontSmoothing" turns on Wine's smoothing of font
+# edges (type 1, the standard grey smoothing: the pictures are looked at on any screen).
+export WINEPREFIX="$ORB_WORK/wineprefix-pictures"
+if [ ! -f "$WINEPREFIX/.orb-pictures-ready" ]; then
+  mkdir -p "$WINEPREFIX"
+  wine wineboot -i >/dev/null 2>&1 || true
+  wineserver -w || true
+  cat > "$ORB_WORK/pictures.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"MS UI Gothic"="Noto Sans CJK JP Medium"
+"MS Shell Dlg"="Noto Sans CJK JP Medium"
+"MS Shell Dlg 2"="Noto Sans CJK JP Medium"
+"Meiryo UI"="Noto Sans CJK JP Medium"
+"Yu Gothic UI"="Noto Sans CJK JP Medium"
+"Tahoma"="Noto Sans CJK JP Medium"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"FontSmoothing"="2"
+"FontSmoothingType"=dword:00000001
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
+"ThemeActive"="1"
+"DllName"="C:\\windows\\resources\\themes\\light\\light.msstyles"
+"ColorName"="Blue"
+"SizeName"="NormalSize"
+
+[HKEY_CURRENT_USER\Control Panel\Colors]
+"ActiveTitle"="255 255 255"
+"GradientActiveTitle"="255 255 255"
+"TitleText"="0 0 0"
+"InactiveTitle"="255 255 255"
+"GradientInactiveTitle"="255 255 255"
+"InactiveTitleText"="150 150 150"
+"ActiveBorder"="255 255 255"
+"InactiveBorder"="255 255 255"
+REG
+  wine regedit /S "$ORB_WORK/pictures.reg" >/dev/null 2>&1
+  wineserver -w || true
+  grep -q 'Noto Sans CJK JP Medium' "$WINEPREFIX/user.reg" || { echo "screenshots: the pictures' prefix lacks its settings" >&2; exit 1; }
+  # Marlett draws the title bars' buttons (see scripts/setup.sh).
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"; fi
+  touch "$WINEPREFIX/.orb-pictures-ready"
+fi
 
 out="$PWD/docs/guide"
 readme_picture="$PWD/docs/screenshot.png"
@@ -86,6 +148,17 @@ click_tool_title
 sleep 2.5
 grab "$tool_crop" "$work/window-raw.png"
 
+# A red message: the default settings with one value changed, a width of 9999, larger than the
+# game. Then the width goes back to its default, 500.
+click_tool 208 81                     # the width box
+xdotool key ctrl+a; xdotool type --delay 50 9999; sleep 0.3
+click_game
+sleep 3
+grab "$tool_crop" "$work/error.png"
+optimise "$work/error.png" "$out/error.png"
+click_tool 208 81
+xdotool key ctrl+a; xdotool type --delay 50 500; sleep 0.3
+
 # The example: the default size and format, with the other players' slots 2P to 6P pixelated.
 for slot in "56 24" "16 40" "56 40" "16 56" "56 56"; do   # 2P to 6P in the mosaic frame
   set -- $slot
@@ -126,15 +199,6 @@ touch "$stamp"
 shot=$(wait_for_shot TimeUp png "$stamp")
 cp "$shot" "$work/thorough.png"
 
-# A red message: width mode with a width larger than the game window.
-click_tool 120 79                     # 幅指定
-click_tool 208 81                     # its box
-xdotool key ctrl+a; xdotool type --delay 50 9999; sleep 0.3
-click_game
-sleep 3
-grab "$tool_crop" "$work/error.png"
-optimise "$work/error.png" "$out/error.png"
-
 # The window with its frames numbered: a red disc with a white number at each frame's top right.
 disc() { echo "-fill '#d01010' -draw \"circle $1,$2 $(($1 + 9)),$2\" -fill white -annotate +$(($1 - 4))+$(($2 + 5)) $3"; }
 draw=""
@@ -151,6 +215,11 @@ optimise "$work/window.png" "$out/window.png"
 # A caption below a picture.
 caption() { convert "$1" -gravity south -background white -splice 0x26 -font Noto-Sans-CJK-JP -pointsize 15 \
   -fill black -annotate +0+3 "$2" "$3"; }
+# The same for a caption that may be wider than the picture: white margins widen it.
+caption_wide() {
+  convert "$1" \( -background white -fill black -font Noto-Sans-CJK-JP -pointsize 15 label:"$2" \) \
+    -background white -gravity center -append -bordercolor white -border 8x4 +repage "$3"
+}
 size_of() { identify -format '%w×%h' "$1"; }
 
 # The game's end screen, an arrow down, and the file written from it at 100 %, with its name.
@@ -160,10 +229,16 @@ convert -size 648x56 xc:white -fill '#d01010' -draw "polygon 314,6 334,6 334,28 
 convert "$work/game-end-screen.png" "$work/arrow.png" "$work/timeup-l.png" -background white -gravity center \
   -append +repage "$work/end-to-end.png"
 optimise "$work/end-to-end.png" "$out/end-to-end.png"
-caption "$work/gameset.jpg" "$gameset（$(size_of "$work/gameset.jpg")）" "$work/gameset-l.png"
-optimise "$work/gameset-l.png" "$out/gameset.png"
-caption "$work/survival.jpg" "$survival（$(size_of "$work/survival.jpg")）" "$work/survival-l.png"
-optimise "$work/survival-l.png" "$out/survival.png"
+# The other two end screens: only the middle of each file, where its banner stands (at the
+# default size the banner's box runs from 126, 88 to 374, 241), with a margin that stays clear of
+# the player slots; the rest is the same as in end-to-end.png.
+banner_crop=260x166+120+82
+for shot in gameset survival; do
+  name=$([ "$shot" = gameset ] && echo "$gameset" || echo "$survival")
+  convert "$work/$shot.jpg" -crop "$banner_crop" +repage "$work/$shot-c.png"
+  caption_wide "$work/$shot-c.png" "$name（$(size_of "$work/$shot.jpg")）の中央" "$work/$shot-l.png"
+  optimise "$work/$shot-l.png" "$out/$shot.png"
+done
 
 # The left-hand column of slots (1P, 3P, 5P) at 100 %: on the game's screen, in the file with the
 # normal mosaic, and in the file with the thorough one, side by side and labelled.

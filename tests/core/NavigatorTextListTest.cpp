@@ -1,9 +1,10 @@
 // The players' README lists every text the navigator line can show, in both its halves, with a
 // meaning kept by hand beside each: a line opened by an arrow, and as many lines indented under it
 // as it needs. This test holds that list to the program's own texts: a text missing from the
-// list, one the program no longer has, a changed byte, a wrong colour, a red text without its
-// meaning, or a line of the list that belongs to no text fails it. A second test keeps every line
-// of the README within the width Notepad shows without wrapping.
+// list, one the program no longer has, a changed byte, a wrong colour, a text without its meaning
+// (a player who wonders what an idle remark means looks it up there too), or a line of the list
+// that belongs to no text fails it. A second test keeps every line of the README within the width
+// Notepad shows without sideways scrolling.
 //
 // It reads packaging/README.txt, or the file named by ORB_README when that is set (the package
 // check points it at the README.txt inside the zip: UTF-8 with a byte-order mark and CR LF).
@@ -67,9 +68,10 @@ struct Half {
 };
 void PrintTo(const Half& half, std::ostream* os) { *os << half.name; }
 
-constexpr Half kJapanese{"Japanese", "■ 下の一行（ナビゲーター）に出る言葉", "■", "［", "黒", "赤", "   → "};
-constexpr Half kEnglish{"English", "* The line at the bottom (the navigator): every text it shows", "* ", "[",
-                        "black", "red", "   -> "};
+constexpr Half kJapanese{"Japanese", "■ 下の一行に出る言葉（赤い文字の意味と直し方、ひとりごと）", "■", "［", "黒", "赤",
+                          "   → "};
+constexpr Half kEnglish{"English", "* The bottom line: every message, why it is red, what to do", "* ", "[", "black",
+                        "red", "   -> "};
 // How the further lines of a meaning start: indented deeper than the arrow.
 constexpr std::string_view kMeaningGoesOn = "     ";
 
@@ -165,11 +167,8 @@ TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour)
         for (const Entry& entry : list.groups[g]) {
             listed.push_back(entry.text);
             EXPECT_TRUE(seen.insert(entry.text.text).second) << "listed twice: 「" << entry.text.text << "」";
-            EXPECT_LE(entry.meanings, 1) << "line " << entry.lineNumber << ": one meaning per text";
-            if (entry.text.red) {
-                EXPECT_EQ(entry.meanings, 1)
-                    << "line " << entry.lineNumber << ": 「" << entry.text.text << "」 is red and needs its meaning";
-            }
+            EXPECT_EQ(entry.meanings, 1) << "line " << entry.lineNumber << ": 「" << entry.text.text
+                                         << "」 needs its meaning, one arrow";
         }
         bool sameTexts = true;
         for (const Text& wanted : program[g]) {
@@ -192,9 +191,11 @@ TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour)
     }
 }
 
-// Notepad shows a line of at most 140 half-width columns in a window of usual size without word
-// wrap. A character takes two columns unless it is ASCII or half-width katakana; a byte that is
-// no UTF-8 counts as two, so that it cannot hide a long line.
+// 100 half-width columns take about 800 pixels in Notepad's usual 12-point font at 96 DPI: a
+// Notepad window on a screen 1280 pixels wide shows every line without sideways scrolling, and
+// with word wrap on it breaks none of them.
+// A character takes two columns unless it is ASCII or half-width katakana; a byte that is no
+// UTF-8 counts as two, so that it cannot hide a long line.
 int Columns(std::string_view line) {
     int columns = 0;
     for (std::size_t pos = 0; pos < line.size();) {
@@ -214,7 +215,7 @@ TEST(ReadmeWidth, CountsFullWidthCharactersTwice) {
 }
 
 TEST(ReadmeWidth, EveryLineFitsNotepadWithoutWrapping) {
-    constexpr int kMaxColumns = 140;
+    constexpr int kMaxColumns = 100;
     std::istringstream lines(ReadReadme());
     std::string line;
     int number = 0;

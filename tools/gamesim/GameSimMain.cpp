@@ -9,6 +9,7 @@
 
 #include "GameSimProtocol.h"
 #include "SceneRender.h"
+#include "resources/GameSimResource.h"
 #include "platform/win32/BaseWindow.h"
 #include "platform/win32/DibInfo.h"
 #include "platform/win32/Handles.h"
@@ -128,6 +129,12 @@ public:
         wc.hInstance = instance;
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = kGameSimClassName;
+        // Shared icons from the program's own resources: the system owns them, nothing to destroy.
+        wc.hIcon = static_cast<HICON>(
+            ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_GAMESIM), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        wc.hIconSm =
+            static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_GAMESIM), IMAGE_ICON,
+                                            ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
         if (!::RegisterClassExW(&wc)) return false;
 
         // Without a placement the client area starts at the screen's left edge, just below the caption.
