@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/CaptureSettings.h"
+#include "texts/Messages.h"
 
 namespace orb {
 

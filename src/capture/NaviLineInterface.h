@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "texts/Messages.h"
+
 namespace orb {
 
 // One line of text, red and bold for errors, black and regular otherwise.

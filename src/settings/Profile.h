@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "settings/CaptureSettings.h"
 #include "settings/SettingsFields.h"
+#include "texts/Messages.h"
 
 namespace orb {
 

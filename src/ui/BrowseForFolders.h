@@ -3,6 +3,8 @@
 // save folder in the system's folder dialog, "表示" opens it in the file explorer.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <string>
 
 namespace orb::ui::BrowseForFolders {

@@ -2,8 +2,8 @@
 
 #include <imm.h>
 
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/BrowseForFolders.h"
 #include "ui/resources/Resource.h"

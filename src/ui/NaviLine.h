@@ -9,7 +9,7 @@
 
 #include "capture/NaviLineInterface.h"
 #include "platform/Clock.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::ui {
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/IdleChatter.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {

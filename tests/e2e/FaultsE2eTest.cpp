@@ -16,10 +16,10 @@
 #include "FileHolder.h"
 #include "ToolSession.h"
 #include "capture/SettingsCheck.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
 #include "settings/Profile.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/FormLayout.h"
 

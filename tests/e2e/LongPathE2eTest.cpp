@@ -6,9 +6,9 @@
 #include <wincodec.h>
 
 #include "ToolSession.h"
-#include "texts/Messages.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "shared/win32/Handles.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 
 namespace orb::e2e {

@@ -15,9 +15,9 @@
 #include "ImageDecoding.h"
 #include "LayoutChecks.h"
 #include "TestWindow.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/Program.h"
 

@@ -12,10 +12,10 @@
 #include "TestWindow.h"
 #include "platform/win32/BaseWindow.h"
 #include "platform/win32/DibSurface.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {

@@ -23,15 +23,15 @@
 #include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "platform/win32/AnsiCodePage.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/FormLayout.h"
-#include "ui/Program.h"
 #include "ui/ProfileCommands.h"
+#include "ui/Program.h"
 
 namespace orb::ui {
 namespace {

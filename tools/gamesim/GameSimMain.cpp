@@ -10,9 +10,9 @@
 #include "GameSimProtocol.h"
 #include "SceneRender.h"
 #include "platform/win32/BaseWindow.h"
-#include "platform/win32/DibInfo.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/WinDynCalls.h"
+#include "shared/win32/DibInfo.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::gamesim {
 namespace {
