@@ -106,9 +106,9 @@ struct LoadResult {
 
 LoadResult LoadProfileFile(std::string_view name, IFileSystem& files, ICodePage& codePage);
 
-// The red navigator message for an outcome (from texts/Messages.h), or nullopt for the outcomes
+// The navigator message for an outcome (from texts/Messages.h), or nullopt for the outcomes
 // that stay silent.
-std::optional<std::string> ProfileMessage(SaveOutcome outcome);
-std::optional<std::string> ProfileMessage(LoadOutcome outcome);
+std::optional<Message> ProfileMessage(SaveOutcome outcome);
+std::optional<Message> ProfileMessage(LoadOutcome outcome);
 
 }  // namespace orb

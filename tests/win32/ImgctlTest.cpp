@@ -727,12 +727,12 @@ TEST(CodePageImgctl, ShotNamesThroughTheTableExportsFollowTheCodePage) {
             const TickOutcome outcome = shot.tick.Run();
             if (holds || !tableOnly) {
                 EXPECT_EQ(outcome, TickOutcome::Captured);
-                EXPECT_EQ(shot.navi.text, msg::kShotOk);
+                EXPECT_EQ(shot.navi.text, msg::kShotOk.text);
                 EXPECT_FALSE(shot.navi.isError);
                 EXPECT_EQ(output.Names(), std::vector<std::wstring>{Widen(stem + (format == 0 ? ".png" : ".jpg"))});
             } else {
                 EXPECT_EQ(outcome, TickOutcome::WriteFailed);
-                EXPECT_EQ(shot.navi.text, msg::kShotFailed);
+                EXPECT_EQ(shot.navi.text, msg::kShotFailed.text);
                 EXPECT_TRUE(shot.navi.isError);
                 EXPECT_TRUE(output.Names().empty());
             }
