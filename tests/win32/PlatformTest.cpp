@@ -530,16 +530,9 @@ public:
     static constexpr UINT kFail = WM_APP + 1;
 
     explicit FailingWindow(bool failCreate) : m_failCreate(failCreate) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &FailingWindow::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        WNDCLASSEXW existing{};
-        existing.cbSize = sizeof(existing);
-        if (!::GetClassInfoExW(wc.hInstance, kClassName, &existing)) ::RegisterClassExW(&wc);
-        m_created = ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                                      this) != nullptr;
+        m_created =
+            CreateOwnWindow(::GetModuleHandleW(nullptr), {.name = kClassName}, L"",
+                            {.exStyle = 0, .style = WS_POPUP, .x = 0, .y = 0, .width = 10, .height = 10}) != nullptr;
     }
     ~FailingWindow() {
         if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);

@@ -122,20 +122,16 @@ public:
     }
 
     bool Create(HINSTANCE instance) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &GameSimWindow::WindowProc;
-        wc.hInstance = instance;
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kGameSimClassName;
-        if (!::RegisterClassExW(&wc)) return false;
-
         // Without a placement the client area starts at the screen's left edge, just below the caption.
         const RECT outer = OuterRectForClient(m_options.width, m_options.height);
         const POINT origin = m_options.clientOrigin.value_or(POINT{0, -outer.top});
-        HWND hwnd = ::CreateWindowExW(kExStyle, kGameSimClassName, kGameTitleW.data(), kStyle, origin.x + outer.left,
-                                      origin.y + outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                      nullptr, instance, this);
+        const win32::WindowPlacement placement{.exStyle = kExStyle,
+                                               .style = kStyle,
+                                               .x = origin.x + outer.left,
+                                               .y = origin.y + outer.top,
+                                               .width = outer.right - outer.left,
+                                               .height = outer.bottom - outer.top};
+        const HWND hwnd = CreateOwnWindow(instance, {.name = kGameSimClassName}, kGameTitleW.data(), placement);
         if (!hwnd) return false;
         SetClientSize(m_options.width, m_options.height);
         ::ShowWindow(hwnd, SW_SHOW);
