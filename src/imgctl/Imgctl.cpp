@@ -86,14 +86,21 @@ int CopyRectangle(HDC dc, int x, int y, int width, int height) {
 
 enum class Encoder { Png, Jpeg };
 
+// No default: the compiler names an encoder without its case.
+bool Encode(const Bitmap& bitmap, Encoder encoder, int quality, std::vector<std::uint8_t>& bytes) {
+    switch (encoder) {
+        case Encoder::Png: return EncodePng(bitmap, bytes);
+        case Encoder::Jpeg: return EncodeJpeg(bitmap, std::clamp(quality, 1, 100), bytes);
+    }
+    return false;
+}
+
 int Write(const wchar_t* fileName, int dib, Encoder encoder, int quality) {
     if (fileName == nullptr || fileName[0] == L'\0') return 0;
     const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
     if (!bitmap) return 0;
     std::vector<std::uint8_t> bytes;
-    const bool encoded =
-        encoder == Encoder::Png ? EncodePng(*bitmap, bytes) : EncodeJpeg(*bitmap, std::clamp(quality, 1, 100), bytes);
-    if (!encoded || bytes.empty()) return 0;
+    if (!Encode(*bitmap, encoder, quality, bytes) || bytes.empty()) return 0;
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
