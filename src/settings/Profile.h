@@ -1,8 +1,8 @@
 #pragma once
 // Settings profiles: small text files holding every setting in a fixed order after a magic line.
 //
-// The file: kProfileLineCount lines, each ended by CR LF. Line 1 is the magic "Orbelshutter104"
-// in double quotes, then one line per settings field in the order of kSettingFields. Texts are
+// The file: kProfileLineCount lines, each ended by CR LF. Line 1 is the magic kProfileMagic in
+// double quotes, then one line per settings field in the order of kSettingFields. Texts are
 // written between double quotes exactly as held, nothing escaped; numbers as bare decimal digits
 // ("-" when negative).
 // The bytes are in the system's ANSI code page, so files of earlier versions load; a profile whose

@@ -37,9 +37,6 @@ struct ImgctlLibrary::Impl {
     imgctl::DIBtoJPGUnderSizeWFunction underSize = nullptr;
     AnsiCodePage ansi;  // the system's
 
-    // Loads the library on first use. A missing file, a file that is no library, or a library
-    // without the four operations leaves nothing loaded, and the next call tries again (the
-    // player may copy the file in while the program runs).
     bool Load() {
         if (module) return true;
         const std::wstring path = LibraryPath();
