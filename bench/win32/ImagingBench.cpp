@@ -389,8 +389,8 @@ void BM_ShotFloor(benchmark::State& state) {
 BENCHMARK(BM_ShotFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
 // Where a shot's time goes beyond the floor: one encode and write of the default picture at each
-// quality the size search may try (100 first, then 90, ...), with the file measured as the
-// search measures it.
+// of the best qualities the size search tries (kSizeSearchQualities), with the file measured as
+// the search measures it.
 void BM_ShotEncodeAtQuality(benchmark::State& state) {
     DefaultShot shot("Quality");
     if (!shot.Compose()) state.SkipWithError("composition failed");
