@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Holds the code to one direction of includes:
 #   ui -> capture -> {recognition, imaging, settings} -> game -> platform interfaces -> nothing,
+#   {platform/win32, imgctl} -> shared/win32 -> shared -> nothing,
 # with recognition and settings allowed the settings record, texts (what players read) just above
 # game for every layer that shows a message, and platform/win32 implementing the interfaces:
 # nothing in the core includes it. imgctl (the image library, a product of its own) and the
