@@ -1,30 +1,37 @@
 #!/usr/bin/env bash
 # Holds the code to one direction of includes:
 #   ui -> capture -> {recognition, imaging, settings} -> game -> platform interfaces -> nothing,
+#   {platform/win32, imgctl} -> shared/win32 -> shared -> nothing,
 # with recognition and settings allowed the settings record, texts (what players read) just above
 # game for every layer that shows a message, and platform/win32 implementing the interfaces:
 # nothing in the core includes it. imgctl (the image library, a product of its own) and the
-# program meet only in the files named in their rows: the library's C interface, and what the two
-# share. Every folder of src/ with code has a row. The portable core includes no Windows header.
+# program include nothing of each other: what the two share (the library's C interface, the
+# handle owners, the DIB header, the file replacement, the size search's qualities) stands below
+# both in shared, which includes nothing of either. Every folder of src/ with code has a row. The
+# portable core includes no Windows header.
+# This table is the one statement of which folder may include which; docs/architecture.md points
+# here.
 #   check-layering.sh [ROOT]         checks ROOT/src (default: this repository)
-#   check-layering.sh --self-test    shows that a planted upward include is caught
+#   check-layering.sh --self-test    shows that each kind of planted include is caught
 set -uo pipefail
 
 # folder (under src/) | folders (or single files) its files may include from, besides their own folder
 allowed_table='
+shared            |
+shared/win32      | shared
 platform          |
 game              | platform
 texts             | game
 settings          | texts game platform
 recognition       | settings game platform
-imaging           | game platform
+imaging           | game platform shared
 capture           | recognition imaging settings texts game platform
-platform/win32    | platform imgctl/ImgctlExports.h
-imgctl            | platform/win32/FileReplace.h platform/win32/DibInfo.h platform/win32/Handles.h platform/ImageLibrary.h
-ui                | ui/resources capture recognition imaging settings texts game platform platform/win32
+platform/win32    | platform shared shared/win32
+imgctl            | shared shared/win32
+ui                | ui/resources capture recognition imaging settings texts game platform platform/win32 shared/win32
 ui/resources      |
 '
-portable='platform game texts settings recognition imaging capture'
+portable='shared platform game texts settings recognition imaging capture'
 windows_headers='windows|winuser|wingdi|winbase|shlobj|objbase|wincodec|commctrl|mmsystem|shellapi|ole2'
 
 check() {
@@ -74,31 +81,43 @@ check() {
   return 0
 }
 
+# Plants one line at the end of a file of a copy of the tree and expects the check to refuse the
+# copy, naming that file; the file is restored afterwards.
+planted() {
+  local scratch="$1" file="$2" line="$3" what="$4" out
+  cp "$scratch/src/$file" "$scratch/keep"
+  echo "$line" >> "$scratch/src/$file"
+  if out=$(check "$scratch"); then
+    echo "$what went through"
+    return 1
+  fi
+  mv "$scratch/keep" "$scratch/src/$file"
+  case "$out" in
+    *"src/$file"*) echo "caught ($what): $(echo "$out" | grep -F "src/$file" | head -1)" ;;
+    *) echo "$what was refused, but not by its file: $out"; return 1 ;;
+  esac
+}
+
 if [ "${1:-}" = "--self-test" ]; then
   root="$(cd "$(dirname "$0")/.." && pwd)"
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   cp -r "$root/src" "$scratch/src"
   check "$scratch" >/dev/null || { echo "the tree itself does not pass"; echo "0 passed, 1 failed"; exit 1; }
-  # An upward include: imaging reaching up into capture.
-  echo '#include "capture/CaptureTick.h"' >> "$scratch/src/imaging/Resample.h"
-  if out=$(check "$scratch"); then echo "a planted upward include went through"; echo "0 passed, 1 failed"; exit 1; fi
-  echo "caught: $(echo "$out" | head -1)"
-  # A Windows header in the portable core.
-  cp "$root/src/imaging/Resample.h" "$scratch/src/imaging/Resample.h"
-  echo '#include <windows.h>' >> "$scratch/src/game/GameWindow.h"
-  if out=$(check "$scratch"); then echo "a planted Windows header went through"; echo "0 passed, 1 failed"; exit 1; fi
-  echo "caught: $(echo "$out" | head -1)"
-  # The program reaching inside the library (beyond its C interface).
-  cp "$root/src/game/GameWindow.h" "$scratch/src/game/GameWindow.h"
-  echo '#include "imgctl/ImgctlInternal.h"' >> "$scratch/src/platform/win32/ImgctlLibrary.h"
-  if out=$(check "$scratch"); then echo "an include of the library's inside went through"; echo "0 passed, 1 failed"; exit 1; fi
-  echo "caught: $(echo "$out" | head -1)"
+  failed=0
+  planted "$scratch" imaging/Resample.h '#include "capture/CaptureTick.h"' "an upward include (imaging into capture)" || failed=1
+  planted "$scratch" game/GameWindow.h '#include <windows.h>' "a Windows header in the portable core" || failed=1
+  planted "$scratch" shared/SizeSearch.h '#include <windows.h>' "a Windows header in the shared qualities" || failed=1
+  planted "$scratch" platform/win32/ImgctlLibrary.h '#include "imgctl/ImgctlInternal.h"' "the program reaching into the library" || failed=1
+  planted "$scratch" imgctl/Imgctl.cpp '#include "platform/win32/Text.h"' "the library reaching into the program's Win32 layer" || failed=1
+  planted "$scratch" imgctl/PngEncoder.cpp '#include "platform/ImageLibrary.h"' "the library reaching into the program's interfaces" || failed=1
+  planted "$scratch" shared/win32/FileReplace.h '#include "platform/win32/Text.h"' "the shared files reaching up into the program" || failed=1
+  planted "$scratch" shared/win32/DibInfo.h '#include "imgctl/ImgctlInternal.h"' "the shared files reaching up into the library" || failed=1
   # A new folder of code without a row.
-  cp "$root/src/platform/win32/ImgctlLibrary.h" "$scratch/src/platform/win32/ImgctlLibrary.h"
   mkdir "$scratch/src/extra" && echo '#pragma once' > "$scratch/src/extra/Extra.h"
-  if out=$(check "$scratch"); then echo "a folder without a row went through"; echo "0 passed, 1 failed"; exit 1; fi
-  echo "caught: $(echo "$out" | head -1)"
+  if out=$(check "$scratch"); then echo "a folder without a row went through"; failed=1
+  else echo "caught (a folder without a row): $(echo "$out" | head -1)"; fi
+  if [ "$failed" -ne 0 ]; then echo "0 passed, 1 failed"; exit 1; fi
   echo "1 passed, 0 failed"
   exit 0
 fi

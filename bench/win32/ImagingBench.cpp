@@ -9,21 +9,21 @@
 
 #include "BenchSupport.h"
 #include "TestWindow.h"
+#include "capture/CaptureParameters.h"
+#include "game/PlayerSlots.h"
+#include "game/ReferenceFrame.h"
 #include "imaging/Compose.h"
 #include "imaging/FileNaming.h"
 #include "imaging/ImageWriter.h"
 #include "imaging/Resample.h"
 #include "imgctl/ImgctlInternal.h"
 #include "platform/win32/DibSurface.h"
-#include "platform/win32/FileReplace.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
-#include "capture/CaptureParameters.h"
-#include "game/PlayerSlots.h"
-#include "game/ReferenceFrame.h"
+#include "shared/win32/FileReplace.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {
@@ -242,14 +242,13 @@ public:
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
         return m_inner.DCtoDIB(surface, x, y, width, height);
     }
-    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) override {
-        return m_inner.DIBtoPNG(fileName, dib, reserved);
+    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) override {
+        return m_inner.DIBtoPNG(fileName, dib);
     }
-    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
-                          std::int32_t reserved) override {
+    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality) override {
         ++writes;
         lastQuality = quality;
-        return m_inner.DIBtoJPG(fileName, dib, quality, reserved);
+        return m_inner.DIBtoJPG(fileName, dib, quality);
     }
     void DeleteDIB(DibHandle dib) override { m_inner.DeleteDIB(dib); }
     bool CanSearchSize() override { return searchInLibrary && m_inner.CanSearchSize(); }
@@ -385,7 +384,7 @@ void BM_ShotFloor(benchmark::State& state) {
     const int quality = shot.SettledQuality();
     for (auto _ : state) {
         const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
-        if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality, 0) == 0) state.SkipWithError("the write failed");
+        if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality) == 0) state.SkipWithError("the write failed");
         shot.imgctl.DeleteDIB(dib);
     }
     state.counters["quality"] = quality;
@@ -393,15 +392,15 @@ void BM_ShotFloor(benchmark::State& state) {
 BENCHMARK(BM_ShotFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
 // Where a shot's time goes beyond the floor: one encode and write of the default picture at each
-// quality the size search may try (100 first, then 90, ...), with the file measured as the
-// search measures it.
+// of the best qualities the size search tries (kSizeSearchQualities), with the file measured as
+// the search measures it.
 void BM_ShotEncodeAtQuality(benchmark::State& state) {
     DefaultShot shot("Quality");
     if (!shot.Compose()) state.SkipWithError("composition failed");
     const int quality = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
-        if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality, 0) == 0) state.SkipWithError("the write failed");
+        if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality) == 0) state.SkipWithError("the write failed");
         shot.imgctl.DeleteDIB(dib);
         benchmark::DoNotOptimize(shot.files.FileLength(shot.name + ".jpg"));
     }

@@ -21,7 +21,7 @@
 #include "capture/CaptureTick.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/DpiAwareness.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"

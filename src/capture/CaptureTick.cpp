@@ -14,7 +14,7 @@ TickOutcome CaptureTick::Run() {
     // The user is working on the settings: no shots while they are being edited.
     if (m_services.desktop.IsInFront(m_services.mainWindow)) {
         if (!m_settingsDirty) {
-            m_services.navi.Show(msg::kEditingSettings, false);
+            m_services.navi.Show(msg::kEditingSettings);
             m_settingsDirty = true;
         }
         return TickOutcome::SettingsEditing;
@@ -23,7 +23,7 @@ TickOutcome CaptureTick::Run() {
     GameWindow game;
     game.hWnd = m_services.desktop.FindWindowByTitle(kGameTitle);
     if (game.hWnd == 0) {
-        m_services.navi.Show(msg::kNoGame, true);
+        m_services.navi.Show(msg::kNoGame);
         return TickOutcome::NoGame;
     }
     // The device context taken below is released when `game` goes out of scope, on every path.
@@ -45,7 +45,7 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     if (m_settingsDirty) {
         if (const auto problem = CheckSettings(settings, numbers, size, clientWidth, clientHeight, savePath,
                                                m_services.files, m_services.imageLibrary)) {
-            m_services.navi.Show(ProblemMessage(*problem), true);
+            m_services.navi.Show(ProblemMessage(*problem));
             return TickOutcome::CheckFailed;
         }
         m_settingsDirty = false;
@@ -53,7 +53,7 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
 
     game.hDC = m_services.desktop.GetDC(game.hWnd);
     if (!game.hDC) {
-        m_services.navi.Show(msg::kNoScreen, true);
+        m_services.navi.Show(msg::kNoScreen);
         return TickOutcome::NoScreen;
     }
 
@@ -63,7 +63,7 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
         // Unsigned subtraction: correct across the wrap of the 32-bit millisecond counter.
         const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_services.navi.LastChange();
         if (quiet >= kIdleQuietMs) {
-            if (auto remark = m_chatter.Pick(settings)) m_services.navi.Show(*remark, false);
+            if (auto remark = m_chatter.Pick(settings)) m_services.navi.Show(*remark);
         }
         return TickOutcome::Idle;
     }
@@ -80,15 +80,15 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     // A game that cannot be seen is said so, and nothing is written: a black file would be a
     // failure reported as success.
     if (frame.gameUnseen) {
-        m_services.navi.Show(msg::kNoScreen, true);
+        m_services.navi.Show(msg::kNoScreen);
         return TickOutcome::NoScreen;
     }
     if (m_stages.WriteImageFile(frame.picture, fileName, plan)) {
         if (!manual) m_alreadyCaptured = true;
-        m_services.navi.Show(msg::kShotOk, false);
+        m_services.navi.Show(msg::kShotOk);
         return TickOutcome::Captured;
     }
-    m_services.navi.Show(msg::kShotFailed, true);
+    m_services.navi.Show(msg::kShotFailed);
     return TickOutcome::WriteFailed;
 }
 

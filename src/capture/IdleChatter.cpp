@@ -33,10 +33,10 @@ int IdleChatter::EntryOf(double draw) {
     return n < 0 ? 0 : (n >= kIdleRemarkCount ? kIdleRemarkCount - 1 : n);
 }
 
-std::optional<std::string> IdleChatter::Pick(const CaptureSettings& settings) {
+std::optional<Message> IdleChatter::Pick(const CaptureSettings& settings) {
     const IdleRemark& remark = kIdleRemarks[static_cast<std::size_t>(EntryOf(NextUniform()))];
     if (!MayBeShown(remark, settings)) return std::nullopt;
-    return std::string(remark.text);
+    return remark.AsMessage();
 }
 
 }  // namespace orb

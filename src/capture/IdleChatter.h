@@ -5,13 +5,14 @@
 #include <string>
 
 #include "settings/CaptureSettings.h"
+#include "texts/Messages.h"
 
 namespace orb {
 
 class IdleChatter {
 public:
     // A remark, or nullopt when the drawn entry's check box is not checked.
-    std::optional<std::string> Pick(const CaptureSettings& settings);
+    std::optional<Message> Pick(const CaptureSettings& settings);
     // The next draw in [0, 1); every run starts from the same state.
     double NextUniform();
     // The entry a draw picks: the integer part of draw x kIdleRemarkCount, 0 to kIdleRemarkCount - 1.

@@ -12,9 +12,10 @@ namespace {
 // the first rule that looks at it instead of slipping through every comparison: a NaN width is
 // reported as too wide, a NaN height as too high. Comparisons are made in double precision.
 
-// A library that is there but cannot serve (another program's bitness, a file that is no library,
-// one without the four operations) is as good as none: every shot would fail.
-bool ImageLibraryUsable(IFileSystem& files, IImageLibrary& imageLibrary) {
+// Loads the library; true when one is loaded that can serve. A library that is there but cannot
+// serve (another program's bitness, a file that is no library, one without the four operations)
+// is as good as none: every shot would fail.
+bool LoadImageLibrary(IFileSystem& files, IImageLibrary& imageLibrary) {
     return IsOrdinaryFile(files.GetAttributes(kImageLibraryFile)) && imageLibrary.Load();
 }
 
@@ -30,7 +31,7 @@ std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, co
                                              OutputSize size, int clientWidth, int clientHeight,
                                              const std::string& savePath, IFileSystem& files,
                                              IImageLibrary& imageLibrary) {
-    if (!ImageLibraryUsable(files, imageLibrary)) return SettingsProblem::NoImageLibrary;
+    if (!LoadImageLibrary(files, imageLibrary)) return SettingsProblem::NoImageLibrary;
     if (!SomeEndScreenEnabled(settings)) return SettingsProblem::NoEndScreen;
 
     const double width = size.W;

@@ -1,7 +1,7 @@
 #pragma once
 // The settings check that must pass before a capture once the settings were touched: the problems
-// it finds, in the order it looks for them, each with the message the player sees (its text
-// stands in texts/Messages.h).
+// it finds, in the order it looks for them, each with the message the player sees (its text and
+// kind stand in texts/Messages.h).
 #include <array>
 #include <optional>
 #include <string>
@@ -33,7 +33,7 @@ enum class SettingsProblem {
 
 struct SettingsProblemDef {
     SettingsProblem problem;
-    const char* message;  // red on the navigator line
+    Message message;
 };
 
 inline constexpr auto kSettingsProblems = std::to_array<SettingsProblemDef>({
@@ -53,10 +53,10 @@ inline constexpr auto kSettingsProblems = std::to_array<SettingsProblemDef>({
 });
 
 // The message the navigator line shows for a problem.
-constexpr const char* ProblemMessage(SettingsProblem problem) {
+constexpr Message ProblemMessage(SettingsProblem problem) {
     for (const SettingsProblemDef& def : kSettingsProblems)
         if (def.problem == problem) return def.message;
-    return "";
+    return {"", MessageKind::Problem};
 }
 
 // nullopt when every check passes, else the first problem found. `numbers` and `size` are the

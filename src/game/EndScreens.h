@@ -1,7 +1,7 @@
 #pragma once
 // What makes the tool shoot: the hotkey and the game's end screens. Each end screen is one row
 // of kEndScreens: its reason text (the first word of the file name), the check box that enables
-// it and the six sample points it is recognised by. Everything that knows the end screens (the
+// it and the sample points it is recognised by. Everything that knows the end screens (the
 // trigger search, the settings check, the idle remarks, the game simulator) reads this table.
 #include <array>
 #include <cstddef>

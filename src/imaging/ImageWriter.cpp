@@ -1,5 +1,7 @@
 #include "imaging/ImageWriter.h"
 
+#include "shared/SizeSearch.h"
+
 namespace orb {
 
 bool ImageWriter::WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) {
@@ -15,10 +17,10 @@ bool ImageWriter::WriteImageFile(ISurface* frame, const std::string& fileName, c
     if (plan.format) {
         const std::string name = fileName + FormatDef(*plan.format).extension;
         switch (*plan.format) {
-            case FileFormat::Png: written = m_library.DIBtoPNG(name, dib, 0); break;
+            case FileFormat::Png: written = m_library.DIBtoPNG(name, dib); break;
             case FileFormat::JpegQuality:
                 // Out-of-range qualities are the library's to refuse or clamp.
-                written = m_library.DIBtoJPG(name, dib, plan.quality, 0);
+                written = m_library.DIBtoJPG(name, dib, plan.quality);
                 break;
             case FileFormat::JpegSizeLimit: written = WriteUnderSizeLimit(name, dib, plan.byteLimit); break;
         }
@@ -33,11 +35,11 @@ std::int32_t ImageWriter::WriteUnderSizeLimit(const std::string& jpegName, DibHa
     // earlier one is never replaced by an attempt that does not fit.
     if (m_library.CanSearchSize()) return m_library.DIBtoJPGUnderSize(jpegName, dib, byteLimit);
     std::int32_t written = 0;
-    for (int quality = kSearchFirstQuality; quality >= kSearchLastQuality; quality -= kSearchQualityStep) {
-        written = m_library.DIBtoJPG(jpegName, dib, quality, 0);
+    for (const int quality : kSizeSearchQualities) {
+        written = m_library.DIBtoJPG(jpegName, dib, quality);
         if (written == 0) break;
         // A file that was written but cannot be measured is not known to fit: go on with a lower
-        // quality, which can only make it smaller. At quality 10 the file stays and counts.
+        // quality, which can only make it smaller. The last quality's file stays and counts.
         const std::optional<std::uint64_t> length = m_files.FileLength(jpegName);
         if (length && static_cast<double>(*length) <= byteLimit) break;
     }

@@ -1,5 +1,5 @@
 // imgctl.dll: the exported operations and the table of bitmaps behind the handles.
-#include "imgctl/ImgctlExports.h"
+#include "shared/win32/ImgctlExports.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,10 +11,10 @@
 #include <type_traits>
 
 #include "ImgctlInternal.h"
-#include "platform/ImageLibrary.h"
-#include "platform/win32/DibInfo.h"
-#include "platform/win32/FileReplace.h"
-#include "platform/win32/Handles.h"
+#include "shared/SizeSearch.h"
+#include "shared/win32/DibInfo.h"
+#include "shared/win32/FileReplace.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::imgctl {
 namespace {
@@ -86,14 +86,21 @@ int CopyRectangle(HDC dc, int x, int y, int width, int height) {
 
 enum class Encoder { Png, Jpeg };
 
+// No default: the compiler names an encoder without its case.
+bool Encode(const Bitmap& bitmap, Encoder encoder, int quality, std::vector<std::uint8_t>& bytes) {
+    switch (encoder) {
+        case Encoder::Png: return EncodePng(bitmap, bytes);
+        case Encoder::Jpeg: return EncodeJpeg(bitmap, std::clamp(quality, 1, 100), bytes);
+    }
+    return false;
+}
+
 int Write(const wchar_t* fileName, int dib, Encoder encoder, int quality) {
     if (fileName == nullptr || fileName[0] == L'\0') return 0;
     const std::shared_ptr<const Bitmap> bitmap = Bitmaps().Find(dib);
     if (!bitmap) return 0;
     std::vector<std::uint8_t> bytes;
-    const bool encoded =
-        encoder == Encoder::Png ? EncodePng(*bitmap, bytes) : EncodeJpeg(*bitmap, std::clamp(quality, 1, 100), bytes);
-    if (!encoded || bytes.empty()) return 0;
+    if (!Encode(*bitmap, encoder, quality, bytes) || bytes.empty()) return 0;
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
@@ -113,15 +120,18 @@ int WriteUnderSize(const wchar_t* fileName, int dib, double maxBytes) {
     if (!bitmap) return 0;
     const std::size_t maxLength = MaxLength(maxBytes);
     std::vector<std::uint8_t> bytes;
-    int quality = kSearchFirstQuality;
-    for (;; quality -= kSearchQualityStep) {
-        const bool last = quality <= kSearchLastQuality;
-        if (!last && ProbeJpegLength(*bitmap, quality, maxLength) == JpegProbe::LongerThanLimit) continue;
-        const JpegOutcome outcome = EncodeJpegAtMost(*bitmap, quality, last ? SIZE_MAX : maxLength, bytes);
+    int quality = 0;
+    for (const int attempt : kSizeSearchQualities) {
+        const bool last = attempt == kSizeSearchQualities.back();
+        if (!last && ProbeJpegLength(*bitmap, attempt, maxLength) == JpegProbe::LongerThanLimit) continue;
+        const JpegOutcome outcome = EncodeJpegAtMost(*bitmap, attempt, last ? SIZE_MAX : maxLength, bytes);
         if (outcome == JpegOutcome::Failed) return 0;
-        if (last || (outcome == JpegOutcome::Encoded && static_cast<double>(bytes.size()) <= maxBytes)) break;
+        if (last || (outcome == JpegOutcome::Encoded && static_cast<double>(bytes.size()) <= maxBytes)) {
+            quality = attempt;
+            break;
+        }
     }
-    if (bytes.empty()) return 0;
+    if (quality == 0 || bytes.empty()) return 0;
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? quality : 0;
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "ImgctlInternal.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::imgctl {
 namespace {

@@ -13,12 +13,6 @@ inline constexpr char kImageLibraryFile[] = "imgctl.dll";
 // A bitmap handle of the library; 0 is no bitmap.
 using DibHandle = std::int32_t;
 
-// The JPEG qualities of the size search, best first: the library's own search and the loop of
-// writes run with a library without one try the same.
-inline constexpr int kSearchFirstQuality = 100;
-inline constexpr int kSearchQualityStep = 10;
-inline constexpr int kSearchLastQuality = 10;
-
 class IImageLibrary {
 public:
     virtual ~IImageLibrary() = default;
@@ -31,17 +25,16 @@ public:
     // A bitmap holding a copy of the rectangle of the surface; 0 when it fails.
     virtual DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) = 0;
     // Nonzero when a PNG of the whole bitmap was written to `fileName` (UTF-8); 0 on failure.
-    virtual std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) = 0;
+    virtual std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) = 0;
     // Nonzero when a JPEG at `quality` (1 to 100) was written to `fileName` (UTF-8); 0 on failure.
-    virtual std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
-                                  std::int32_t reserved) = 0;
+    virtual std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality) = 0;
     virtual void DeleteDIB(DibHandle dib) = 0;
 
     // True when the library runs the JPEG size search itself (DIBtoJPGUnderSize).
     virtual bool CanSearchSize() { return false; }
-    // Encodes JPEGs at quality 100, 90, ..., 10 and writes to `fileName` (UTF-8) only the first
-    // whose length in bytes is at most `maxBytes` (compared as a double: 0, negative or NaN
-    // limits fit nothing), or else the quality-10 one: the file that writing and measuring each
+    // Encodes JPEGs at each quality of kSizeSearchQualities and writes to `fileName` (UTF-8) only
+    // the first whose length in bytes is at most `maxBytes` (compared as a double: 0, negative or
+    // NaN limits fit nothing), or else the last one: the file that writing and measuring each
     // attempt with DIBtoJPG leaves. The quality written; 0 on failure, with nothing written.
     virtual std::int32_t DIBtoJPGUnderSize(const std::string& /*fileName*/, DibHandle /*dib*/, double /*maxBytes*/) {
         return 0;

@@ -257,7 +257,7 @@ LoadResult LoadProfileFile(std::string_view name, IFileSystem& files, ICodePage&
     return result;
 }
 
-std::optional<std::string> ProfileMessage(SaveOutcome outcome) {
+std::optional<Message> ProfileMessage(SaveOutcome outcome) {
     switch (outcome) {
         case SaveOutcome::UnwritableText: return msg::kProfileUnwritableText;
         case SaveOutcome::WriteFailed: return msg::kProfileSaveFailed;
@@ -268,7 +268,7 @@ std::optional<std::string> ProfileMessage(SaveOutcome outcome) {
     return std::nullopt;
 }
 
-std::optional<std::string> ProfileMessage(LoadOutcome outcome) {
+std::optional<Message> ProfileMessage(LoadOutcome outcome) {
     switch (outcome) {
         case LoadOutcome::Unreadable: return msg::kProfileUnreadable;
         case LoadOutcome::Broken: return msg::kProfileBroken;

@@ -1,8 +1,8 @@
 #pragma once
 // Settings profiles: small text files holding every setting in a fixed order after a magic line.
 //
-// The file: kProfileLineCount lines, each ended by CR LF. Line 1 is the magic "Orbelshutter104"
-// in double quotes, then one line per settings field in the order of kSettingFields. Texts are
+// The file: kProfileLineCount lines, each ended by CR LF. Line 1 is the magic kProfileMagic in
+// double quotes, then one line per settings field in the order of kSettingFields. Texts are
 // written between double quotes exactly as held, nothing escaped; numbers as bare decimal digits
 // ("-" when negative).
 // The bytes are in the system's ANSI code page, so files of earlier versions load; a profile whose
@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "settings/CaptureSettings.h"
 #include "settings/SettingsFields.h"
+#include "texts/Messages.h"
 
 namespace orb {
 
@@ -105,9 +106,9 @@ struct LoadResult {
 
 LoadResult LoadProfileFile(std::string_view name, IFileSystem& files, ICodePage& codePage);
 
-// The red navigator message for an outcome (from texts/Messages.h), or nullopt for the outcomes
+// The navigator message for an outcome (from texts/Messages.h), or nullopt for the outcomes
 // that stay silent.
-std::optional<std::string> ProfileMessage(SaveOutcome outcome);
-std::optional<std::string> ProfileMessage(LoadOutcome outcome);
+std::optional<Message> ProfileMessage(SaveOutcome outcome);
+std::optional<Message> ProfileMessage(LoadOutcome outcome);
 
 }  // namespace orb

@@ -14,6 +14,8 @@ struct IdleRemark {
     // The end screen whose check box must be checked (exactly 1) for the remark to be shown.
     std::optional<Trigger> needsEndScreen;
     const char* text;
+    // Remarks are news, shown in black as the line's first text is.
+    constexpr Message AsMessage() const { return {text, MessageKind::News}; }
 };
 
 inline constexpr int kIdleRemarkCount = 16;

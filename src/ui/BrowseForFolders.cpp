@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "capture/CaptureParameters.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 
 namespace orb::ui::BrowseForFolders {

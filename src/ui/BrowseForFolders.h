@@ -3,13 +3,14 @@
 // save folder in the system's folder dialog, "表示" opens it in the file explorer.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <string>
 
 namespace orb::ui::BrowseForFolders {
 
-// BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE: file-system folders only, an edit box
-// for typing a path, the resizable newer dialog.
-inline constexpr UINT kSaveFolderFlags = 81;
+// File-system folders only, an edit box for typing a path, the resizable newer dialog.
+inline constexpr UINT kSaveFolderFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
 // The folder the dialog opens on: set by each BrowseForFolder call, read by BrowseCallback.
 extern std::string InitialFolder;

@@ -2,8 +2,8 @@
 
 #include <imm.h>
 
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/BrowseForFolders.h"
 #include "ui/resources/Resource.h"
@@ -120,36 +120,26 @@ FormMain::~FormMain() {
     if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
 }
 
-bool FormMain::RegisterWindowClass(HINSTANCE instance) {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (::GetClassInfoExW(instance, kClassName, &existing)) return true;
-
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &FormMain::WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kClassName;
-    wc.hIcon = static_cast<HICON>(
+std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, Services services) {
+    std::unique_ptr<FormMain> form(new FormMain(std::move(services)));
+    win32::WindowClass windowClass{.name = kClassName, .background = ::GetSysColorBrush(COLOR_BTNFACE)};
+    windowClass.icon = static_cast<HICON>(
         ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    wc.hIconSm =
+    windowClass.smallIcon =
         static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON,
                                         ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    if (wc.hIcon == nullptr) wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
-    return ::RegisterClassExW(&wc) != 0;
-}
-
-std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, Services services) {
-    if (!RegisterWindowClass(instance)) return nullptr;
-    std::unique_ptr<FormMain> form(new FormMain(std::move(services)));
+    if (windowClass.icon == nullptr) windowClass.icon = ::LoadIconW(nullptr, IDI_APPLICATION);
     RECT initial{0, 0, kClientWidth, kClientHeight};
     ::AdjustWindowRectEx(&initial, kWindowStyle, FALSE, kWindowExStyle);
-    const HWND hwnd = ::CreateWindowExW(kWindowExStyle, kClassName, Widen(msg::kProgramName).c_str(), kWindowStyle,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, initial.right - initial.left,
-                                        initial.bottom - initial.top, nullptr, nullptr, instance, form.get());
-    if (hwnd == nullptr) return nullptr;
+    const win32::WindowPlacement placement{.exStyle = kWindowExStyle,
+                                           .style = kWindowStyle,
+                                           .x = CW_USEDEFAULT,
+                                           .y = CW_USEDEFAULT,
+                                           .width = initial.right - initial.left,
+                                           .height = initial.bottom - initial.top};
+    if (form->CreateOwnWindow(instance, windowClass, Widen(msg::kProgramName).c_str(), placement) == nullptr) {
+        return nullptr;
+    }
     return form;
 }
 

@@ -71,7 +71,6 @@ public:
 
 private:
     explicit FormMain(Services services) : m_services(std::move(services)) {}
-    static bool RegisterWindowClass(HINSTANCE instance);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool OnCreate();

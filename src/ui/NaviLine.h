@@ -9,7 +9,7 @@
 
 #include "capture/NaviLineInterface.h"
 #include "platform/Clock.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::ui {
 
@@ -25,9 +25,7 @@ public:
     // both outlive the line.
     NaviLine(HWND control, std::string initialText, IClock& clock, const UiFonts& fonts);
 
-    // An equal text changes nothing (not the colour, not the time). Another is shown at once,
-    // red and bold for an error, black and regular otherwise, and its time is taken.
-    void Show(const std::string& text, bool isError) override;
+    using INaviLine::Show;
     std::uint32_t LastChange() const override { return m_lastChange; }
 
     const std::string& Text() const { return m_text; }
@@ -38,6 +36,10 @@ public:
     HFONT Font() const;
 
 private:
+    // An equal text changes nothing (not the colour, not the time). Another is shown at once,
+    // red and bold for an error, black and regular otherwise, and its time is taken.
+    void Show(const std::string& text, bool isError) override;
+
     HWND m_control;
     IClock& m_clock;
     const UiFonts& m_fonts;

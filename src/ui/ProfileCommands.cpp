@@ -16,7 +16,8 @@ namespace {
 
 using win32::Widen;
 
-// Sets a flag for its lifetime: ChangingSetting while the name box is changed from here.
+// Sets a flag for its lifetime: set while the name box is changed from here, so that its own
+// change notifications are not taken for typing.
 class FlagScope {
 public:
     explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
@@ -37,21 +38,21 @@ ProfileCommands::ProfileCommands(Services services) : m_services(std::move(servi
 
 ProfileCommands::~ProfileCommands() = default;
 
-std::string ProfileCommands::SettingName() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
+std::string ProfileCommands::ProfileName() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
 
 bool ProfileCommands::AskOverwrite(HWND owner) {
     return ::MessageBoxW(owner, Widen(msg::kOverwriteQuestion).c_str(), Widen(msg::kProgramName).c_str(),
                          MB_ICONQUESTION | MB_OKCANCEL) == IDOK;
 }
 
-void ProfileCommands::RefreshSettingList() {
+void ProfileCommands::RefreshProfileList() {
     const HWND box = Control(kIdCmbSetting);
     const std::vector<std::string> names = ListProfileNames(m_services.files, m_services.programFolder);
     // Emptying the list empties the name box too: keep its text and caret.
     const std::wstring text = Widen(win32::WindowTextUtf8(box));
     DWORD start = 0, end = 0;
     ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const FlagScope changing(m_changingSetting);
+    const FlagScope changing(m_changingName);
     ::SendMessageW(box, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(box, CB_RESETCONTENT, 0, 0);
     for (const std::string& name : names) {
@@ -64,20 +65,20 @@ void ProfileCommands::RefreshSettingList() {
 }
 
 void ProfileCommands::SaveProfile() {
-    const std::string name = SettingName();
+    const std::string name = ProfileName();
     const CaptureSettings settings = m_services.settings.ReadSettings();
     const HWND owner = m_services.mainWindow;
     const auto confirm = m_services.confirmOverwrite ? m_services.confirmOverwrite
                                                      : std::function<bool()>([owner] { return AskOverwrite(owner); });
     const SaveOutcome outcome = SaveProfileFile(name, settings, m_services.files, *m_codePage, confirm);
-    if (const auto message = ProfileMessage(outcome)) m_services.navi.Show(*message, true);
-    if (outcome == SaveOutcome::Saved || outcome == SaveOutcome::WriteFailed) RefreshSettingList();
+    if (const auto message = ProfileMessage(outcome)) m_services.navi.Show(*message);
+    if (outcome == SaveOutcome::Saved || outcome == SaveOutcome::WriteFailed) RefreshProfileList();
 }
 
 void ProfileCommands::LoadProfile() {
-    const LoadResult result = LoadProfileFile(SettingName(), m_services.files, *m_codePage);
+    const LoadResult result = LoadProfileFile(ProfileName(), m_services.files, *m_codePage);
     if (result.outcome == LoadOutcome::Loaded) ApplySettings(result.settings);
-    if (const auto message = ProfileMessage(result.outcome)) m_services.navi.Show(*message, true);
+    if (const auto message = ProfileMessage(result.outcome)) m_services.navi.Show(*message);
 }
 
 void ProfileCommands::ApplySettings(const CaptureSettings& settings) {
@@ -85,8 +86,8 @@ void ProfileCommands::ApplySettings(const CaptureSettings& settings) {
     if (m_services.applySizeMode) m_services.applySizeMode(settings.optSize);
 }
 
-void ProfileCommands::WidenSettingName() {
-    if (m_changingSetting) return;
+void ProfileCommands::WidenProfileName() {
+    if (m_changingName) return;
     const HWND box = Control(kIdCmbSetting);
     DWORD start = 0, end = 0;
     ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -94,7 +95,7 @@ void ProfileCommands::WidenSettingName() {
     const std::string text = win32::WindowTextUtf8(box);
     const WidenedName wide = WidenNameWithCaret(text, start);
     if (wide.text == text) return;
-    const FlagScope changing(m_changingSetting);
+    const FlagScope changing(m_changingName);
     ::SetWindowTextW(box, Widen(wide.text).c_str());
     const auto caret = static_cast<WORD>(wide.caret);
     ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(caret, caret));

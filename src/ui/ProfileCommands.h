@@ -25,8 +25,8 @@ public:
         // The size-mode rule for optSize(index), run once a load has set the buttons
         // (FormMain::ApplySizeMode).
         std::function<void(int index)> applySizeMode;
-        INaviLine& navi;  // where the red messages of saving and loading go
-        // The overwrite question; empty for the message box "上書きオーケイ？" (OK / Cancel).
+        INaviLine& navi;  // where the messages of saving and loading go
+        // The overwrite question; empty for the message box of msg::kOverwriteQuestion (OK / Cancel).
         std::function<bool()> confirmOverwrite = {};
         // The code page of profile files; null for the system's ANSI code page.
         ICodePage* codePage = nullptr;
@@ -38,15 +38,15 @@ public:
     ProfileCommands& operator=(const ProfileCommands&) = delete;
 
     // Refills cmbSetting's list with the profiles of the program folder; the name box keeps its text.
-    void RefreshSettingList();
+    void RefreshProfileList();
     // cmdSave clicked: saves the settings under the name in cmbSetting, then refreshes the list.
     void SaveProfile();
     // cmdLoad clicked: loads the profile named in cmbSetting; a broken file applies nothing.
     void LoadProfile();
     // cmbSetting's text edited (CBN_EDITCHANGE): widens the name, keeping the caret in place.
-    void WidenSettingName();
+    void WidenProfileName();
 
-    bool ChangingSetting() const { return m_changingSetting; }
+    bool ChangingSetting() const { return m_changingName; }
 
     // Puts every value of `settings` into its control; selecting optSize runs the size-mode rule.
     // A check state of 2 shows as greyed (the box becomes a three-state box until 0 or 1 is set).
@@ -57,12 +57,12 @@ public:
 
 private:
     HWND Control(int id) const { return ::GetDlgItem(m_services.mainWindow, id); }
-    std::string SettingName() const;
+    std::string ProfileName() const;
 
     Services m_services;
     std::unique_ptr<ICodePage> m_ownCodePage;
     ICodePage* m_codePage;
-    bool m_changingSetting = false;
+    bool m_changingName = false;
 };
 
 }  // namespace orb::ui

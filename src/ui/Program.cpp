@@ -25,7 +25,7 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
         hwnd, *program->m_settings, s.files, s.programFolder, [&form](int index) { form.ApplySizeMode(index); },
         form.Navi(), s.confirmOverwrite, s.codePage});
     // The profile list of the program folder.
-    program->m_profiles->RefreshSettingList();
+    program->m_profiles->RefreshProfileList();
 
     CaptureTick& tick = *program->m_tick;
     ProfileCommands& profiles = *program->m_profiles;
@@ -33,7 +33,7 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
         [&tick] { tick.Run(); },
         [&profiles] { profiles.SaveProfile(); },
         [&profiles] { profiles.LoadProfile(); },
-        [&profiles] { profiles.WidenSettingName(); },
+        [&profiles] { profiles.WidenProfileName(); },
     });
     form.Show(showCommand);
     return program;

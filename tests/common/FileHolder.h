@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::testing {
 

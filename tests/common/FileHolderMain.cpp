@@ -16,7 +16,7 @@
 #include <string>
 
 #include "FileHolder.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace {
 

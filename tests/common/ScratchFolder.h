@@ -11,9 +11,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::testing {
 

@@ -191,7 +191,7 @@ std::optional<std::string> CheckMessage(CheckInput& in) {
         CheckSettings(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth, in.clientHeight,
                       in.savePath, in.files, in.library);
     if (!problem) return std::nullopt;
-    return std::string(ProblemMessage(*problem));
+    return std::string(ProblemMessage(*problem).text);
 }
 
 // The answer a case expects: nullptr when every check passes, else the message.

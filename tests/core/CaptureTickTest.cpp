@@ -98,20 +98,20 @@ TEST_F(CaptureTickTest, StartsCleanAndLeavesTheInitialLineUntilItHasSomethingToS
     EXPECT_EQ(navi.sets, 0) << "made, the tick writes nothing on the line";
 
     // The tick's chatter draws what a fresh one draws: a remark other than the initial text.
-    const std::optional<std::string> remark = IdleChatter{}.Pick(settings.settings);
+    const std::optional<Message> remark = IdleChatter{}.Pick(settings.settings);
     ASSERT_TRUE(remark.has_value());
-    ASSERT_NE(*remark, msg::kInitial);
+    ASSERT_STRNE(remark->text, msg::kInitial);
     EXPECT_EQ(RunAt(9999), TickOutcome::Idle);
     EXPECT_EQ(navi.sets, 0) << "within ten seconds of the start no remark replaces the initial text";
     EXPECT_EQ(RunAt(10000), TickOutcome::Idle);
-    EXPECT_EQ(navi.text, *remark) << "ten quiet seconds after the start, a remark";
+    EXPECT_EQ(navi.text, remark->text) << "ten quiet seconds after the start, a remark";
     EXPECT_EQ(navi.LastChange(), 10000u);
 }
 
 TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) {
     desktop.foreground = kMainWindow;
     EXPECT_EQ(RunAt(1000), TickOutcome::SettingsEditing);
-    EXPECT_EQ(navi.text, msg::kEditingSettings);
+    EXPECT_EQ(navi.text, msg::kEditingSettings.text);
     EXPECT_FALSE(navi.isError);
     EXPECT_TRUE(tick.SettingsDirty());
     EXPECT_EQ(navi.LastChange(), 1000u);
@@ -130,7 +130,7 @@ TEST_F(CaptureTickTest, MainWindowInFrontShowsEditingOnceAndMarksSettingsDirty) 
 TEST_F(CaptureTickTest, MissingGameShowsRedMessageAndKeepsSettingsState) {
     desktop.gameRunning = false;
     EXPECT_EQ(RunAt(500), TickOutcome::NoGame);
-    EXPECT_EQ(navi.text, msg::kNoGame);
+    EXPECT_EQ(navi.text, msg::kNoGame.text);
     EXPECT_TRUE(navi.isError);
     EXPECT_EQ(desktop.lastTitle, "MeteosOnline");
     EXPECT_FALSE(tick.SettingsDirty());
@@ -184,7 +184,7 @@ TEST_F(CaptureTickTest, FailingCheckRepeatsUntilFixedThenCapturesInTheSameTick) 
     EXPECT_EQ(RunAt(4000), TickOutcome::Captured);
     EXPECT_FALSE(tick.SettingsDirty());
     EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger", "compose", "write"}));
-    EXPECT_EQ(navi.text, msg::kShotOk);
+    EXPECT_EQ(navi.text, msg::kShotOk.text);
     EXPECT_FALSE(navi.isError);
 
     // Once passed, the check does not run again until the window is in front once more.
@@ -196,7 +196,7 @@ TEST_F(CaptureTickTest, FailingCheckRepeatsUntilFixedThenCapturesInTheSameTick) 
 TEST_F(CaptureTickTest, NoDeviceContextShowsRedMessage) {
     desktop.dcAvailable = false;
     EXPECT_EQ(RunAt(1000), TickOutcome::NoScreen);
-    EXPECT_EQ(navi.text, msg::kNoScreen);
+    EXPECT_EQ(navi.text, msg::kNoScreen.text);
     EXPECT_TRUE(navi.isError);
     EXPECT_EQ(std::count(stages.calls.begin(), stages.calls.end(), "trigger"), 0);
 }
@@ -207,7 +207,7 @@ TEST_F(CaptureTickTest, AShotOfAGameThatCannotBeSeenIsSaidSoAndWritesNothing) {
         stages.trigger = trigger;
         stages.gameUnseen = true;
         EXPECT_EQ(RunAt(1000), TickOutcome::NoScreen);
-        EXPECT_EQ(navi.text, msg::kNoScreen);
+        EXPECT_EQ(navi.text, msg::kNoScreen.text);
         EXPECT_TRUE(navi.isError);
         EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger", "compose"})) << "nothing is written";
         EXPECT_FALSE(tick.AlreadyCaptured()) << "an end screen not seen is not saved";
@@ -215,7 +215,7 @@ TEST_F(CaptureTickTest, AShotOfAGameThatCannotBeSeenIsSaidSoAndWritesNothing) {
         // Seen again: the same appearance is shot at once.
         stages.gameUnseen = false;
         EXPECT_EQ(RunAt(2000), TickOutcome::Captured);
-        EXPECT_EQ(navi.text, msg::kShotOk);
+        EXPECT_EQ(navi.text, msg::kShotOk.text);
         EXPECT_FALSE(navi.isError);
         stages.trigger.reset();
         RunAt(3000);
@@ -229,7 +229,7 @@ TEST_F(CaptureTickTest, ALibraryThatCannotServeFailsTheCheckUntilItCan) {
     desktop.foreground = kOtherWindow;
     stages.trigger = Trigger::TimeUp;
     EXPECT_EQ(RunAt(1000), TickOutcome::CheckFailed);
-    EXPECT_EQ(navi.text, ProblemMessage(SettingsProblem::NoImageLibrary));
+    EXPECT_EQ(navi.text, ProblemMessage(SettingsProblem::NoImageLibrary).text);
     EXPECT_TRUE(navi.isError);
     EXPECT_EQ(std::count(stages.calls.begin(), stages.calls.end(), "write"), 0);
 
@@ -281,13 +281,13 @@ TEST_F(CaptureTickTest, FailedWriteShowsRedAndRetriesNextTick) {
     stages.trigger = Trigger::Survival;
     stages.writeResult = false;
     EXPECT_EQ(RunAt(1000), TickOutcome::WriteFailed);
-    EXPECT_EQ(navi.text, msg::kShotFailed);
+    EXPECT_EQ(navi.text, msg::kShotFailed.text);
     EXPECT_TRUE(navi.isError);
     EXPECT_FALSE(tick.AlreadyCaptured());
 
     stages.writeResult = true;
     EXPECT_EQ(RunAt(2000), TickOutcome::Captured);
-    EXPECT_EQ(navi.text, msg::kShotOk);
+    EXPECT_EQ(navi.text, msg::kShotOk.text);
     EXPECT_FALSE(navi.isError);
 }
 
@@ -326,17 +326,17 @@ TEST_P(IdleQuietTable, RemarksOnlyAfterTenQuietSeconds) {
     // The tick's chatter starts from the same state as a fresh one: its first remark is known.
     // With every end screen checked, every draw gives a remark.
     IdleChatter probe;
-    const std::optional<std::string> remark = probe.Pick(settings.settings);
+    const std::optional<Message> remark = probe.Pick(settings.settings);
     ASSERT_TRUE(remark.has_value());
     EXPECT_EQ(RunAt(c.now), TickOutcome::Idle);
-    const bool asked = navi.text != msg::kNoGame;
+    const bool asked = navi.text != msg::kNoGame.text;
     EXPECT_EQ(asked, c.asksForRemark);
     if (c.asksForRemark) {
-        EXPECT_EQ(navi.text, *remark);
+        EXPECT_EQ(navi.text, remark->text);
         EXPECT_FALSE(navi.isError) << "a remark replaces the red message in black";
         EXPECT_EQ(navi.LastChange(), c.now);
     } else {
-        EXPECT_EQ(navi.text, msg::kNoGame);
+        EXPECT_EQ(navi.text, msg::kNoGame.text);
     }
 }
 
@@ -356,12 +356,12 @@ TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     // A fresh chatter draws what the tick's will draw. A remark equal to the line's text changes
     // nothing: the line keeps its colour and the time is kept, so the next tick draws again.
     IdleChatter probe;
-    const std::optional<std::string> first = probe.Pick(settings.settings);
+    const std::optional<Message> first = probe.Pick(settings.settings);
     ASSERT_TRUE(first.has_value());
-    navi.text = *first;
+    navi.text = first->text;
     RunAt(20000);
     EXPECT_EQ(navi.LastChange(), 1000u);
-    EXPECT_EQ(navi.text, *first);
+    EXPECT_EQ(navi.text, first->text);
     EXPECT_TRUE(navi.isError);
 
     // Without the survival screen checked, its remark is no remark: a tick that draws it leaves
@@ -369,12 +369,12 @@ TEST_F(CaptureTickTest, RemarkEqualToTheLineOrNoRemarkKeepsTheTime) {
     settings.settings.chkSurvival = 0;
     bool sawNoRemark = false;
     for (std::uint32_t ms = 40000; ms < 400000 && !sawNoRemark; ms += 20000) {
-        const std::optional<std::string> next = probe.Pick(settings.settings);
+        const std::optional<Message> next = probe.Pick(settings.settings);
         const std::string before = navi.text;
         const std::uint32_t timeBefore = navi.LastChange();
         RunAt(ms);
         if (next) {
-            EXPECT_EQ(navi.text, *next);
+            EXPECT_EQ(navi.text, next->text);
         } else {
             sawNoRemark = true;
             EXPECT_EQ(navi.text, before);
@@ -391,7 +391,7 @@ TEST_F(CaptureTickTest, NoTriggerClearsAlreadyCapturedEvenWithinTheQuietTime) {
     stages.trigger.reset();
     RunAt(2000);
     EXPECT_FALSE(tick.AlreadyCaptured());
-    EXPECT_EQ(navi.text, msg::kShotOk) << "no remark within ten seconds of the last message";
+    EXPECT_EQ(navi.text, msg::kShotOk.text) << "no remark within ten seconds of the last message";
 }
 
 }  // namespace

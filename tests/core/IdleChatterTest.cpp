@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/IdleChatter.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {
@@ -85,9 +86,11 @@ TEST(IdleChatterTest, WithEveryBoxCheckedEachDrawGivesItsRemark) {
     std::set<std::string> seen;
     for (int i = 0; i < kDraws; ++i) {
         const int n = IdleChatter::EntryOf(shadow.NextUniform());
-        const std::optional<std::string> remark = picker.Pick(settings);
-        ASSERT_EQ(remark, std::optional<std::string>(kExpected[static_cast<std::size_t>(n)])) << "draw " << i;
-        seen.insert(*remark);
+        const std::optional<Message> remark = picker.Pick(settings);
+        ASSERT_TRUE(remark.has_value()) << "draw " << i;
+        ASSERT_EQ(remark->text, kExpected[static_cast<std::size_t>(n)]) << "draw " << i;
+        EXPECT_EQ(remark->kind, MessageKind::News) << "a remark is shown in black";
+        seen.insert(remark->text);
     }
     EXPECT_EQ(seen, std::set<std::string>(kExpected.begin(), kExpected.end()));
 }
@@ -112,12 +115,13 @@ TEST_P(ConditionTable, RemarksAboutUncheckedScreensNeverShow) {
     int silent = 0;
     for (int i = 0; i < kDraws; ++i) {
         const int n = IdleChatter::EntryOf(shadow.NextUniform());
-        const std::optional<std::string> remark = picker.Pick(settings);
+        const std::optional<Message> remark = picker.Pick(settings);
         if (c.silentEntries.count(n)) {
             ASSERT_EQ(remark, std::nullopt) << "entry " << n;
             ++silent;
         } else {
-            ASSERT_EQ(remark, std::optional<std::string>(kExpected[static_cast<std::size_t>(n)])) << "entry " << n;
+            ASSERT_TRUE(remark.has_value()) << "entry " << n;
+            ASSERT_EQ(remark->text, kExpected[static_cast<std::size_t>(n)]) << "entry " << n;
         }
     }
     EXPECT_EQ(silent > 0, !c.silentEntries.empty());

@@ -10,6 +10,7 @@
 
 #include "Fakes.h"
 #include "platform/ImageLibrary.h"
+#include "shared/SizeSearch.h"
 
 namespace orb::fakes {
 
@@ -57,13 +58,13 @@ public:
         dibRects.push_back(PixelRect{x, y, width, height});
         return (width > 0 && height > 0) ? handleToGive : 0;
     }
-    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t) override {
+    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) override {
         writes.push_back(Write{fileName, dib, kPng});
         if (dib == 0 || failPng) return 0;
         if (createFiles) m_files.AddFile(fileName, std::string(pngLength, 'p'));
         return 1;
     }
-    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality, std::int32_t) override {
+    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality) override {
         writes.push_back(Write{fileName, dib, quality});
         if (dib == 0 || quality == failAtQuality) return 0;
         if (createFiles) m_files.AddFile(fileName, std::string(jpegLength(quality), 'j'));
@@ -75,9 +76,14 @@ public:
     std::int32_t DIBtoJPGUnderSize(const std::string& fileName, DibHandle dib, double maxBytes) override {
         searchLimits.push_back(maxBytes);
         if (!searchesSize || dib == 0) return 0;
-        int quality = 100;
-        while (quality > 10 && !(static_cast<double>(jpegLength(quality)) <= maxBytes)) quality -= 10;
-        return DIBtoJPG(fileName, dib, quality, 0) != 0 ? quality : 0;
+        int quality = kSizeSearchQualities.back();
+        for (const int attempt : kSizeSearchQualities) {
+            if (static_cast<double>(jpegLength(attempt)) <= maxBytes) {
+                quality = attempt;
+                break;
+            }
+        }
+        return DIBtoJPG(fileName, dib, quality) != 0 ? quality : 0;
     }
 
 private:

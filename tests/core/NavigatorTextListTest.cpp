@@ -35,23 +35,25 @@ struct Text {
 };
 void PrintTo(const Text& t, std::ostream* os) { *os << (t.red ? "red " : "black ") << "「" << t.text << "」"; }
 
-// The groups of the list, in the README's order, each filled from the program's own tables.
+// A message as the list shows it: red for a problem, black for news.
+Text Listed(const Message& message) { return {message.text, message.kind == MessageKind::Problem}; }
+
+// The groups of the list, in the README's order, each filled from the program's own tables, with
+// the colour each message carries there.
 std::vector<std::vector<Text>> ProgramTexts() {
     std::vector<std::vector<Text>> groups;
-    groups.push_back({{msg::kShotOk, false}, {msg::kShotFailed, true}});
+    groups.push_back({Listed(msg::kShotOk), Listed(msg::kShotFailed)});
 
     std::vector<Text> check;
-    for (const SettingsProblemDef& def : kSettingsProblems) check.push_back({def.message, true});
+    for (const SettingsProblemDef& def : kSettingsProblems) check.push_back(Listed(def.message));
     groups.push_back(check);
 
-    groups.push_back({{msg::kEditingSettings, false}, {msg::kNoGame, true}, {msg::kNoScreen, true}});
-    groups.push_back({{msg::kProfileSaveFailed, true},
-                      {msg::kProfileUnwritableText, true},
-                      {msg::kProfileBroken, true},
-                      {msg::kProfileUnreadable, true}});
+    groups.push_back({Listed(msg::kEditingSettings), Listed(msg::kNoGame), Listed(msg::kNoScreen)});
+    groups.push_back({Listed(msg::kProfileSaveFailed), Listed(msg::kProfileUnwritableText),
+                      Listed(msg::kProfileBroken), Listed(msg::kProfileUnreadable)});
 
     std::vector<Text> remarks;
-    for (const IdleRemark& remark : kIdleRemarks) remarks.push_back({remark.text, false});
+    for (const IdleRemark& remark : kIdleRemarks) remarks.push_back(Listed(remark.AsMessage()));
     groups.push_back(remarks);
     return groups;
 }

@@ -248,7 +248,7 @@ TEST_P(BrokenProfile, LoadsNothingAndSaysSo) {
     Latin1CodePage codePage;
     const LoadResult result = LoadProfileFile("broken", files, codePage);
     EXPECT_EQ(result.outcome, LoadOutcome::Broken);
-    EXPECT_EQ(ProfileMessage(result.outcome), std::optional<std::string>(msg::kProfileBroken));
+    EXPECT_EQ(ProfileMessage(result.outcome), msg::kProfileBroken);
 }
 
 const BrokenCase kBrokenCases[] = {
@@ -501,7 +501,7 @@ TEST_F(ProfileSave, AFailedWriteLeavesTheOldFileAndSaysSo) {
     files.failWrites = true;
     EXPECT_EQ(Save("old"), SaveOutcome::WriteFailed);
     EXPECT_EQ(files.files.at("old.orb"), "earlier");
-    EXPECT_EQ(ProfileMessage(SaveOutcome::WriteFailed), std::optional<std::string>(msg::kProfileSaveFailed));
+    EXPECT_EQ(ProfileMessage(SaveOutcome::WriteFailed), msg::kProfileSaveFailed);
 }
 
 TEST_F(ProfileSave, ATextWithAQuoteOrLineBreakIsNotWritten) {
@@ -518,7 +518,7 @@ TEST_F(ProfileSave, ATextWithAQuoteOrLineBreakIsNotWritten) {
     EXPECT_EQ(Save("other", s), SaveOutcome::UnwritableText);
     EXPECT_EQ(files.files.count("other.orb"), 0u);
     EXPECT_EQ(questions, 0);
-    EXPECT_EQ(ProfileMessage(SaveOutcome::UnwritableText), std::optional<std::string>(msg::kProfileUnwritableText));
+    EXPECT_EQ(ProfileMessage(SaveOutcome::UnwritableText), msg::kProfileUnwritableText);
 }
 
 // Loading: silent cases, unreadable files.
@@ -544,7 +544,7 @@ TEST(ProfileLoad, AnUnreadableFileSaysSo) {
     Latin1CodePage codePage;
     const LoadResult result = LoadProfileFile("locked", files, codePage);
     EXPECT_EQ(result.outcome, LoadOutcome::Unreadable);
-    EXPECT_EQ(ProfileMessage(result.outcome), std::optional<std::string>(msg::kProfileUnreadable));
+    EXPECT_EQ(ProfileMessage(result.outcome), msg::kProfileUnreadable);
 }
 
 TEST(ProfileLoad, OpensTheNameWithOrbAdded) {

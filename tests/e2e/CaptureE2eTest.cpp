@@ -31,7 +31,7 @@ TEST(CaptureE2e, ToolInFrontSaysSettingsAreBeingEdited) {
     ToolSession session("editing");
     ASSERT_NE(session.Tool(), nullptr);
     ASSERT_TRUE(BringToFront(session.Tool()));
-    EXPECT_TRUE(session.WaitForNavi(msg::kEditingSettings)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kEditingSettings.text)) << session.Navi();
     EXPECT_FALSE(session.NaviIsRed());
 }
 
@@ -40,7 +40,7 @@ TEST(CaptureE2e, MissingGameIsReportedInRed) {
     ASSERT_NE(session.Tool(), nullptr);
     OtherWindow other;
     ASSERT_TRUE(BringToFront(other.Hwnd()));
-    EXPECT_TRUE(session.WaitForNavi(msg::kNoGame)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kNoGame.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
 }
 
@@ -49,16 +49,16 @@ TEST(CaptureE2e, FailingCheckRepeatsUntilFixedThenTheScreenIsShot) {
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtWidth), L"1000"); });
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooLarge))) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooLarge).text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(2);
-    EXPECT_EQ(session.Navi(), ProblemMessage(SettingsProblem::WidthTooLarge))
+    EXPECT_EQ(session.Navi(), ProblemMessage(SettingsProblem::WidthTooLarge).text)
         << "the check repeats while the width is too large";
     EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
 
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtWidth), L"500"); });
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     EXPECT_FALSE(session.NaviIsRed());
     const auto files = session.WaitForFiles(L".jpg", 1);
     ASSERT_EQ(files.size(), 1u);
@@ -76,10 +76,10 @@ TEST(CaptureE2e, SaveFolderMissingOrAFileAndMissingImageLibraryAreRefused) {
         std::ofstream(file) << "not a folder\r\n";
         ASSERT_TRUE(fs::is_regular_file(file));
         const std::pair<std::wstring, const char*> steps[] = {
-            {L"no such folder", ProblemMessage(SettingsProblem::SaveFolderMissing)},
-            {file.wstring(), ProblemMessage(SettingsProblem::SaveFolderNotAFolder)},
-            {(file / L"inside").wstring(), ProblemMessage(SettingsProblem::SaveFolderMissing)},
-            {file.filename().wstring(), ProblemMessage(SettingsProblem::SaveFolderNotAFolder)},
+            {L"no such folder", ProblemMessage(SettingsProblem::SaveFolderMissing).text},
+            {file.wstring(), ProblemMessage(SettingsProblem::SaveFolderNotAFolder).text},
+            {(file / L"inside").wstring(), ProblemMessage(SettingsProblem::SaveFolderMissing).text},
+            {file.filename().wstring(), ProblemMessage(SettingsProblem::SaveFolderNotAFolder).text},
         };
         for (const auto& [dirText, expected] : steps) {
             SCOPED_TRACE(win32::Narrow(dirText));
@@ -95,7 +95,7 @@ TEST(CaptureE2e, SaveFolderMissingOrAFileAndMissingImageLibraryAreRefused) {
         ASSERT_TRUE(session.StartGame(640, 480, GameScene::GameSet));
         session.EditSettings();
         ASSERT_TRUE(session.BringGameToFront());
-        EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::NoImageLibrary))) << session.Navi();
+        EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::NoImageLibrary).text)) << session.Navi();
         EXPECT_TRUE(session.NaviIsRed());
         EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
     }
@@ -122,7 +122,7 @@ TEST_P(EndScreenShot, GivesOneFileNamedByItsReasonOfTheChosenSizeAndFormat) {
         SetEditText(session.Control(ui::kIdTxtRate), L"100");  // a valid rate that is no quality of the test's
     });
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     auto files = session.WaitForFiles(c.extension, 1);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(IsShotName(files[0], c.reason)) << files[0];
@@ -212,7 +212,7 @@ TEST(CaptureE2e, AScreenOffAnEndScreenInOneChannelIsNotShot) {
         }
     }
     ASSERT_TRUE(session.ShowScene(GameScene::Survival));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const auto files = session.WaitForFiles(L".jpg", 1);
     ASSERT_EQ(files.size(), 1u) << "the end screen alone is shot";
     EXPECT_TRUE(IsShotName(files[0], "生存")) << files[0];

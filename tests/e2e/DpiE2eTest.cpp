@@ -35,7 +35,7 @@ TEST_P(UnawareGame, EndScreenIsShotAsTheGamesPicture) {
     ASSERT_TRUE(session.StartGame(c.width, c.height, c.scene, L"--dpi unaware"));
     session.EditSettings([&] { ClickButton(session.Control(ui::OptFileId(0))); });
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const auto files = session.WaitForFiles(L".png", 1);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(win32::Narrow(files[0].stem().wstring()).rfind(c.reason, 0), 0u) << files[0];

@@ -16,10 +16,10 @@
 #include "FileHolder.h"
 #include "ToolSession.h"
 #include "capture/SettingsCheck.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
 #include "settings/Profile.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/FormLayout.h"
 
@@ -79,23 +79,23 @@ TEST(FaultsE2e, SaveFolderRemovedAfterTheCheckFailsTheShotUntilItIsBack) {
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), L"shots"); });
     ASSERT_TRUE(session.BringGameToFront());
     ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     ASSERT_FALSE(WaitForOneFile(shots, L".jpg").empty()) << "the check passed and the folder takes shots";
     ASSERT_TRUE(session.ShowScene(GameScene::Play));
     ToolSession::WaitForTicks(1);
 
     fs::remove_all(shots);
     ASSERT_TRUE(session.ShowScene(GameScene::GameSet));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(1);
     EXPECT_TRUE(session.ToolRunning());
-    EXPECT_EQ(session.Navi(), msg::kShotFailed) << "every tick tries again and fails again";
+    EXPECT_EQ(session.Navi(), msg::kShotFailed.text) << "every tick tries again and fails again";
     EXPECT_FALSE(fs::exists(shots)) << "the tool does not make the folder";
     EXPECT_TRUE(OutputNames(session).empty()) << "nothing was written anywhere else";
 
     fs::create_directory(shots);
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const fs::path shot = WaitForOneFile(shots, L".jpg");
     ASSERT_FALSE(shot.empty());
     ExpectShot(shot, "GameSet", GameScene::GameSet, 640, 480, 500, 375, CaptureSettings{});
@@ -163,7 +163,7 @@ TEST_P(ImageLibraryFault, CountsAsMissingAndTheRightLibraryCopiedInGivesTheNextS
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
     session.EditSettings();
     ASSERT_TRUE(session.BringGameToFront());
-    const std::string missing = ProblemMessage(SettingsProblem::NoImageLibrary);
+    const std::string missing = ProblemMessage(SettingsProblem::NoImageLibrary).text;
     EXPECT_TRUE(session.WaitForNavi(missing)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     // The end screen on show does not get past the check.
@@ -175,7 +175,7 @@ TEST_P(ImageLibraryFault, CountsAsMissingAndTheRightLibraryCopiedInGivesTheNextS
     if (c.fault == LibraryFault::Folder) fs::remove(library);
     // (std::filesystem of this toolchain cannot overwrite a file under Windows.)
     ASSERT_TRUE(CopyFileW((BinFolder() / "imgctl.dll").c_str(), library.c_str(), FALSE));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const fs::path shot = WaitForOneFile(session.Folder(), L".jpg");
     ASSERT_FALSE(shot.empty());
     ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, CaptureSettings{});
@@ -246,11 +246,11 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
         << "a minimized window has no client area";
     ASSERT_TRUE(session.ShowScene(GameScene::Survival));
     ToolSession::WaitForTicks(2);
-    EXPECT_NE(session.Navi(), msg::kShotFailed);
-    EXPECT_NE(session.Navi(), msg::kNoScreen);
+    EXPECT_NE(session.Navi(), msg::kShotFailed.text);
+    EXPECT_NE(session.Navi(), msg::kNoScreen.text);
     EXPECT_TRUE(OutputNames(session).empty());
     TapKey('C');
-    EXPECT_TRUE(session.WaitForNavi(msg::kNoScreen)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kNoScreen.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     EXPECT_TRUE(session.ToolRunning());
     EXPECT_TRUE(OutputNames(session).empty());
@@ -259,13 +259,13 @@ TEST(FaultsE2e, GameResizedMinimizedAndRestoredIsShotAtItsSizeOfTheMoment) {
     session.EditSettings();
     OtherWindow other;
     ASSERT_TRUE(BringToFront(other.Hwnd()));
-    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooSmall))) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooSmall).text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
 
     // Restored: the check passes and the end screen on show is taken at once.
     ShowWindow(session.Game(), SW_RESTORE);
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     shot = WaitForOneFile(session.Folder(), L".png");
     ASSERT_FALSE(shot.empty());
     ExpectShot(shot, "生存", GameScene::Survival, 1024, 768, 512, 384, settings);
@@ -289,9 +289,9 @@ TEST(FaultsE2e, AGameThatReadsPureBlackIsSaidSoAndNotShot) {
     });
     ASSERT_TRUE(session.BringGameToFront());
     ToolSession::WaitForTicks(1);
-    EXPECT_NE(session.Navi(), msg::kNoScreen) << "without a shot due, black is no error";
+    EXPECT_NE(session.Navi(), msg::kNoScreen.text) << "without a shot due, black is no error";
     TapKey('C');
-    EXPECT_TRUE(session.WaitForNavi(msg::kNoScreen)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kNoScreen.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(1);
     EXPECT_TRUE(OutputNames(session).empty()) << "no black picture is written";
@@ -300,7 +300,7 @@ TEST(FaultsE2e, AGameThatReadsPureBlackIsSaidSoAndNotShot) {
     // The control shot: the same press with the game drawn.
     ASSERT_TRUE(session.ShowScene(GameScene::Play));
     TapKey('C');
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const fs::path shot = WaitForOneFile(session.Folder(), L".png");
     ASSERT_FALSE(shot.empty());
     ExpectShot(shot, "手動保存", GameScene::Play, 640, 480, 500, 375, settings);
@@ -344,7 +344,7 @@ TEST(FaultsE2e, ClosedGameIsReportedUntilItRunsAgain) {
     session.EditSettings();
     ASSERT_TRUE(session.BringGameToFront());
     // The size-limited JPEG is written several times over: the line speaks when it is done.
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     fs::path shot = WaitForOneFile(session.Folder(), L".jpg");
     ASSERT_FALSE(shot.empty());
     fs::remove(shot);
@@ -354,10 +354,10 @@ TEST(FaultsE2e, ClosedGameIsReportedUntilItRunsAgain) {
     ASSERT_TRUE(session.CloseGame());
     OtherWindow other;
     ASSERT_TRUE(BringToFront(other.Hwnd()));
-    EXPECT_TRUE(session.WaitForNavi(msg::kNoGame)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kNoGame.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(1);
-    EXPECT_EQ(session.Navi(), msg::kNoGame);
+    EXPECT_EQ(session.Navi(), msg::kNoGame.text);
     EXPECT_TRUE(session.ToolRunning());
 
     // The game again, at another size: play, then an end screen.
@@ -365,7 +365,7 @@ TEST(FaultsE2e, ClosedGameIsReportedUntilItRunsAgain) {
     ASSERT_TRUE(session.BringGameToFront());
     ToolSession::WaitForTicks(1);
     ASSERT_TRUE(session.ShowScene(GameScene::GameSet));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     shot = WaitForOneFile(session.Folder(), L".jpg");
     ASSERT_FALSE(shot.empty());
     ExpectShot(shot, "GameSet", GameScene::GameSet, 800, 600, 500, 375, CaptureSettings{});
@@ -394,7 +394,7 @@ TEST(FaultsE2e, ProfileHeldOpenElsewhereIsReportedAndAFolderOfTheNameIsNoProfile
     const HWND width = session.Control(ui::kIdTxtWidth);
     SetEditText(name, L"locked");
     ClickButton(session.Control(ui::kIdCmdLoad));
-    EXPECT_TRUE(session.WaitForNavi(msg::kProfileUnreadable)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kProfileUnreadable.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     EXPECT_EQ(WindowText(width), L"500") << "nothing was applied";
     EXPECT_TRUE(session.ToolRunning());
@@ -411,7 +411,7 @@ TEST(FaultsE2e, ProfileHeldOpenElsewhereIsReportedAndAFolderOfTheNameIsNoProfile
     EXPECT_EQ(WindowText(width), L"320");
     // Saving under its name cannot replace the folder, and says so.
     ClickButton(session.Control(ui::kIdCmdSave));
-    EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed.text)) << session.Navi();
     EXPECT_TRUE(fs::is_directory(session.Folder() / "folder.orb"));
     EXPECT_TRUE(session.ToolRunning());
 }
@@ -448,7 +448,7 @@ TEST(FaultsE2e, AShotOverAFileHeldElsewhereWaitsForItForAMomentElseFailsInRed) {
     ASSERT_TRUE(session.BringGameToFront());  // the default settings, used unchecked
     WaitForRoomInTheMinute(20);               // every shot below must have the first one's name
     ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const fs::path shot = WaitForOneFile(session.Folder(), L".jpg");
     ASSERT_FALSE(shot.empty());
     const std::set<std::wstring> onlyTheShot{shot.filename().wstring()};
@@ -467,8 +467,8 @@ TEST(FaultsE2e, AShotOverAFileHeldElsewhereWaitsForItForAMomentElseFailsInRed) {
         shown.merge(WatchNavi(session, 1300ms));  // the shot's tick ends, and one tick of play
         EXPECT_EQ(holder.WaitForExit(0), std::optional<DWORD>(orb::testing::HolderExit::kReleased))
             << "the holder let go while the new shot still waited beside the held one";
-        EXPECT_EQ(shown.count(msg::kShotFailed), 0u) << "no red word while the file was held";
-        EXPECT_EQ(session.Navi(), msg::kShotOk);
+        EXPECT_EQ(shown.count(msg::kShotFailed.text), 0u) << "no red word while the file was held";
+        EXPECT_EQ(session.Navi(), msg::kShotOk.text);
     }
     EXPECT_EQ(OutputNames(session), onlyTheShot);
     EXPECT_NE(ReadFileBytes(shot), "the earlier shot");
@@ -480,7 +480,7 @@ TEST(FaultsE2e, AShotOverAFileHeldElsewhereWaitsForItForAMomentElseFailsInRed) {
         orb::testing::FileHolder holder(shot.wstring(), orb::testing::FileHolder::Until::Released);
         ASSERT_TRUE(holder.Holding());
         ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-        EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+        EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed.text)) << session.Navi();
         ASSERT_TRUE(session.ShowScene(GameScene::Play));
         EXPECT_TRUE(session.NaviIsRed());
         ToolSession::WaitForTicks(1);
@@ -492,7 +492,7 @@ TEST(FaultsE2e, AShotOverAFileHeldElsewhereWaitsForItForAMomentElseFailsInRed) {
     }
     // Let go, the next tick takes the shot.
     ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     EXPECT_EQ(OutputNames(session), onlyTheShot) << "all shots fell in one minute";
     ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, CaptureSettings{});
 }
@@ -542,7 +542,7 @@ TEST(FaultsE2e, AProfileSavedOverAFileHeldElsewhereWaitsForItForAMomentElseFails
         const std::set<std::string> shown = save([&] { return holder.WaitForExit(0).has_value(); });
         EXPECT_EQ(holder.WaitForExit(0), std::optional<DWORD>(orb::testing::HolderExit::kReleased))
             << "the holder let go while the new profile still waited beside the held one";
-        EXPECT_EQ(shown.count(msg::kProfileSaveFailed), 0u);
+        EXPECT_EQ(shown.count(msg::kProfileSaveFailed.text), 0u);
         EXPECT_EQ(ReadFileBytes(profile), savedBytes);
         EXPECT_EQ(OutputNames(session), std::set<std::wstring>{L"evening.orb"});
     }
@@ -552,7 +552,7 @@ TEST(FaultsE2e, AProfileSavedOverAFileHeldElsewhereWaitsForItForAMomentElseFails
         orb::testing::FileHolder holder(profile.wstring(), orb::testing::FileHolder::Until::Released);
         ASSERT_TRUE(holder.Holding());
         save([] { return true; });
-        EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed)) << session.Navi();
+        EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed.text)) << session.Navi();
         EXPECT_TRUE(session.NaviIsRed());
         EXPECT_EQ(ReadFileBytes(profile), earlierBytes);
         EXPECT_EQ(OutputNames(session), std::set<std::wstring>{L"evening.orb"}) << "nothing is left beside";
@@ -617,7 +617,7 @@ TEST(SmallDisk, AFullDiskFailsTheShotWithoutABrokenFileAndFreedSpaceGivesAShotAg
     // ones in memory and writes only the first that fits.
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), folder.wstring()); });
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const fs::path first = WaitForOneFile(folder, L".jpg");
     ASSERT_FALSE(first.empty());
     const std::string firstBytes = ReadFileBytes(first);
@@ -631,7 +631,7 @@ TEST(SmallDisk, AFullDiskFailsTheShotWithoutABrokenFileAndFreedSpaceGivesAShotAg
     FillDisk(filler, firstBytes.size() / 2);
     ASSERT_LT(FreeBytes(folder), firstBytes.size() / 2);
     ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotFailed.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(1);
     EXPECT_TRUE(session.ToolRunning());
@@ -640,7 +640,7 @@ TEST(SmallDisk, AFullDiskFailsTheShotWithoutABrokenFileAndFreedSpaceGivesAShotAg
     EXPECT_EQ(ReadFileBytes(first), firstBytes) << "the earlier shot of the same name is intact";
 
     fs::remove(filler);
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const auto shots = FilesWithExtension(folder, L".jpg");
     ASSERT_FALSE(shots.empty());
     for (const fs::path& shot : shots) ExpectShot(shot, "TimeUp", GameScene::TimeUp, 640, 480, 500, 375, {});

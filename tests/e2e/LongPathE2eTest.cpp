@@ -6,9 +6,9 @@
 #include <wincodec.h>
 
 #include "ToolSession.h"
-#include "texts/Messages.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "shared/win32/Handles.h"
+#include "texts/Messages.h"
 #include "ui/FormLayout.h"
 
 namespace orb::e2e {
@@ -63,7 +63,7 @@ TEST(LongPathE2e, ShotsGoIntoASaveFolderLongerThanMaxPathAndAProfileKeepsIt) {
 
     session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtDir), folder.wstring()); });
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
 
     // One whole picture in the long folder, under its full name, and nothing else there.
     std::vector<std::wstring> written;

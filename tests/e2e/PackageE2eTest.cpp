@@ -65,7 +65,7 @@ TEST(Package, UnpackedToolShootsEachEndScreenIntoItsOwnFolder) {
         ASSERT_TRUE(session.ShowScene(screen.scene));
         const auto files = session.WaitForFiles(L".jpg", ++shots, 8s);
         ASSERT_EQ(files.size(), shots) << session.Navi();
-        EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+        EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     }
 
     // One file per end screen, in the unpacked folder, at the default size and size limit, and

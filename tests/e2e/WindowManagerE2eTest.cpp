@@ -47,7 +47,7 @@ TEST_P(ToolDialogInFront, IsNotTheToolInFrontAndTheEndScreenIsShot) {
     ToolSession session(c.name);
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
     session.EditSettings();
-    ASSERT_EQ(session.Navi(), msg::kEditingSettings);
+    ASSERT_EQ(session.Navi(), msg::kEditingSettings.text);
     ASSERT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
 
     c.open(session);
@@ -56,7 +56,7 @@ TEST_P(ToolDialogInFront, IsNotTheToolInFrontAndTheEndScreenIsShot) {
     // Below the game: a covered part of the game's window would read as black.
     SetWindowPos(dialog, nullptr, 0, 520, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(BringToFront(dialog));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     const auto files = session.WaitForFiles(L".jpg", 1);
     EXPECT_EQ(files.size(), 1u);
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog stayed open all along";
@@ -85,14 +85,14 @@ TEST(WindowManagerE2e, MinimizedGameFailsTheWidthCheckAndRestoredIsShot) {
     OtherWindow other;
     ASSERT_TRUE(BringToFront(other.Hwnd()));
     ASSERT_TRUE(session.ShowScene(GameScene::TimeUp));
-    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooLarge))) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(ProblemMessage(SettingsProblem::WidthTooLarge).text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
     ToolSession::WaitForTicks(1);
     EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
 
     ShowWindow(session.Game(), SW_RESTORE);
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     EXPECT_EQ(session.WaitForFiles(L".jpg", 1).size(), 1u);
 }
 
@@ -102,12 +102,12 @@ TEST(WindowManagerE2e, MinimizedToolIsNotInFrontAndCaptureGoesOn) {
     ToolSession session("mintool");
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::GameSet));
     session.EditSettings();
-    ASSERT_EQ(session.Navi(), msg::kEditingSettings);
+    ASSERT_EQ(session.Navi(), msg::kEditingSettings.text);
     ASSERT_EQ(GetForegroundWindow(), session.Tool());
 
     PostMessageW(session.Tool(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(session.Tool()); }, 5s));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk)) << session.Navi();
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
     EXPECT_EQ(session.WaitForFiles(L".jpg", 1).size(), 1u);
 
     ShowWindow(session.Tool(), SW_RESTORE);

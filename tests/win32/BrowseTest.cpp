@@ -17,8 +17,8 @@
 #include "capture/CaptureParameters.h"
 #include "DialogWatcher.h"
 #include "ScratchFolder.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "shared/win32/Handles.h"
 #include "ui/BrowseForFolders.h"
 
 namespace orb::ui {

@@ -18,10 +18,10 @@
 #include "FileHolder.h"
 #include "ScratchFolder.h"
 #include "platform/win32/DibSurface.h"
-#include "platform/win32/FileReplace.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "shared/win32/FileReplace.h"
 
 namespace orb::win32 {
 namespace {
@@ -278,7 +278,7 @@ bool WriteThroughImgctl(const std::wstring& path) {
     DibSurface surface(64, 48);
     ImgctlLibrary library;
     const DibHandle dib = library.DCtoDIB(surface, 0, 0, 64, 48);
-    const bool written = library.DIBtoPNG(Narrow(path), dib, 0) != 0;
+    const bool written = library.DIBtoPNG(Narrow(path), dib) != 0;
     library.DeleteDIB(dib);
     return written;
 }

@@ -8,9 +8,9 @@
 
 #include "FileSystemCases.h"
 #include "ScratchFolder.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {

@@ -15,9 +15,9 @@
 #include "ImageDecoding.h"
 #include "LayoutChecks.h"
 #include "TestWindow.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/Program.h"
 
@@ -374,15 +374,15 @@ TEST_F(FormMainTest, TheSizeModeRuleIgnoresAnIndexOutsideTheGroup) {
 }
 
 TEST_F(FormMainTest, TheNavigatorLineIsRedAndBoldForErrorsAndBlackAndRegularOtherwise) {
-    program->Navi().Show(msg::kNoGame, true);
-    ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
-    program->Navi().Show(msg::kShotOk, false);
-    ExpectNavi(msg::kShotOk, RGB(0, 0, 0), false);
-    program->Navi().Show(msg::kShotFailed, true);
-    ExpectNavi(msg::kShotFailed, RGB(255, 0, 0), true);
+    program->Navi().Show(msg::kNoGame);
+    ExpectNavi(msg::kNoGame.text, RGB(255, 0, 0), true);
+    program->Navi().Show(msg::kShotOk);
+    ExpectNavi(msg::kShotOk.text, RGB(0, 0, 0), false);
+    program->Navi().Show(msg::kShotFailed);
+    ExpectNavi(msg::kShotFailed.text, RGB(255, 0, 0), true);
     // Both fonts are the same face and size: only the weight tells an error.
     const LOGFONTW bold = FontOf(kIdTxtNavi);
-    program->Navi().Show("", false);
+    program->Navi().Show(Message{"", MessageKind::News});
     ExpectNavi("", RGB(0, 0, 0), false);
     const LOGFONTW regular = FontOf(kIdTxtNavi);
     EXPECT_EQ(bold.lfHeight, regular.lfHeight);
@@ -404,13 +404,13 @@ TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
     const HFONT regular = reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0));
 
     clock.ms = 777;
-    navi.Show(msg::kInitial, true);
+    navi.Show(Message{msg::kInitial, MessageKind::Problem});
     EXPECT_EQ(navi.LastChange(), 0u);
     EXPECT_FALSE(navi.IsError());
     EXPECT_EQ(navi.TextColor(), ::GetSysColor(COLOR_WINDOWTEXT));
     EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)), regular);
 
-    navi.Show("x", true);
+    navi.Show(Message{"x", MessageKind::Problem});
     EXPECT_EQ(navi.LastChange(), 777u);
     EXPECT_TRUE(navi.IsError());
     EXPECT_EQ(WindowText(txtNavi), "x");
@@ -419,7 +419,7 @@ TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
 
     // The same text again, even as no error, keeps the time and the colour.
     clock.ms = 900;
-    navi.Show("x", false);
+    navi.Show(Message{"x", MessageKind::News});
     EXPECT_EQ(navi.LastChange(), 777u);
     EXPECT_TRUE(navi.IsError());
 }
@@ -460,7 +460,7 @@ TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
     ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
-    EXPECT_EQ(program->Navi().Text(), msg::kNoGame);
+    EXPECT_EQ(program->Navi().Text(), msg::kNoGame.text);
 }
 
 TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
@@ -469,10 +469,10 @@ TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
     ASSERT_EQ(::GetForegroundWindow(), hwnd);
     EXPECT_FALSE(program->Tick().SettingsDirty());
     EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
-    ExpectNavi(msg::kEditingSettings, RGB(0, 0, 0), false);
+    ExpectNavi(msg::kEditingSettings.text, RGB(0, 0, 0), false);
     EXPECT_TRUE(program->Tick().SettingsDirty());
     // Later ticks show nothing new.
-    program->Navi().Show("何か別のこと", true);
+    program->Navi().Show(Message{"何か別のこと", MessageKind::Problem});
     EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
     EXPECT_EQ(program->Navi().Text(), "何か別のこと");
 }
@@ -484,7 +484,7 @@ TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
     PumpMessages();
     ASSERT_EQ(::GetForegroundWindow(), other.Hwnd());
     EXPECT_EQ(program->RunTick(), TickOutcome::NoGame);
-    ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
+    ExpectNavi(msg::kNoGame.text, RGB(255, 0, 0), true);
     EXPECT_FALSE(program->Tick().SettingsDirty());
 
     // Dirty settings stay dirty while the game is missing.
@@ -493,7 +493,7 @@ TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
     ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
     EXPECT_EQ(program->RunTick(), TickOutcome::NoGame);
     EXPECT_TRUE(program->Tick().SettingsDirty());
-    ExpectNavi(msg::kNoGame, RGB(255, 0, 0), true);
+    ExpectNavi(msg::kNoGame.text, RGB(255, 0, 0), true);
 }
 
 // The shots of `reason` in `folder`, newest last by name.
@@ -576,7 +576,7 @@ TEST_F(FormMainTest, FollowsAChangeOfDpi) {
         EXPECT_EQ(actual.right - actual.left, at96.width * 2);
     }
     EXPECT_EQ(FontOf(kIdChkTimeUp).lfHeight, 2 * heightAt96);
-    program->Navi().Show(msg::kNoGame, true);
+    program->Navi().Show(msg::kNoGame);
     EXPECT_EQ(FontOf(kIdTxtNavi).lfHeight, 2 * heightAt96);
     EXPECT_GE(FontOf(kIdTxtNavi).lfWeight, FW_BOLD);
 }

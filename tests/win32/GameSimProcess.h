@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameSimProtocol.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::testing {
 

@@ -11,8 +11,8 @@
 
 #include "GameSimProtocol.h"
 #include "GameSimProcess.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Win32Desktop.h"
+#include "shared/win32/Handles.h"
 #include "EndScreenNames.h"
 #include "game/ReferenceFrame.h"
 #include "game/WholeNumber.h"

@@ -25,14 +25,14 @@
 #include "imaging/ImageWriter.h"
 #include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/DibSurface.h"
-#include "platform/win32/Handles.h"
-#include "imgctl/ImgctlExports.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/WinDynCalls.h"
 #include "settings/TextValue.h"
+#include "shared/win32/Handles.h"
+#include "shared/win32/ImgctlExports.h"
 #include "texts/Messages.h"
 
 namespace orb::win32 {
@@ -115,7 +115,7 @@ protected:
     // A bitmap of the surface's whole area.
     DibHandle Copy(DibSurface& surface) { return library.DCtoDIB(surface, 0, 0, surface.Width(), surface.Height()); }
     std::vector<std::uint8_t> Jpeg(DibHandle dib, int quality, const std::wstring& name = L"shot.jpg") {
-        EXPECT_NE(library.DIBtoJPG(folder.FileUtf8(name), dib, quality, 0), 0) << "quality " << quality;
+        EXPECT_NE(library.DIBtoJPG(folder.FileUtf8(name), dib, quality), 0) << "quality " << quality;
         return ReadBytes(folder.File(name));
     }
 
@@ -135,7 +135,7 @@ TEST_F(ImgctlTest, PngHoldsExactlyThePixelsAsTwentyFourBitColour) {
         }
     const DibHandle dib = Copy(surface);
     ASSERT_NE(dib, 0);
-    ASSERT_NE(library.DIBtoPNG(folder.FileUtf8(L"exact.png"), dib, 0), 0);
+    ASSERT_NE(library.DIBtoPNG(folder.FileUtf8(L"exact.png"), dib), 0);
     library.DeleteDIB(dib);
 
     const std::optional<orb::testing::DecodedImage> decoded = Decode(folder.File(L"exact.png"));
@@ -183,7 +183,7 @@ TEST_F(ImgctlTest, CopiesARectangleOfAnyKindOfDc) {
     for (ISurface* surface : {static_cast<ISurface*>(&source), static_cast<ISurface*>(&twentyFourBit)}) {
         const DibHandle dib = library.DCtoDIB(*surface, 5, 3, 10, 8);
         ASSERT_NE(dib, 0);
-        ASSERT_NE(library.DIBtoPNG(folder.FileUtf8(L"part.png"), dib, 0), 0);
+        ASSERT_NE(library.DIBtoPNG(folder.FileUtf8(L"part.png"), dib), 0);
         library.DeleteDIB(dib);
         const std::optional<orb::testing::DecodedImage> decoded = Decode(folder.File(L"part.png"));
         ASSERT_TRUE(decoded);
@@ -272,8 +272,8 @@ TEST_F(ImgctlTest, JapaneseFileNamesWork) {
     const DibHandle dib = Copy(surface);
     const std::wstring png = L"手動保存 10年01月01日 09時05分.png";
     const std::wstring jpg = L"生存 07年03月23日 14時39分.jpg";
-    EXPECT_NE(library.DIBtoPNG(folder.FileUtf8(png), dib, 0), 0);
-    EXPECT_NE(library.DIBtoJPG(folder.FileUtf8(jpg), dib, 75, 0), 0);
+    EXPECT_NE(library.DIBtoPNG(folder.FileUtf8(png), dib), 0);
+    EXPECT_NE(library.DIBtoJPG(folder.FileUtf8(jpg), dib, 75), 0);
     library.DeleteDIB(dib);
     EXPECT_TRUE(Decode(folder.File(png)));
     EXPECT_TRUE(Decode(folder.File(jpg)));
@@ -296,16 +296,16 @@ TEST_F(ImgctlTest, AnExistingFileIsReplacedOnlyBySuccess) {
     EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"same.jpg"});
 
     // A folder that does not exist: nothing is written, and nothing is left anywhere.
-    EXPECT_EQ(library.DIBtoJPG(folder.FileUtf8(L"missing\\shot.jpg"), dib, 75, 0), 0);
-    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"missing\\shot.png"), dib, 0), 0);
+    EXPECT_EQ(library.DIBtoJPG(folder.FileUtf8(L"missing\\shot.jpg"), dib, 75), 0);
+    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"missing\\shot.png"), dib), 0);
     EXPECT_FALSE(Exists(folder.File(L"missing")));
 
     // A target that cannot be replaced (read-only, or a folder): it stays as it was.
     ASSERT_TRUE(::SetFileAttributesW(folder.File(L"same.jpg").c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(library.DIBtoJPG(folder.FileUtf8(L"same.jpg"), dib, 100, 0), 0);
+    EXPECT_EQ(library.DIBtoJPG(folder.FileUtf8(L"same.jpg"), dib, 100), 0);
     EXPECT_EQ(ReadBytes(folder.File(L"same.jpg")), small);
     ASSERT_TRUE(::CreateDirectoryW(folder.File(L"taken.png").c_str(), nullptr));
-    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"taken.png"), dib, 0), 0);
+    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"taken.png"), dib), 0);
 
     // No temporary file is left behind by any of it.
     std::vector<std::wstring> names = folder.Names();
@@ -324,16 +324,16 @@ TEST_F(ImgctlTest, HandlesNameLiveBitmapsOnly) {
     EXPECT_NE(first, second);
 
     library.DeleteDIB(first);
-    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"a.png"), first, 0), 0);
-    EXPECT_EQ(library.DIBtoJPG(folder.FileUtf8(L"a.jpg"), first, 75, 0), 0);
+    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"a.png"), first), 0);
+    EXPECT_EQ(library.DIBtoJPG(folder.FileUtf8(L"a.jpg"), first, 75), 0);
     library.DeleteDIB(first);  // twice: ignored
     library.DeleteDIB(0);
     library.DeleteDIB(-5);
-    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"b.png"), 0, 0), 0);
-    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"c.png"), 0x7FFFFFFF, 0), 0);
+    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"b.png"), 0), 0);
+    EXPECT_EQ(library.DIBtoPNG(folder.FileUtf8(L"c.png"), 0x7FFFFFFF), 0);
     EXPECT_TRUE(folder.Names().empty());
 
-    EXPECT_NE(library.DIBtoPNG(folder.FileUtf8(L"d.png"), second, 0), 0);  // the other one lives on
+    EXPECT_NE(library.DIBtoPNG(folder.FileUtf8(L"d.png"), second), 0);  // the other one lives on
     library.DeleteDIB(second);
 }
 
@@ -347,7 +347,7 @@ TEST_F(ImgctlTest, RefusesEmptyAndImpossibleRectangles) {
     EXPECT_EQ(library.DCtoDIB(noDc, 0, 0, 8, 8), 0);
     const DibHandle dib = Copy(surface);
     ASSERT_NE(dib, 0);
-    EXPECT_EQ(library.DIBtoPNG("", dib, 0), 0);
+    EXPECT_EQ(library.DIBtoPNG("", dib), 0);
     library.DeleteDIB(dib);
 }
 
@@ -356,8 +356,8 @@ void ExpectEveryCallFails(ImgctlLibrary& library, TempFolder& output) {
     DibSurface surface(8, 8);
     const DibHandle dib = library.DCtoDIB(surface, 0, 0, 8, 8);
     EXPECT_EQ(dib, 0);
-    EXPECT_EQ(library.DIBtoPNG(output.FileUtf8(L"x.png"), dib, 0), 0);
-    EXPECT_EQ(library.DIBtoJPG(output.FileUtf8(L"x.jpg"), 1, 75, 0), 0);
+    EXPECT_EQ(library.DIBtoPNG(output.FileUtf8(L"x.png"), dib), 0);
+    EXPECT_EQ(library.DIBtoJPG(output.FileUtf8(L"x.jpg"), 1, 75), 0);
     library.DeleteDIB(1);
     EXPECT_FALSE(Exists(output.File(L"x.png")));
     EXPECT_FALSE(Exists(output.File(L"x.jpg")));
@@ -377,7 +377,7 @@ TEST(ImgctlLoaderTest, AMissingLibraryFailsUntilItIsCopiedIn) {
     DibSurface surface(8, 8);
     const DibHandle dib = library.DCtoDIB(surface, 0, 0, 8, 8);
     EXPECT_NE(dib, 0);
-    EXPECT_NE(library.DIBtoPNG(output.FileUtf8(L"late.png"), dib, 0), 0);
+    EXPECT_NE(library.DIBtoPNG(output.FileUtf8(L"late.png"), dib), 0);
     library.DeleteDIB(dib);
 }
 
@@ -531,12 +531,11 @@ public:
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
         return m_inner.DCtoDIB(surface, x, y, width, height);
     }
-    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) override {
-        return m_inner.DIBtoPNG(fileName, dib, reserved);
+    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) override {
+        return m_inner.DIBtoPNG(fileName, dib);
     }
-    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
-                          std::int32_t reserved) override {
-        return m_inner.DIBtoJPG(fileName, dib, quality, reserved);
+    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality) override {
+        return m_inner.DIBtoJPG(fileName, dib, quality);
     }
     void DeleteDIB(DibHandle dib) override { m_inner.DeleteDIB(dib); }
 
@@ -664,8 +663,8 @@ TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
     {
         ImgctlLibrary ours;  // from build/bin: the wide exports
         const DibHandle dib = ours.DCtoDIB(surface, 0, 0, 64, 48);
-        ASSERT_NE(ours.DIBtoPNG(output.FileUtf8(L"wide.png"), dib, 0), 0);
-        ASSERT_NE(ours.DIBtoJPG(output.FileUtf8(L"wide.jpg"), dib, 60, 0), 0);
+        ASSERT_NE(ours.DIBtoPNG(output.FileUtf8(L"wide.png"), dib), 0);
+        ASSERT_NE(ours.DIBtoJPG(output.FileUtf8(L"wide.jpg"), dib, 60), 0);
         ours.DeleteDIB(dib);
         wide[0] = ReadBytes(output.File(L"wide.png"));
         wide[1] = ReadBytes(output.File(L"wide.jpg"));
@@ -675,8 +674,8 @@ TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
     const DibHandle dib = tableOnly.DCtoDIB(surface, 0, 0, 64, 48);
     ASSERT_NE(dib, 0);
     EXPECT_FALSE(tableOnly.CanSearchSize());
-    EXPECT_NE(tableOnly.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib, 0), 0);
-    EXPECT_NE(tableOnly.DIBtoJPG(output.FileUtf8(L"Shot 1.jpg"), dib, 60, 0), 0);
+    EXPECT_NE(tableOnly.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib), 0);
+    EXPECT_NE(tableOnly.DIBtoJPG(output.FileUtf8(L"Shot 1.jpg"), dib, 60), 0);
     tableOnly.DeleteDIB(dib);
     EXPECT_EQ(ReadBytes(output.File(L"Shot 1.png")), wide[0]);
     EXPECT_EQ(ReadBytes(output.File(L"Shot 1.jpg")), wide[1]);
@@ -728,12 +727,12 @@ TEST(CodePageImgctl, ShotNamesThroughTheTableExportsFollowTheCodePage) {
             const TickOutcome outcome = shot.tick.Run();
             if (holds || !tableOnly) {
                 EXPECT_EQ(outcome, TickOutcome::Captured);
-                EXPECT_EQ(shot.navi.text, msg::kShotOk);
+                EXPECT_EQ(shot.navi.text, msg::kShotOk.text);
                 EXPECT_FALSE(shot.navi.isError);
                 EXPECT_EQ(output.Names(), std::vector<std::wstring>{Widen(stem + (format == 0 ? ".png" : ".jpg"))});
             } else {
                 EXPECT_EQ(outcome, TickOutcome::WriteFailed);
-                EXPECT_EQ(shot.navi.text, msg::kShotFailed);
+                EXPECT_EQ(shot.navi.text, msg::kShotFailed.text);
                 EXPECT_TRUE(shot.navi.isError);
                 EXPECT_TRUE(output.Names().empty());
             }

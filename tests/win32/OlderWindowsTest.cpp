@@ -14,8 +14,8 @@
 
 #include "LayoutChecks.h"
 #include "TestWindow.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/WinDynCalls.h"
+#include "shared/win32/Handles.h"
 #include "ui/Program.h"
 
 namespace orb::ui {

@@ -12,11 +12,11 @@
 #include "TestWindow.h"
 #include "platform/win32/BaseWindow.h"
 #include "platform/win32/DibSurface.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "recognition/Triggers.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {
@@ -523,16 +523,9 @@ public:
     static constexpr UINT kFail = WM_APP + 1;
 
     explicit FailingWindow(bool failCreate) : m_failCreate(failCreate) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &FailingWindow::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        WNDCLASSEXW existing{};
-        existing.cbSize = sizeof(existing);
-        if (!::GetClassInfoExW(wc.hInstance, kClassName, &existing)) ::RegisterClassExW(&wc);
-        m_created = ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                                      this) != nullptr;
+        m_created =
+            CreateOwnWindow(::GetModuleHandleW(nullptr), {.name = kClassName}, L"",
+                            {.exStyle = 0, .style = WS_POPUP, .x = 0, .y = 0, .width = 10, .height = 10}) != nullptr;
     }
     ~FailingWindow() {
         if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);

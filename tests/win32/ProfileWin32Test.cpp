@@ -23,15 +23,15 @@
 #include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "platform/win32/AnsiCodePage.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/FormLayout.h"
-#include "ui/Program.h"
 #include "ui/ProfileCommands.h"
+#include "ui/Program.h"
 
 namespace orb::ui {
 namespace {
@@ -304,16 +304,16 @@ TEST_F(ProfileWindow, PastedKanaJoinTheirMarksAndTheCaretFollows) {
 TEST_F(ProfileWindow, NothingIsWidenedWhileTextIsSelected) {
     form->SetName("abc");
     ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(0, 3));
-    form->Commands().WidenSettingName();
+    form->Commands().WidenProfileName();
     EXPECT_EQ(form->Name(), "abc");
     ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(3, 3));
-    form->Commands().WidenSettingName();
+    form->Commands().WidenProfileName();
     EXPECT_EQ(form->Name(), "ａｂｃ");
 }
 
 TEST_F(ProfileWindow, ChoosingANameFromTheListIsNoEdit) {
     ASSERT_TRUE(WriteBytes(folder.File(L"abc.orb"), ""));
-    form->Commands().RefreshSettingList();
+    form->Commands().RefreshProfileList();
     ASSERT_EQ(form->ListedNames(), std::vector<std::string>{"abc"});
     // The arrow key in the name box picks the next list entry, as a user would: the name comes
     // from the list as it stands, not widened (a typed "abc" would become "ａｂｃ").
@@ -362,14 +362,14 @@ TEST_F(ProfileWindow, OverwritingAsksFirst) {
 TEST_F(ProfileWindow, AFailedSaveSaysSoInRed) {
     form->SetName("no such folder\\x");
     form->Click(kIdCmdSave);
-    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileSaveFailed));
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileSaveFailed.text));
 }
 
 TEST_F(ProfileWindow, AQuoteInATextIsNotSaved) {
     ::SetWindowTextW(form->Control(kIdTxtWidth), L"5\"");
     form->Type(L"q");
     form->Click(kIdCmdSave);
-    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnwritableText));
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnwritableText.text));
     EXPECT_FALSE(ReadBytes(folder.File(L"ｑ.orb")).has_value());
 }
 
@@ -443,7 +443,7 @@ TEST_P(BrokenProfileFile, AppliesNothingAndSaysSoInRed) {
     form->SetName("bad");
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged()));
-    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileBroken));
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileBroken.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenProfileFile,
@@ -475,7 +475,7 @@ TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
     form->SetName("locked");
     form->Click(kIdCmdLoad);
     EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged()));
-    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnreadable));
+    EXPECT_EQ(form->ShownMessages(), ProfileForm::RedMessage(msg::kProfileUnreadable.text));
 }
 
 TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
@@ -491,7 +491,7 @@ TEST_F(ProfileWindow, TheListNamesTheOrbFilesAndLoadingOpensNameDotOrb) {
     ASSERT_TRUE(WriteBytes(folder.File(L"notes.txt"), ""));
     ASSERT_TRUE(::CreateDirectoryW(folder.File(L"dir.orb").c_str(), nullptr));
     form->Type(L"typed");
-    form->Commands().RefreshSettingList();
+    form->Commands().RefreshProfileList();
 
     std::vector<std::string> expected;
     for (const std::string& file : files.ListFiles(folder.Path(), "*.orb"))
@@ -610,7 +610,7 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
             EXPECT_TRUE(shown.empty()) << shown.front().text;
         } else {
             EXPECT_EQ(profile.Bytes(), std::optional<std::string>("earlier"));
-            EXPECT_EQ(shown, ProfileForm::RedMessage(msg::kProfileSaveFailed));
+            EXPECT_EQ(shown, ProfileForm::RedMessage(msg::kProfileSaveFailed.text));
         }
         EXPECT_THAT(profile.folder.Names(), ElementsAreArray({std::wstring(L"keep.orb")})) << "nothing is left beside";
     }
@@ -835,14 +835,14 @@ TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
 
     for (const wchar_t* typed : {L"cut", L"bad"}) {
         SCOPED_TRACE(Narrow(typed));
-        program->Navi().Show(msg::kInitial, false);
+        program->Navi().Show(Message{msg::kInitial, MessageKind::News});
         ::SetWindowTextW(Control(kIdCmbSetting), L"");
         Type(typed);
         Click(kIdCmdLoad);
         EXPECT_EQ(Describe(program->Settings().ReadSettings()), Describe(changed));
         EXPECT_FALSE(Enabled(kIdTxtWidth));
         EXPECT_TRUE(Enabled(kIdTxtRate));
-        EXPECT_EQ(program->Navi().Text(), msg::kProfileBroken);
+        EXPECT_EQ(program->Navi().Text(), msg::kProfileBroken.text);
         EXPECT_EQ(NaviColor(), RGB(255, 0, 0));
         EXPECT_GE(NaviWeight(), FW_BOLD);
     }

@@ -24,9 +24,9 @@
 #include "TestWindow.h"
 #include "capture/CaptureTick.h"
 #include "GameSimProcess.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/WinDynCalls.h"
+#include "shared/win32/Handles.h"
 #include "ui/Program.h"
 
 namespace orb::ui {

@@ -30,9 +30,11 @@ public:
     // A borderless window whose client area is exactly width x height, at (x, y), shown on top.
     TestWindow(const std::string& title, int x, int y, int width, int height, Painter painter = {})
         : m_painter(std::move(painter)) {
-        RegisterClass();
-        ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, win32::Widen(title).c_str(), WS_POPUP, x, y, width, height,
-                          nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+        const win32::WindowClass windowClass{.name = kClassName,
+                                             .background = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))};
+        CreateOwnWindow(
+            ::GetModuleHandleW(nullptr), windowClass, win32::Widen(title).c_str(),
+            {.exStyle = WS_EX_TOOLWINDOW, .style = WS_POPUP, .x = x, .y = y, .width = width, .height = height});
         if (m_hwnd != nullptr) {
             ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
             ::SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -55,20 +57,6 @@ public:
 
 private:
     static constexpr wchar_t kClassName[] = L"OrbTestWindow";
-
-    static void RegisterClass() {
-        WNDCLASSEXW existing{};
-        existing.cbSize = sizeof(existing);
-        if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &existing)) return;
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &TestWindow::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-        wc.lpszClassName = kClassName;
-        ::RegisterClassExW(&wc);
-    }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_PAINT && m_painter) {

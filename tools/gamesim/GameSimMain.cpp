@@ -11,9 +11,9 @@
 #include "SceneRender.h"
 #include "resources/GameSimResource.h"
 #include "platform/win32/BaseWindow.h"
-#include "platform/win32/DibInfo.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/WinDynCalls.h"
+#include "shared/win32/DibInfo.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::gamesim {
 namespace {
@@ -123,26 +123,23 @@ public:
     }
 
     bool Create(HINSTANCE instance) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &GameSimWindow::WindowProc;
-        wc.hInstance = instance;
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kGameSimClassName;
         // Shared icons from the program's own resources: the system owns them, nothing to destroy.
-        wc.hIcon = static_cast<HICON>(
+        const auto icon = static_cast<HICON>(
             ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_GAMESIM), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-        wc.hIconSm =
+        const auto smallIcon =
             static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_GAMESIM), IMAGE_ICON,
                                             ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-        if (!::RegisterClassExW(&wc)) return false;
-
         // Without a placement the client area starts at the screen's left edge, just below the caption.
         const RECT outer = OuterRectForClient(m_options.width, m_options.height);
         const POINT origin = m_options.clientOrigin.value_or(POINT{0, -outer.top});
-        HWND hwnd = ::CreateWindowExW(kExStyle, kGameSimClassName, kGameTitleW.data(), kStyle, origin.x + outer.left,
-                                      origin.y + outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                      nullptr, instance, this);
+        const win32::WindowPlacement placement{.exStyle = kExStyle,
+                                               .style = kStyle,
+                                               .x = origin.x + outer.left,
+                                               .y = origin.y + outer.top,
+                                               .width = outer.right - outer.left,
+                                               .height = outer.bottom - outer.top};
+        const HWND hwnd = CreateOwnWindow(instance, {.name = kGameSimClassName, .icon = icon, .smallIcon = smallIcon},
+                                          kGameTitleW.data(), placement);
         if (!hwnd) return false;
         SetClientSize(m_options.width, m_options.height);
         ::ShowWindow(hwnd, SW_SHOW);

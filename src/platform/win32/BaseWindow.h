@@ -1,7 +1,7 @@
 #pragma once
-// The one window procedure every window class of ours uses: the object is handed over in
-// CreateWindowExW's last argument, stored at WM_NCCREATE, and every message goes to its
-// HandleMessage(message, wParam, lParam). No exception leaves through the system's code: a
+// The one window class registration and window procedure every window of ours uses: the object
+// creates its window through CreateOwnWindow, is handed over in CreateWindowExW's last argument,
+// stored at WM_NCCREATE, and every message goes to its HandleMessage(message, wParam, lParam). No exception leaves through the system's code: a
 // failure ends that message only (window creation fails, other messages answer 0), and leaves a
 // line in the debugger's output (OutputDebugStringW) naming the message and what was caught.
 // Players see nothing of it: it is for a developer with a debugger or DebugView.
@@ -29,6 +29,25 @@ inline std::wstring WindowProcFailureTrace(UINT message, const char* what) {
     return trace + L"\n";
 }
 
+// What a window class of ours says beyond the shared window procedure and arrow cursor. Null
+// members take the system's default.
+struct WindowClass {
+    const wchar_t* name;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+};
+
+// Where a window stands and how it looks, as CreateWindowExW takes them.
+struct WindowPlacement {
+    DWORD exStyle;
+    DWORD style;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
 template <typename Derived>
 class BaseWindow {
 public:
@@ -39,6 +58,30 @@ protected:
     ~BaseWindow() = default;
     BaseWindow(const BaseWindow&) = delete;
     BaseWindow& operator=(const BaseWindow&) = delete;
+
+    // Registers the class in `instance` unless it is there already (so a second window of the
+    // class, or a test that opens the window again, finds it), then creates the window with this
+    // object as its handler. The window, also in Hwnd(); null when either step fails.
+    HWND CreateOwnWindow(HINSTANCE instance, const WindowClass& windowClass, const wchar_t* title,
+                         const WindowPlacement& placement) {
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof(existing);
+        if (!::GetClassInfoExW(instance, windowClass.name, &existing)) {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof(wc);
+            wc.lpfnWndProc = &BaseWindow::WindowProc;
+            wc.hInstance = instance;
+            wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+            wc.hbrBackground = windowClass.background;
+            wc.hIcon = windowClass.icon;
+            wc.hIconSm = windowClass.smallIcon;
+            wc.lpszClassName = windowClass.name;
+            if (::RegisterClassExW(&wc) == 0) return nullptr;
+        }
+        return ::CreateWindowExW(placement.exStyle, windowClass.name, title, placement.style, placement.x, placement.y,
+                                 placement.width, placement.height, nullptr, nullptr, instance,
+                                 static_cast<Derived*>(this));
+    }
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Derived* self = nullptr;

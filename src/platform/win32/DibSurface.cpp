@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/DibInfo.h"
+#include "shared/win32/DibInfo.h"
 
 namespace orb::win32 {
 

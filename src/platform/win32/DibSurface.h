@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/Surface.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "imgctl/ImgctlExports.h"
 #include "platform/win32/AnsiCodePage.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/WinDynCalls.h"
+#include "shared/win32/Handles.h"
+#include "shared/win32/ImgctlExports.h"
 
 namespace orb::win32 {
 namespace {
@@ -37,9 +37,6 @@ struct ImgctlLibrary::Impl {
     imgctl::DIBtoJPGUnderSizeWFunction underSize = nullptr;
     AnsiCodePage ansi;  // the system's
 
-    // Loads the library on first use. A missing file, a file that is no library, or a library
-    // without the four operations leaves nothing loaded, and the next call tries again (the
-    // player may copy the file in while the program runs).
     bool Load() {
         if (module) return true;
         const std::wstring path = LibraryPath();
@@ -90,21 +87,21 @@ DibHandle ImgctlLibrary::DCtoDIB(ISurface& surface, int x, int y, int width, int
 }
 
 // Bitmaps come only from a loaded library: without one, the other operations have nothing to do.
-// Through the ANSI exports, a name without an exact form in the code page is never passed on.
+// Through the ANSI exports, a name without an exact form in the code page is never passed on. The
+// exports' last argument is reserved and takes 0.
 
-std::int32_t ImgctlLibrary::DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) {
+std::int32_t ImgctlLibrary::DIBtoPNG(const std::string& fileName, DibHandle dib) {
     if (!m_impl->module) return 0;
-    if (m_impl->dibToPngW != nullptr) return m_impl->dibToPngW(Widen(fileName).c_str(), dib, reserved);
+    if (m_impl->dibToPngW != nullptr) return m_impl->dibToPngW(Widen(fileName).c_str(), dib, 0);
     const std::optional<std::string> ansi = m_impl->ansi.Utf8ToAnsi(fileName);
-    return ansi ? m_impl->dibToPngA(ansi->c_str(), dib, reserved) : 0;
+    return ansi ? m_impl->dibToPngA(ansi->c_str(), dib, 0) : 0;
 }
 
-std::int32_t ImgctlLibrary::DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
-                                     std::int32_t reserved) {
+std::int32_t ImgctlLibrary::DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality) {
     if (!m_impl->module) return 0;
-    if (m_impl->dibToJpgW != nullptr) return m_impl->dibToJpgW(Widen(fileName).c_str(), dib, quality, reserved);
+    if (m_impl->dibToJpgW != nullptr) return m_impl->dibToJpgW(Widen(fileName).c_str(), dib, quality, 0);
     const std::optional<std::string> ansi = m_impl->ansi.Utf8ToAnsi(fileName);
-    return ansi ? m_impl->dibToJpgA(ansi->c_str(), dib, quality, reserved) : 0;
+    return ansi ? m_impl->dibToJpgA(ansi->c_str(), dib, quality, 0) : 0;
 }
 
 bool ImgctlLibrary::CanSearchSize() { return m_impl->module && m_impl->underSize != nullptr; }

@@ -1,9 +1,7 @@
 #pragma once
 // The image library imgctl.dll, looked up in the current working directory and loaded from there
-// by the settings check or on first use, and kept loaded. A missing library, a file of that name
-// that does not load into this program (a library of the other bitness: error 193; a file that is
-// no library) or one without the four operations makes Load and every operation fail (0), never
-// crash; the next call tries again.
+// by the settings check or on first use, and kept loaded; when it cannot be loaded, see
+// IImageLibrary::Load. A library of the other bitness fails to load with error 193.
 //
 // Any library with the four exports of the table (file names in the ANSI code page) works. When
 // the library also has the wide-name exports (ours does), they are used, and so is its size
@@ -25,9 +23,8 @@ public:
 
     bool Load() override;
     DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override;
-    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib, std::int32_t reserved) override;
-    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality,
-                          std::int32_t reserved) override;
+    std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) override;
+    std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality) override;
     void DeleteDIB(DibHandle dib) override;
     // True once a library with the size-search export is loaded.
     bool CanSearchSize() override;

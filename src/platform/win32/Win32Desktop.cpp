@@ -4,7 +4,7 @@
 
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/DpiAwareness.h"
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "platform/win32/FileReplace.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
+#include "shared/win32/FileReplace.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/win32/WinDynCalls.h"
 
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {

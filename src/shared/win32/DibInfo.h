@@ -3,7 +3,7 @@
 // one maker of a DIB section of them.
 #include <windows.h>
 
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/FileReplace.h"
+#include "shared/win32/FileReplace.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cwchar>
 
-#include "platform/win32/Handles.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {

@@ -22,13 +22,13 @@ void WINAPI DeleteDIB(int dib);
 int WINAPI DIBtoPNGW(const wchar_t* fileName, int dib, int reserved);
 int WINAPI DIBtoJPGW(const wchar_t* fileName, int dib, int quality, int reserved);
 
-// The size search: encodes the bitmap as DIBtoJPG does at quality 100, 90, ..., 10, in memory
-// (skipping an attempt whose coefficients alone show it longer than the limit, unencoded),
-// and writes only the first attempt whose length in bytes is at most `maxBytes` (compared as
-// double, so 0, negative and NaN limits take nothing but the last attempt, and an infinite one
-// takes the first), or else the quality-10 one. The file is the one a caller leaves that writes
-// each attempt with DIBtoJPG and measures it. The quality written (10 to 100); 0 on failure,
-// with nothing written.
+// The size search: encodes the bitmap as DIBtoJPG does at each quality of kSizeSearchQualities
+// (shared/SizeSearch.h), best first, in memory (skipping an attempt whose coefficients alone show
+// it longer than the limit, unencoded), and writes only the first attempt whose length in bytes
+// is at most `maxBytes` (compared as double, so 0, negative and NaN limits take nothing but the
+// last attempt, and an infinite one takes the first), or else the last one. The file is the one
+// a caller leaves that writes each attempt with DIBtoJPG and measures it. The quality written; 0
+// on failure, with nothing written.
 int WINAPI DIBtoJPGUnderSizeW(const wchar_t* fileName, int dib, double maxBytes, int reserved);
 }
 
