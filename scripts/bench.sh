@@ -99,11 +99,14 @@ def ratio(figures, label, name, base):
         return
     print(f"{label}: {n / b:.2f}x  (fastest {n:.4g} ms / {b:.4g} ms; medians give {med:.2f}x)")
 
-ratio(core, "tick / its pixel reads, native with fakes", "BM_TickFindsTheGameAndNoTrigger", "BM_TickPixelReadsAlone")
-ratio(win, "tick / its pixel reads, Win32 under Wine", "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickPixelReadsAlone")
-ratio(win, "tick / its raw Win32 calls, Win32 under Wine", "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickRawCalls")
-ratio(win, "tick / its raw Win32 calls with the DPI awareness calls, Win32 under Wine",
-      "BM_Win32TickFindsTheGameAndNoTrigger", "BM_Win32TickRawCallsWithDpi")
+ratio(core, "tick / its one read of the game, native with fakes", "BM_TickFindsTheGameAndNoTrigger", "BM_TickGameReadAlone")
+for arg, size in ((0, "640 x 480"), (1, "1920 x 1440")):
+    tick = f"BM_Win32TickFindsTheGameAndNoTrigger/{arg}"
+    ratio(win, f"tick / its one read of the game (the copy), Win32 under Wine, {size}", tick,
+          f"BM_Win32TickGameReadAlone/{arg}")
+    ratio(win, f"tick / its raw Win32 calls, Win32 under Wine, {size}", tick, f"BM_Win32TickRawCalls/{arg}")
+    ratio(win, f"tick / its raw Win32 calls with the DPI awareness calls, Win32 under Wine, {size}", tick,
+          f"BM_Win32TickRawCallsWithDpi/{arg}")
 for arg, size in (("0", "640x480 -> 500x375"), ("1", "1920x1440 -> 1280x960")):
     ratio(win, f"our composition / GDI HALFTONE, {size}", f"BM_ComposeOurs/{arg}", f"BM_ComposeGdiHalftone/{arg}")
     ratio(win, f"copy + our composition / GDI HALFTONE, {size}", f"BM_ComposeFrameWithCopy/{arg}", f"BM_ComposeGdiHalftone/{arg}")

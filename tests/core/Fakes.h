@@ -34,6 +34,7 @@ struct FakeScreen {
     std::optional<Image> afterRead;
     int dcsTaken = 0;
     int dcsReleased = 0;
+    Image copied;  // where the copies go, kept between ticks as the real desktop keeps its bitmap
 };
 
 class FakeDc : public IWindowDc {
@@ -46,21 +47,20 @@ public:
         ++m_screen.reads;
         const Image& shown = m_screen.pixels;
         if (width <= 0 || height <= 0 || shown.Width() == 0 || shown.Height() == 0) return {};
-        if (m_copy.Width() != width || m_copy.Height() != height || width > shown.Width() || height > shown.Height())
-            m_copy.Resize(width, height);
+        Image& copy = m_screen.copied;
+        if (copy.Width() != width || copy.Height() != height || width > shown.Width() || height > shown.Height())
+            copy.Resize(width, height);
         const int columns = std::min(width, shown.Width());
-        for (int y = 0; y < height && y < shown.Height(); ++y)
-            std::copy_n(&shown.At(0, y), columns, &m_copy.At(0, y));
+        for (int y = 0; y < height && y < shown.Height(); ++y) std::copy_n(&shown.At(0, y), columns, &copy.At(0, y));
         if (m_screen.afterRead) {
             m_screen.pixels = std::move(*m_screen.afterRead);
             m_screen.afterRead.reset();
         }
-        return m_copy.View();
+        return copy.View();
     }
 
 private:
     FakeScreen& m_screen;
-    Image m_copy;
 };
 
 class FakeDesktop : public IDesktop {
