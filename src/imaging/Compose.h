@@ -7,7 +7,7 @@
 
 namespace orb {
 
-// The mosaic grid: 20 x 18 cells, or 10 x 9 (coarser blocks) for the thorough mosaic. The finer
+// The mosaic grid: the fine grid, or the coarse one (larger blocks) for the thorough mosaic. The finer
 // one is also the size of picMosaic, the small picture the cells are averaged into.
 struct MosaicGrid {
     int width = 0;

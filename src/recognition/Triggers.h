@@ -50,7 +50,6 @@ public:
     // Reads the hotkey and remembers whether it is down: true once per press, so a key held
     // across ticks fires again only after a tick has seen it up.
     bool PollHotKey(const CaptureSettings& settings);
-    bool KeyWasDown() const { return m_keyWasDown; }
 
 private:
     IKeyboard& m_keyboard;

@@ -384,11 +384,10 @@ TEST(HotkeyCheckBox, UncheckedQueriesNothingAndKeepsTheKeyState) {
     keyboard.state['C'] = kDown;
     ASSERT_TRUE(detector.PollHotKey(s));
 
-    // Unchecked (or greyed) while held: no query, the state stays "down".
+    // Unchecked (or greyed) while held: no query, and the key stays seen down (below).
     for (const CheckState off : {CheckState{0}, CheckState{2}}) {
         s.chkKey = off;
         EXPECT_FALSE(detector.PollHotKey(s));
-        EXPECT_TRUE(detector.KeyWasDown());
     }
     // The key went up unseen; checked again with the key held: it was never seen up, no trigger.
     s.chkKey = 1;
@@ -431,7 +430,9 @@ TEST_P(HotkeyName, FirstCharacterIsTheVirtualKey) {
     } else {
         EXPECT_FALSE(fired);
         EXPECT_TRUE(keyboard.queries.empty());
-        EXPECT_FALSE(detector.KeyWasDown());
+        // Nothing was seen down: a letter in the box now fires at once, the key being held.
+        s.cmbKey = "C";
+        EXPECT_TRUE(detector.PollHotKey(s));
     }
 }
 
