@@ -16,7 +16,7 @@ namespace {
 
 using win32::Widen;
 
-// Sets a flag for its lifetime: ChangingSetting while the name box is changed from here.
+// Sets a flag for its lifetime.
 class FlagScope {
 public:
     explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
