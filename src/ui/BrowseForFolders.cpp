@@ -23,20 +23,18 @@ using UniqueItemList = win32::UniqueAny<win32::NullInvalidTraits<PIDLIST_ABSOLUT
 // Longer than MAX_PATH: the dialog's edit box and long-path systems can give such paths.
 constexpr DWORD kPathBufferLength = 32768;
 
-}  // namespace
-
-std::string InitialFolder;
-
-int CALLBACK BrowseCallback(HWND dialogWindow, UINT message, LPARAM /*parameter*/, LPARAM /*data*/) {
-    if (message == BFFM_INITIALIZED) {
-        const std::wstring folder = Widen(InitialFolder);
-        ::SendMessageW(dialogWindow, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
-    }
+// The dialog's callback: once the dialog is initialised, selects the folder `data` points at
+// (the wide path BrowseForFolder hands in). Returns 0.
+int CALLBACK BrowseCallback(HWND dialogWindow, UINT message, LPARAM /*parameter*/, LPARAM data) {
+    if (message == BFFM_INITIALIZED && data != 0)
+        ::SendMessageW(dialogWindow, BFFM_SETSELECTIONW, TRUE, data);
     return 0;
 }
 
+}  // namespace
+
 std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& initialFolder, UINT flags) {
-    InitialFolder = initialFolder;
+    const std::wstring wideInitialFolder = Widen(initialFolder);
     const win32::OleScope ole;  // the newer style fails on a thread in the multithreaded apartment
     if (ole.OtherApartment()) flags &= ~static_cast<UINT>(BIF_NEWDIALOGSTYLE);
 
@@ -48,7 +46,7 @@ std::string BrowseForFolder(HWND owner, const std::string& title, const std::str
     info.lpszTitle = wideTitle.c_str();
     info.ulFlags = flags;
     info.lpfn = &BrowseCallback;
-    info.lParam = 0;
+    info.lParam = reinterpret_cast<LPARAM>(wideInitialFolder.c_str());
     info.iImage = 0;
 
     const UniqueItemList items(::SHBrowseForFolderW(&info));

@@ -12,16 +12,10 @@ namespace orb::ui::BrowseForFolders {
 // File-system folders only, an edit box for typing a path, the resizable newer dialog.
 inline constexpr UINT kSaveFolderFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
-// The folder the dialog opens on: set by each BrowseForFolder call, read by BrowseCallback.
-extern std::string InitialFolder;
-
 // Shows the modal folder dialog (titled `title`, opening on `initialFolder`) and returns the
 // chosen folder's file-system path (UTF-8), or "" when the user cancels or the chosen item has no
 // file-system path. COM is initialised apartment-threaded for the call when it is not yet.
 std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& initialFolder, UINT flags);
-
-// The dialog's callback: when it is initialised, selects InitialFolder. Returns 0.
-int CALLBACK BrowseCallback(HWND dialogWindow, UINT message, LPARAM parameter, LPARAM data);
 
 // cmdDir: the dialog on GetSavePath(txtDir, programFolder); a chosen folder becomes txtDir's
 // text, a cancel leaves it as it was.

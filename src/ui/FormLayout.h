@@ -4,7 +4,6 @@
 // free of Windows types, so that tests driving the window from outside can find every control
 // with GetDlgItem(window, id).
 #include <cstddef>
-#include <string_view>
 
 #include "game/OutputChoices.h"
 #include "game/PlayerSlots.h"
@@ -158,12 +157,6 @@ constexpr int ControlRow(int id) {
 constexpr const ControlDef* FindControl(int id) {
     const int row = ControlRow(id);
     return row < 0 ? nullptr : &kFormLayout[static_cast<std::size_t>(row)];
-}
-
-constexpr const ControlDef* FindControl(std::string_view name) {
-    for (const ControlDef& control : kFormLayout)
-        if (name == control.name) return &control;
-    return nullptr;
 }
 
 // A control's rectangle in the client area at 96 DPI: its frame's origin plus its own offset.

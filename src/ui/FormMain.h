@@ -57,7 +57,6 @@ public:
 
     // The control `id` of kFormLayout; null for an id the layout does not hold.
     HWND Control(int id) const;
-    int Dpi() const { return m_dpi; }
     NaviLine& Navi() { return *m_navi; }
 
     // The size-mode rule: enables txtWidth, txtHeight, txtRate for the optSize index.

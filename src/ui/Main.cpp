@@ -2,14 +2,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/WinDynCalls.h"
 #include "ui/Program.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    // A save folder on a drive without a disk (a card reader, a stick pulled out) fails the
-    // settings check or the write with their own messages; without this, Windows would ask for a
-    // disk in a box of its own at every look. The flags already set are kept.
-    ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS);
+    // A save folder on a drive without a disk fails the settings check or the write with their
+    // own messages, rather than Windows asking for a disk at every look.
+    orb::win32::FailCriticalErrorsQuietly();
 
     // The manifest declares per-monitor DPI awareness (v2 on Windows 10 1703 and later, v1 on
     // 8.1, system-wide on 7 and 8); this covers a start without it.

@@ -46,8 +46,6 @@ public:
     // cmbSetting's text edited (CBN_EDITCHANGE): widens the name, keeping the caret in place.
     void WidenProfileName();
 
-    bool ChangingSetting() const { return m_changingName; }
-
     // Puts every value of `settings` into its control; selecting optSize runs the size-mode rule.
     // A check state of 2 shows as greyed (the box becomes a three-state box until 0 or 1 is set).
     void ApplySettings(const CaptureSettings& settings);
@@ -62,6 +60,7 @@ private:
     Services m_services;
     std::unique_ptr<ICodePage> m_ownCodePage;
     ICodePage* m_codePage;
+    // Set while the name box is changed from here, so that its own change is not widened again.
     bool m_changingName = false;
 };
 

@@ -65,10 +65,11 @@ public:
     Program& operator=(const Program&) = delete;
 
     FormMain& Form() { return *m_form; }
-    NaviLine& Navi() { return m_form->Navi(); }
-    const ISettingsSource& Settings() const { return *m_settings; }
-    CaptureTick& Tick() { return *m_tick; }
+    // The profile commands, for tests that run one without its button (a whole record applied as
+    // a load applies it, the list refreshed after files were placed).
     ProfileCommands& Profiles() { return *m_profiles; }
+    // The tick itself, for the tests of the settings' state between ticks.
+    CaptureTick& Tick() { return *m_tick; }
 
     // One capture tick, as Timer1 runs it.
     TickOutcome RunTick() { return m_tick->Run(); }

@@ -1,4 +1,3 @@
-#include <array>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -9,24 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "capture/IdleChatter.h"
+#include "texts/IdleRemarks.h"
 #include "texts/Messages.h"
 
 namespace orb {
 namespace {
 
-// The sixteen remarks by draw, written out here on purpose so that a changed byte fails.
-const std::array<std::string, 16> kExpected = {
-    "メテオスあげろウララララー",       "メテオスあがってズドドドドー",
-    "ワレワレどこかで上昇志向ー",       "メテオスあげろ打ちあげろー",
-    "いつでも撮影準備ＯＫですよー",     "時間が来たらパシャ！しますよー",
-    "滅亡したってバッチリですよー",     "生存した勇姿、見せてもらいますー",
-    "最小化しても動いてますからねー",   "Liveを使うとモザイクがおかしくなりますよー",
-    "試合終了以外は自分で撮影してねー", "あっー",
-    "いいねいいね！笑ってー",           "左上のキャラが常に自分だって事忘れずにー",
-    "ここが赤い文字だとエラー",         "誤認撮影しちゃったらごめんねー",
-};
+// The remarks by draw. Their bytes are held by the players' list (NavigatorTextListTest); the
+// draw is checked here against the table, whatever its length.
+constexpr std::size_t kCount = kIdleRemarks.size();
 
-constexpr int kDraws = 16000;
+std::string RemarkOf(int entry) { return kIdleRemarks[static_cast<std::size_t>(entry)].text; }
+
+// A thousand draws for each remark on average.
+constexpr int kDraws = 1000 * static_cast<int>(kCount);
 
 TEST(IdleChatterTest, TwoGeneratorsDrawTheSameSequence) {
     IdleChatter a;
@@ -51,31 +46,29 @@ TEST(IdleChatterTest, DrawsAreMultiplesOfTwoToTheMinus53InZeroToOne) {
     }
 }
 
-struct EntryCase {
-    double draw;
-    int entry;
-};
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.draw << " -> " << c.entry; }
-
-class EntryTable : public ::testing::TestWithParam<EntryCase> {};
-
-TEST_P(EntryTable, IntegerPartOfSixteenTimesTheDraw) {
-    EXPECT_EQ(IdleChatter::EntryOf(GetParam().draw), GetParam().entry) << GetParam().draw;
+// Each entry n takes the draws from n / count up to, not including, (n + 1) / count.
+TEST(IdleChatterTest, TheEntryIsTheIntegerPartOfCountTimesTheDraw) {
+    const double count = static_cast<double>(kCount);
+    for (int n = 0; n < kIdleRemarkCount; ++n) {
+        // A little inside each bound: n / count itself may round to either side.
+        const double first = n / count;
+        const double next = (n + 1) / count;
+        EXPECT_EQ(IdleChatter::EntryOf(first + 1e-9), n) << "just above " << first;
+        EXPECT_EQ(IdleChatter::EntryOf((first + next) / 2), n) << "draw " << (first + next) / 2;
+        EXPECT_EQ(IdleChatter::EntryOf(next - 1e-9), n) << "just below " << next;
+    }
+    EXPECT_EQ(IdleChatter::EntryOf(0.0), 0);
+    EXPECT_EQ(IdleChatter::EntryOf(std::nextafter(1.0, 0.0)), kIdleRemarkCount - 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Draws, EntryTable,
-                         ::testing::Values(EntryCase{0.0, 0}, EntryCase{0.0624999, 0}, EntryCase{0.0625, 1},
-                                           EntryCase{0.3125, 5}, EntryCase{0.4999999, 7}, EntryCase{0.5, 8},
-                                           EntryCase{0.9375, 15}, EntryCase{std::nextafter(1.0, 0.0), 15}));
 
 TEST(IdleChatterTest, EveryEntryComesUpAboutEquallyOften) {
     IdleChatter chatter;
-    std::array<int, 16> counts{};
+    std::vector<int> counts(kCount, 0);
     for (int i = 0; i < kDraws; ++i) ++counts[static_cast<std::size_t>(IdleChatter::EntryOf(chatter.NextUniform()))];
-    for (int n = 0; n < 16; ++n) {
-        // 1000 expected; the standard deviation is about 31.
-        EXPECT_GT(counts[static_cast<std::size_t>(n)], 850) << "entry " << n;
-        EXPECT_LT(counts[static_cast<std::size_t>(n)], 1150) << "entry " << n;
+    // 1000 expected each; the standard deviation is below 32 whatever the count.
+    for (std::size_t n = 0; n < kCount; ++n) {
+        EXPECT_GT(counts[n], 850) << "entry " << n;
+        EXPECT_LT(counts[n], 1150) << "entry " << n;
     }
 }
 
@@ -88,17 +81,19 @@ TEST(IdleChatterTest, WithEveryBoxCheckedEachDrawGivesItsRemark) {
         const int n = IdleChatter::EntryOf(shadow.NextUniform());
         const std::optional<Message> remark = picker.Pick(settings);
         ASSERT_TRUE(remark.has_value()) << "draw " << i;
-        ASSERT_EQ(remark->text, kExpected[static_cast<std::size_t>(n)]) << "draw " << i;
+        ASSERT_EQ(std::string(remark->text), RemarkOf(n)) << "draw " << i;
         EXPECT_EQ(remark->kind, MessageKind::News) << "a remark is shown in black";
         seen.insert(remark->text);
     }
-    EXPECT_EQ(seen, std::set<std::string>(kExpected.begin(), kExpected.end()));
+    std::set<std::string> all;
+    for (const IdleRemark& r : kIdleRemarks) all.insert(r.text);
+    EXPECT_EQ(seen, all);
 }
 
 struct ConditionCase {
     const char* name;
     CheckState timeUp, gameSet, survival;
-    std::set<int> silentEntries;
+    std::set<Trigger> silentScreens;  // the remarks that need these end screens stay silent
 };
 void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -112,26 +107,35 @@ TEST_P(ConditionTable, RemarksAboutUncheckedScreensNeverShow) {
     settings.chkSurvival = c.survival;
     IdleChatter picker;
     IdleChatter shadow;
+    std::set<int> silentEntries;
+    for (std::size_t n = 0; n < kCount; ++n) {
+        const std::optional<Trigger>& needs = kIdleRemarks[n].needsEndScreen;
+        if (needs && c.silentScreens.count(*needs)) silentEntries.insert(static_cast<int>(n));
+    }
+    EXPECT_EQ(silentEntries.empty(), c.silentScreens.empty()) << "a remark for each end screen";
     int silent = 0;
     for (int i = 0; i < kDraws; ++i) {
         const int n = IdleChatter::EntryOf(shadow.NextUniform());
         const std::optional<Message> remark = picker.Pick(settings);
-        if (c.silentEntries.count(n)) {
+        if (silentEntries.count(n)) {
             ASSERT_EQ(remark, std::nullopt) << "entry " << n;
             ++silent;
         } else {
             ASSERT_TRUE(remark.has_value()) << "entry " << n;
-            ASSERT_EQ(remark->text, kExpected[static_cast<std::size_t>(n)]) << "entry " << n;
+            ASSERT_EQ(std::string(remark->text), RemarkOf(n)) << "entry " << n;
         }
     }
-    EXPECT_EQ(silent > 0, !c.silentEntries.empty());
+    EXPECT_EQ(silent > 0, !silentEntries.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ConditionTable,
-    ::testing::Values(ConditionCase{"AllChecked", 1, 1, 1, {}}, ConditionCase{"TimeUpOff", 0, 1, 1, {5}},
-                      ConditionCase{"GameSetOff", 1, 0, 1, {6}}, ConditionCase{"SurvivalOff", 1, 1, 0, {7}},
-                      ConditionCase{"GreyedCountsAsOff", 2, 2, 1, {5, 6}}, ConditionCase{"AllOff", 0, 0, 0, {5, 6, 7}}),
+    ::testing::Values(ConditionCase{"AllChecked", 1, 1, 1, {}},
+                      ConditionCase{"TimeUpOff", 0, 1, 1, {Trigger::TimeUp}},
+                      ConditionCase{"GameSetOff", 1, 0, 1, {Trigger::GameSet}},
+                      ConditionCase{"SurvivalOff", 1, 1, 0, {Trigger::Survival}},
+                      ConditionCase{"GreyedCountsAsOff", 2, 2, 1, {Trigger::TimeUp, Trigger::GameSet}},
+                      ConditionCase{"AllOff", 0, 0, 0, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IdleChatterTest, OtherSettingsDoNotMatter) {

@@ -31,10 +31,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextValueTable,
                                            TextCase{"-", 0}, TextCase{".", 0}, TextCase{"-.5x", -0.5},
                                            TextCase{"0x10", 0}, TextCase{"12,5", 12}, TextCase{"\r5", 0},
                                            TextCase{"007", 7}, TextCase{"１００", 0}, TextCase{"1e-400", 0},
-                                           // Plain digits up to 15, and one past, read alike.
+                                           // Plain digits up to 15, and past that, read alike; the
+                                           // two of twenty digits lie past what 64 bits hold and
+                                           // must not wrap round to 0 or 500.
                                            TextCase{"0", 0}, TextCase{"999999999999999", 999999999999999.0},
                                            TextCase{"1234567890123456", 1234567890123456.0},
-                                           TextCase{"12345678901234567890", 12345678901234567890.0}));
+                                           TextCase{"12345678901234567890", 12345678901234567890.0},
+                                           TextCase{"18446744073709551616", 18446744073709551616.0},
+                                           TextCase{"18446744073709552116", 18446744073709552116.0}));
 
 TEST(TextValue, HugeExponentGivesInfinityNotACrash) {
     EXPECT_EQ(TextValue("1e400"), std::numeric_limits<double>::infinity());

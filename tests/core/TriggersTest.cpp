@@ -91,7 +91,7 @@ TEST(ColorAtTest, ReadsTheCopyAsThePixelQueryWould) {
     EXPECT_EQ(ColorAt(ImageView{}, 0, 0), kInvalidColor);
 }
 
-TEST_F(TriggerFixture, AFrameThatCouldNotBeCopiedMatchesNoneOfTheEighteenPoints) {
+TEST_F(TriggerFixture, AFrameThatCouldNotBeCopiedMatchesNoSamplePoint) {
     desktop.client = ClientRect{0, 0, 640, 480};
     desktop.screen.pixels = Image();  // the copy fails: every point reads as the invalid colour
     const ImageView& frame = Game().Frame();

@@ -511,17 +511,18 @@ TEST(FaultsE2e, AProfileSavedOverAFileHeldElsewhereWaitsForItForAMomentElseFails
     const std::string savedBytes = FormatProfile(CaptureSettings{});  // the tool's settings
     SetEditText(session.Control(ui::kIdCmbSetting), L"evening");
 
-    // Saves and answers the question OK, with the game brought to the front first, so that the
-    // question's end does not hand the front to the tool (whose ticks would then say that the
-    // settings are being edited, over the line's last word). The navigator line meanwhile, until
-    // the tool has done with the save and `done` holds.
+    // Saves and answers the question OK. What the navigator line shows meanwhile, read from the
+    // question's end until the tool has done with the save and `done` holds: the tool is still
+    // saving (the held file keeps it waiting) when the first read comes, and a window answers a
+    // message sent to it before its timer's next tick, so the save's last word is read whatever
+    // comes after it. (Under Wine the question's end hands the front to the tool even with the
+    // game in front, and the tool's next tick then says that the settings are being edited.)
     const auto save = [&](const std::function<bool()>& done) {
         PostMessageW(session.Control(ui::kIdCmdSave), BM_CLICK, 0, 0);
         const HWND question = FindToolDialog(session.Tool(), 10s);
         EXPECT_NE(question, nullptr) << "no overwrite question";
         if (question == nullptr) return std::set<std::string>{};
         EXPECT_EQ(WindowTextUtf8(GetDlgItem(question, 0xFFFF)), msg::kOverwriteQuestion);
-        EXPECT_TRUE(session.BringGameToFront());
         PostMessageW(GetDlgItem(question, IDOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 5s));
         std::set<std::string> shown = WatchNavi(
@@ -551,9 +552,9 @@ TEST(FaultsE2e, AProfileSavedOverAFileHeldElsewhereWaitsForItForAMomentElseFails
     {
         orb::testing::FileHolder holder(profile.wstring(), orb::testing::FileHolder::Until::Released);
         ASSERT_TRUE(holder.Holding());
-        save([] { return true; });
-        EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed.text)) << session.Navi();
-        EXPECT_TRUE(session.NaviIsRed());
+        // Read as the save ends; its colour on the line is the Win32 tier's to check.
+        const std::set<std::string> shown = save([] { return true; });
+        EXPECT_EQ(shown.count(msg::kProfileSaveFailed.text), 1u);
         EXPECT_EQ(ReadFileBytes(profile), earlierBytes);
         EXPECT_EQ(OutputNames(session), std::set<std::wstring>{L"evening.orb"}) << "nothing is left beside";
         EXPECT_EQ(holder.WaitForExit(0), std::nullopt) << "the file was held throughout";

@@ -139,7 +139,6 @@ TEST_F(FolderDialog, OpensOnTheInitialFolderAndEscapeGivesNothing) {
                                                                      BrowseForFolders::kSaveFolderFlags);
         ASSERT_TRUE(watcher.Found());
         EXPECT_EQ(chosen, "");
-        EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(start.Path()) + "\\");
         EXPECT_TRUE(view.titleShown);
     }
     EXPECT_EQ(view.selected, start.Leaf());
@@ -150,8 +149,8 @@ TEST_F(FolderDialog, OkGivesTheSelectedFolderPath) {
     TempFolder other(L"orb-browse-ザ保存先");
     DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
         ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(other.Path().c_str()));
-        // The tree may take a moment on a busy machine: press OK once it shows the new folder.
-        for (int i = 0; i < 100 && Inspect(dialog, L"保存場所").selected != other.Leaf(); ++i)
+        // The tree may take seconds on a busy machine: press OK once it shows the new folder.
+        for (int i = 0; i < 300 && Inspect(dialog, L"保存場所").selected != other.Leaf(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
@@ -206,7 +205,6 @@ TEST_F(SaveFolderButtons, AnEmptyDirOpensOnTheProgramFolderAndCancelKeepsTheText
     });
     BrowseForFolders::BrowseSaveFolder(owner, txtDir, Narrow(program.Path()));
     ASSERT_TRUE(watcher.Found());
-    EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(program.Path()) + "\\");
     EXPECT_EQ(view.selected, program.Leaf());
     EXPECT_EQ(WindowTextOf(txtDir), L"");
 }
@@ -222,9 +220,34 @@ TEST_F(SaveFolderButtons, AChosenFolderBecomesTheDirText) {
     });
     BrowseForFolders::BrowseSaveFolder(owner, txtDir, Narrow(program.Path()));
     ASSERT_TRUE(watcher.Found());
-    // The dialog was asked to open on the folder the save path names, missing or not.
-    EXPECT_EQ(BrowseForFolders::InitialFolder, Narrow(program.Path()) + "\\shots\\");
     EXPECT_EQ(WindowTextOf(txtDir), chosen.Path());
+}
+
+// A folder already in the box: the dialog opens on the save path it names, and a cancel leaves
+// the box as it was (the shots keep going there, not to the program folder).
+TEST_F(SaveFolderButtons, ACancelKeepsTheFolderAlreadyInTheBox) {
+    TempFolder program(L"orb-browse-prog3");
+    ASSERT_TRUE(::CreateDirectoryW((program.Path() + L"\\shots").c_str(), nullptr));
+    ::SetWindowTextW(txtDir, L"shots");
+    // Wine's tree now and then loses the first selection (see
+    // OpensOnTheInitialFolderAndEscapeGivesNothing): at most three tries until the dialog shows the
+    // folder; every cancel keeps the text.
+    DialogView view;
+    for (int attempt = 0; attempt < 3 && view.selected != L"shots"; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt + 1));
+        DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+            view = Inspect(dialog, L"保存場所");
+            for (int i = 0; i < 300 && view.selected != L"shots"; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                view = Inspect(dialog, L"保存場所");
+            }
+            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        BrowseForFolders::BrowseSaveFolder(owner, txtDir, Narrow(program.Path()));
+        ASSERT_TRUE(watcher.Found());
+        EXPECT_EQ(WindowTextOf(txtDir), L"shots");
+    }
+    EXPECT_EQ(view.selected, L"shots");
 }
 
 // The "表示" button: an explorer window on the save path.

@@ -57,5 +57,18 @@ TEST_P(RealAttributesTable, AnswersAsTheFakeFileSystem) {
 INSTANTIATE_TEST_SUITE_P(Shared, RealAttributesTable, ::testing::ValuesIn(orb::testing::kAttributesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The program's start: critical errors fail quietly, and the flags the process was started with
+// stay (here two set by the test, without the one the program adds).
+TEST(FailCriticalErrorsQuietly, AddsItsFlagAndKeepsTheOthers) {
+    const UINT before = ::GetErrorMode();
+    const UINT inherited = (before & ~static_cast<UINT>(SEM_FAILCRITICALERRORS)) | SEM_NOGPFAULTERRORBOX |
+                           SEM_NOOPENFILEERRORBOX;
+    ::SetErrorMode(inherited);
+    FailCriticalErrorsQuietly();
+    const UINT after = ::GetErrorMode();
+    ::SetErrorMode(before);
+    EXPECT_EQ(after, inherited | SEM_FAILCRITICALERRORS) << "started with " << inherited;
+}
+
 }  // namespace
 }  // namespace orb::win32

@@ -89,7 +89,7 @@ protected:
         return font;
     }
     void ExpectNavi(const std::string& text, COLORREF color, bool bold) const {
-        EXPECT_EQ(program->Navi().Text(), text);
+        EXPECT_EQ(program->Form().Navi().Text(), text);
         EXPECT_EQ(WindowText(Item(kIdTxtNavi)), text);
         EXPECT_EQ(ColorsFor(kIdTxtNavi).text, color);
         const LONG weight = FontOf(kIdTxtNavi).lfWeight;
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
-    const int dpi = form->Dpi();
+    const int dpi = win32::DpiOfWindow(hwnd);
     for (const ControlDef& def : kFormLayout) {
         SCOPED_TRACE(def.name);
         const HWND control = Item(def.id);
@@ -232,9 +232,9 @@ TEST_F(FormMainTest, IsAFixedSizeWindowWithTheToolsCaptionAndClientArea) {
 
     RECT client{};
     ASSERT_TRUE(::GetClientRect(hwnd, &client));
-    EXPECT_EQ(client.right, ScaleToDpi(kClientWidth, form->Dpi()));
-    EXPECT_EQ(client.bottom, ScaleToDpi(kClientHeight, form->Dpi()));
-    if (form->Dpi() == kDesignDpi) {
+    EXPECT_EQ(client.right, ScaleToDpi(kClientWidth, win32::DpiOfWindow(hwnd)));
+    EXPECT_EQ(client.bottom, ScaleToDpi(kClientHeight, win32::DpiOfWindow(hwnd)));
+    if (win32::DpiOfWindow(hwnd) == kDesignDpi) {
         EXPECT_EQ(client.right, 369);
         EXPECT_EQ(client.bottom, 297);
     }
@@ -260,7 +260,7 @@ TEST_F(FormMainTest, StartsWithTheInitialNavigatorLineInTheWindowTextColourAndRe
     ExpectNavi(msg::kInitial, ::GetSysColor(COLOR_WINDOWTEXT), false);
 }
 
-TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) { EXPECT_EQ(program->Settings().ReadSettings(), CaptureSettings{}); }
+TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) { EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{}); }
 
 struct SettingsEdit {
     const char* what;
@@ -322,9 +322,9 @@ TEST_P(FormMainSettingsTest, ReadSettingsReadsTheControlsAfresh) {
     const SettingsEdit& edit = GetParam();
     CaptureSettings expected;
     edit.expect(expected);
-    EXPECT_EQ(program->Settings().ReadSettings(), CaptureSettings{});
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{});
     edit.edit(hwnd);
-    EXPECT_EQ(program->Settings().ReadSettings(), expected) << edit.what;
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), expected) << edit.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, FormMainSettingsTest, ::testing::ValuesIn(kSettingsEdits));
@@ -342,7 +342,7 @@ protected:
         EXPECT_EQ(Enabled(kIdTxtRate), c.rate);
         for (int i = 0; i < kSizeModeCount; ++i)
             EXPECT_EQ(Check(OptSizeId(i)), i == c.index ? BST_CHECKED : BST_UNCHECKED) << i;
-        EXPECT_EQ(program->Settings().ReadSettings().optSize, c.index);
+        EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()).optSize, c.index);
         // A disabled box keeps its text.
         EXPECT_EQ(WindowText(Item(kIdTxtWidth)), "500");
         EXPECT_EQ(WindowText(Item(kIdTxtHeight)), "375");
@@ -368,26 +368,26 @@ TEST_F(FormMainTest, TheSizeModeRuleIgnoresAnIndexOutsideTheGroup) {
     ::SendMessageW(Item(OptSizeId(3)), BM_CLICK, 0, 0);
     form->ApplySizeMode(4);
     form->ApplySizeMode(-1);
-    EXPECT_EQ(program->Settings().ReadSettings().optSize, 3);
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()).optSize, 3);
     EXPECT_TRUE(Enabled(kIdTxtRate));
     EXPECT_FALSE(Enabled(kIdTxtWidth));
 }
 
 TEST_F(FormMainTest, TheNavigatorLineIsRedAndBoldForErrorsAndBlackAndRegularOtherwise) {
-    program->Navi().Show(msg::kNoGame);
+    program->Form().Navi().Show(msg::kNoGame);
     ExpectNavi(msg::kNoGame.text, RGB(255, 0, 0), true);
-    program->Navi().Show(msg::kShotOk);
+    program->Form().Navi().Show(msg::kShotOk);
     ExpectNavi(msg::kShotOk.text, RGB(0, 0, 0), false);
-    program->Navi().Show(msg::kShotFailed);
+    program->Form().Navi().Show(msg::kShotFailed);
     ExpectNavi(msg::kShotFailed.text, RGB(255, 0, 0), true);
     // Both fonts are the same face and size: only the weight tells an error.
     const LOGFONTW bold = FontOf(kIdTxtNavi);
-    program->Navi().Show(Message{"", MessageKind::News});
+    program->Form().Navi().Show(Message{"", MessageKind::News});
     ExpectNavi("", RGB(0, 0, 0), false);
     const LOGFONTW regular = FontOf(kIdTxtNavi);
     EXPECT_EQ(bold.lfHeight, regular.lfHeight);
     EXPECT_STREQ(bold.lfFaceName, regular.lfFaceName);
-    EXPECT_EQ(regular.lfHeight, FormMain::FontHeightFor(form->Dpi()));
+    EXPECT_EQ(regular.lfHeight, FormMain::FontHeightFor(win32::DpiOfWindow(hwnd)));
 }
 
 TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
@@ -399,7 +399,7 @@ TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
                                        win32::ProgramFolder()});
     ASSERT_NE(program, nullptr);
     ::KillTimer(program->Form().Hwnd(), FormMain::kTimer1);
-    NaviLine& navi = program->Navi();
+    NaviLine& navi = program->Form().Navi();
     const HWND txtNavi = program->Form().Control(kIdTxtNavi);
     const HFONT regular = reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0));
 
@@ -434,7 +434,7 @@ int LineHeightOf(const LOGFONTW& description) {
 }
 
 TEST_F(FormMainTest, TheFontIsNinePointOrSmallerAndItsLinesFitTheTextBoxes) {
-    const int dpi = form->Dpi();
+    const int dpi = win32::DpiOfWindow(hwnd);
     for (int id : {kIdChkTimeUp, kIdTxtWidth, kIdLabel5, kIdTxtNavi}) {
         const LOGFONTW font = FontOf(id);
         EXPECT_STREQ(font.lfFaceName, L"MS UI Gothic");
@@ -460,7 +460,7 @@ TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
     ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
-    EXPECT_EQ(program->Navi().Text(), msg::kNoGame.text);
+    EXPECT_EQ(program->Form().Navi().Text(), msg::kNoGame.text);
 }
 
 TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
@@ -472,9 +472,9 @@ TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
     ExpectNavi(msg::kEditingSettings.text, RGB(0, 0, 0), false);
     EXPECT_TRUE(program->Tick().SettingsDirty());
     // Later ticks show nothing new.
-    program->Navi().Show(Message{"何か別のこと", MessageKind::Problem});
+    program->Form().Navi().Show(Message{"何か別のこと", MessageKind::Problem});
     EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
-    EXPECT_EQ(program->Navi().Text(), "何か別のこと");
+    EXPECT_EQ(program->Form().Navi().Text(), "何か別のこと");
 }
 
 TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
@@ -557,12 +557,11 @@ TEST_F(FormMainTest, ATickShootsTheGameWithTheWindowsSettingsIntoTheProgramFolde
 }
 
 TEST_F(FormMainTest, FollowsAChangeOfDpi) {
-    ASSERT_EQ(form->Dpi(), kDesignDpi);
+    ASSERT_EQ(win32::DpiOfWindow(hwnd), kDesignDpi);
     const LONG heightAt96 = FontOf(kIdChkTimeUp).lfHeight;
     RECT suggested{};
     ::GetWindowRect(hwnd, &suggested);
     ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(form->Dpi(), 192);
     RECT client{};
     ::GetClientRect(hwnd, &client);
     EXPECT_EQ(client.right, 738);
@@ -576,7 +575,7 @@ TEST_F(FormMainTest, FollowsAChangeOfDpi) {
         EXPECT_EQ(actual.right - actual.left, at96.width * 2);
     }
     EXPECT_EQ(FontOf(kIdChkTimeUp).lfHeight, 2 * heightAt96);
-    program->Navi().Show(msg::kNoGame);
+    program->Form().Navi().Show(msg::kNoGame);
     EXPECT_EQ(FontOf(kIdTxtNavi).lfHeight, 2 * heightAt96);
     EXPECT_GE(FontOf(kIdTxtNavi).lfWeight, FW_BOLD);
 }

@@ -681,6 +681,37 @@ TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
     EXPECT_EQ(ReadBytes(output.File(L"Shot 1.jpg")), wide[1]);
 }
 
+// A library with the table's four exports and only one of the two wide writes (built by the tests
+// into bin/png-wide-only and bin/jpg-wide-only): the wide names are taken only as a pair, so both
+// writes go through the table's ANSI exports, where a name the code page cannot hold is refused
+// with nothing written; there is no size search.
+TEST(CodePageImgctl, ALibraryWithOnlyOneOfTheWideWritesIsUsedThroughTheTableExports) {
+    DibSurface surface(64, 48);
+    PaintDetailed(surface);
+    const std::wstring japanese = L"ザ保存 1";
+    const bool holds = AnsiCodePage().Utf8ToAnsi(Narrow(japanese)).has_value();
+    for (const wchar_t* folderName : {L"png-wide-only", L"jpg-wide-only"}) {
+        SCOPED_TRACE(Narrow(folderName));
+        TempFolder output;
+        CurrentDirectoryScope scope(CurrentFolder() + L"\\" + folderName);
+        ImgctlLibrary half;
+        const DibHandle dib = half.DCtoDIB(surface, 0, 0, 64, 48);
+        ASSERT_NE(dib, 0) << "the tests build bin\\" << Narrow(folderName) << "\\imgctl.dll";
+        EXPECT_FALSE(half.CanSearchSize());
+        EXPECT_NE(half.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib, 0), 0);
+        EXPECT_NE(half.DIBtoJPG(output.FileUtf8(L"Shot 1.jpg"), dib, 60, 0), 0);
+        EXPECT_EQ(half.DIBtoPNG(output.FileUtf8(japanese + L".png"), dib, 0) != 0, holds);
+        EXPECT_EQ(half.DIBtoJPG(output.FileUtf8(japanese + L".jpg"), dib, 60, 0) != 0, holds);
+        half.DeleteDIB(dib);
+        std::vector<std::wstring> written{L"Shot 1.jpg", L"Shot 1.png"};
+        if (holds) written.insert(written.end(), {japanese + L".jpg", japanese + L".png"});
+        std::vector<std::wstring> names = output.Names();
+        std::sort(written.begin(), written.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, written);
+    }
+}
+
 // The tick of a hotkey shot, with the real stages, files and library, beside a fake game.
 struct HotkeyShot {
     explicit HotkeyShot(const std::string& saveFolder, Choice format) {

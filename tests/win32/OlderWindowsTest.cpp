@@ -72,7 +72,6 @@ TEST(DynCallsTest, TheSystemsLookupFindsTheNewerFunctionsWineHas) {
 
 TEST_F(OlderWindowsTest, TheWindowTakesItsDeviceContextsDpiAndPlacesEveryControlByTheTable) {
     const int dpi = RunDpi();
-    EXPECT_EQ(form->Dpi(), dpi);
     RECT client{};
     ASSERT_TRUE(::GetClientRect(form->Hwnd(), &client));
     EXPECT_EQ(client.right, ScaleToDpi(kClientWidth, dpi));

@@ -240,12 +240,12 @@ public:
 
     // Sets every control from `s` as a loaded profile does.
     void Show(const CaptureSettings& s) { Commands().ApplySettings(s); }
-    CaptureSettings ReadSettings() const { return m_program->Settings().ReadSettings(); }
+    CaptureSettings ReadSettings() const { return ReadSettingsFromControls(m_program->Form().Hwnd()); }
 
     // What the navigator line says since the window opened: nothing while it still shows its
     // initial text; else its text, and whether it is red.
     std::vector<Shown> ShownMessages() const {
-        const std::string text = m_program->Navi().Text();
+        const std::string text = m_program->Form().Navi().Text();
         if (text == msg::kInitial) return {};
         return {Shown{text, NaviColor() == RGB(255, 0, 0)}};
     }
@@ -708,10 +708,11 @@ private:
 TEST_F(ProfileFormMain, ATypedNameIsWidenedAsItIsTyped) {
     OpenWindow();
     Type(L"profile1");
+    // Every character, not only the first: the widening's own change of the box does not keep
+    // the next typed one from being widened.
     EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１");
     EXPECT_EQ(NameSelection(), (std::pair<DWORD, DWORD>{8, 8}));
-    EXPECT_FALSE(program->Profiles().ChangingSetting());
-    EXPECT_EQ(program->Settings().ReadSettings(), CaptureSettings{}) << "the profile name is no setting";
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{}) << "the profile name is no setting";
 }
 
 TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheName) {
@@ -720,7 +721,7 @@ TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheNam
     const std::vector<std::string> before = ListedNames();
     ASSERT_THAT(before, ::testing::Not(::testing::Contains("ｐｒｏｆｉｌｅ１")));
     const CaptureSettings changed = ChangeSettings();
-    ASSERT_EQ(program->Settings().ReadSettings(), changed);
+    ASSERT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed);
     Type(L"profile1");
     Click(kIdCmdSave);
 
@@ -728,8 +729,8 @@ TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheNam
     EXPECT_EQ(ListedNames().size(), before.size() + 1);
     EXPECT_THAT(ListedNames(), ::testing::Contains("ｐｒｏｆｉｌｅ１"));
     EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１") << "the name box keeps its text";
-    EXPECT_EQ(program->Navi().Text(), msg::kInitial) << "a save says nothing";
-    EXPECT_EQ(program->Settings().ReadSettings(), changed) << "a save changes no control";
+    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial) << "a save says nothing";
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed) << "a save changes no control";
 }
 
 TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
@@ -750,15 +751,15 @@ TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
     Click(ChkMosaicId(0));
     Click(ChkMosaicId(3));
     SetText(kIdTxtDir, "");
-    ASSERT_NE(program->Settings().ReadSettings(), saved);
+    ASSERT_NE(ReadSettingsFromControls(program->Form().Hwnd()), saved);
     ASSERT_TRUE(Enabled(kIdTxtHeight));
 
     Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(program->Settings().ReadSettings()), Describe(saved));
+    EXPECT_EQ(Describe(ReadSettingsFromControls(program->Form().Hwnd())), Describe(saved));
     EXPECT_FALSE(Enabled(kIdTxtWidth));
     EXPECT_FALSE(Enabled(kIdTxtHeight));
     EXPECT_TRUE(Enabled(kIdTxtRate));
-    EXPECT_EQ(program->Navi().Text(), msg::kInitial) << "a load says nothing";
+    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial) << "a load says nothing";
 }
 
 TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkReplacesIt) {
@@ -786,7 +787,7 @@ TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkRepla
             EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(CaptureSettings{}, systemCodePage)));
         }
     }
-    EXPECT_EQ(program->Navi().Text(), msg::kInitial);
+    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial);
 }
 
 struct LoadedMode {
@@ -815,7 +816,7 @@ TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxe
     EXPECT_EQ(Enabled(kIdTxtWidth), mode.width);
     EXPECT_EQ(Enabled(kIdTxtHeight), mode.height);
     EXPECT_EQ(Enabled(kIdTxtRate), mode.rate);
-    EXPECT_EQ(program->Settings().ReadSettings(), s);
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProfileFormMainSizeMode,
@@ -835,14 +836,14 @@ TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
 
     for (const wchar_t* typed : {L"cut", L"bad"}) {
         SCOPED_TRACE(Narrow(typed));
-        program->Navi().Show(Message{msg::kInitial, MessageKind::News});
+        program->Form().Navi().Show(Message{msg::kInitial, MessageKind::News});
         ::SetWindowTextW(Control(kIdCmbSetting), L"");
         Type(typed);
         Click(kIdCmdLoad);
-        EXPECT_EQ(Describe(program->Settings().ReadSettings()), Describe(changed));
+        EXPECT_EQ(Describe(ReadSettingsFromControls(program->Form().Hwnd())), Describe(changed));
         EXPECT_FALSE(Enabled(kIdTxtWidth));
         EXPECT_TRUE(Enabled(kIdTxtRate));
-        EXPECT_EQ(program->Navi().Text(), msg::kProfileBroken.text);
+        EXPECT_EQ(program->Form().Navi().Text(), msg::kProfileBroken.text);
         EXPECT_EQ(NaviColor(), RGB(255, 0, 0));
         EXPECT_GE(NaviWeight(), FW_BOLD);
     }
@@ -854,8 +855,8 @@ TEST_F(ProfileFormMain, AMissingProfileIsSilent) {
     const CaptureSettings changed = ChangeSettings();
     Type(L"none");
     Click(kIdCmdLoad);
-    EXPECT_EQ(program->Settings().ReadSettings(), changed);
-    EXPECT_EQ(program->Navi().Text(), msg::kInitial);
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed);
+    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial);
 }
 
 }  // namespace

@@ -127,4 +127,6 @@ std::wstring CurrentDirectoryWide() {
     }
 }
 
+void FailCriticalErrorsQuietly() { ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS); }
+
 }  // namespace orb::win32

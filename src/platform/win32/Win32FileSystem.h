@@ -20,4 +20,9 @@ std::string ProgramFolder();
 // The current working directory, as the system gives it; empty when it cannot be read.
 std::wstring CurrentDirectoryWide();
 
+// For the whole process: a drive without a disk (a card reader, a stick pulled out) makes a file
+// call fail instead of Windows asking for a disk in a box of its own. The error mode flags the
+// process already has (inherited from whatever started it) are kept.
+void FailCriticalErrorsQuietly();
+
 }  // namespace orb::win32
