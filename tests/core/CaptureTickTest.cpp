@@ -7,6 +7,7 @@
 
 #include "Fakes.h"
 #include "ImagingFakes.h"
+#include "TickWorld.h"
 #include "capture/CaptureTick.h"
 #include "capture/SettingsCheck.h"
 #include "imaging/FileNaming.h"
@@ -60,24 +61,16 @@ public:
     FakeSurface frame{4, 3};
 };
 
-class CaptureTickTest : public ::testing::Test {
+class CaptureTickTest : public ::testing::Test, protected TickWorld {
 protected:
     CaptureTickTest() {
         stages.clock = &clock;
-        files.AddFile("imgctl.dll", "MZ");
-        files.AddDirectory(R"(C:\Tools)");
         files.AddDirectory(R"(C:\Tools\shots)");
         files.AddDirectory(R"(C:\Tools\out)");
     }
 
-    FakeDesktop desktop;
-    FakeClock clock;
-    FakeNavi navi{clock};
-    FakeSettings settings;
-    FakeFileSystem files;
-    FakeImageLibrary library{files};
     ScriptedStages stages;
-    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
+    CaptureTick tick{Services(), stages};
 
     TickOutcome RunAt(std::uint32_t ms) {
         clock.ms = ms;

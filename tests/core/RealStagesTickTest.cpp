@@ -12,6 +12,7 @@
 #include "EndScreenNames.h"
 #include "Fakes.h"
 #include "ImagingFakes.h"
+#include "TickWorld.h"
 #include "capture/CaptureParameters.h"
 #include "capture/CaptureTick.h"
 #include "capture/IdleChatter.h"
@@ -63,13 +64,9 @@ private:
     FrameComposer m_composer{m_picBuf};
 };
 
-class RealStagesTick : public ::testing::Test {
+class RealStagesTick : public ::testing::Test, public TickWorld {
 public:
-    RealStagesTick() {
-        files.AddFile("imgctl.dll", "MZ");
-        files.AddDirectory(R"(C:\Tools)");
-        SetClient(640, 480);
-    }
+    RealStagesTick() { SetClient(640, 480); }
     void SetClient(int width, int height) {
         desktop.client = ClientRect{0, 0, width, height};
         desktop.screen.pixels = Image(width, height, MakeBgra(20, 30, 90));
@@ -88,15 +85,9 @@ public:
         desktop.foreground = kOtherWindow;
     }
 
-    FakeDesktop desktop;
-    FakeClock clock;
-    FakeNavi navi{clock};
-    FakeSettings settings;
-    FakeFileSystem files;
-    FakeImageLibrary library{files};
     FakeKeyboard keyboard;
     RealDecisionStages stages{keyboard};
-    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
+    CaptureTick tick{Services(), stages};
 };
 
 TEST_F(RealStagesTick, FailingCheckShowsItsRedMessageOnEveryTickUntilFixed) {
