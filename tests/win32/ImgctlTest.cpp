@@ -698,10 +698,10 @@ TEST(CodePageImgctl, ALibraryWithOnlyOneOfTheWideWritesIsUsedThroughTheTableExpo
         const DibHandle dib = half.DCtoDIB(surface, 0, 0, 64, 48);
         ASSERT_NE(dib, 0) << "the tests build bin\\" << Narrow(folderName) << "\\imgctl.dll";
         EXPECT_FALSE(half.CanSearchSize());
-        EXPECT_NE(half.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib, 0), 0);
-        EXPECT_NE(half.DIBtoJPG(output.FileUtf8(L"Shot 1.jpg"), dib, 60, 0), 0);
-        EXPECT_EQ(half.DIBtoPNG(output.FileUtf8(japanese + L".png"), dib, 0) != 0, holds);
-        EXPECT_EQ(half.DIBtoJPG(output.FileUtf8(japanese + L".jpg"), dib, 60, 0) != 0, holds);
+        EXPECT_NE(half.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib), 0);
+        EXPECT_NE(half.DIBtoJPG(output.FileUtf8(L"Shot 1.jpg"), dib, 60), 0);
+        EXPECT_EQ(half.DIBtoPNG(output.FileUtf8(japanese + L".png"), dib) != 0, holds);
+        EXPECT_EQ(half.DIBtoJPG(output.FileUtf8(japanese + L".jpg"), dib, 60) != 0, holds);
         half.DeleteDIB(dib);
         std::vector<std::wstring> written{L"Shot 1.jpg", L"Shot 1.png"};
         if (holds) written.insert(written.end(), {japanese + L".jpg", japanese + L".png"});
