@@ -2,7 +2,11 @@
 # Draws the program icon (a camera with an aperture) and writes Orbelshutter.ico beside this script.
 import math
 import os
-from PIL import Image, ImageDraw
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from icofile import write_ico  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 def draw(size):
     S = 1024
@@ -36,39 +40,5 @@ def draw(size):
     d.ellipse((cx - 40 - 20, cy - 40 - 30, cx - 40 + 20, cy - 40 + 10), fill=(235, 248, 255, 255))
     return im.resize((size, size), Image.LANCZOS)
 
-sizes = [16, 24, 32, 48, 64, 256]
-
-# Our own ICO: 32-bit BMP entries for the small sizes (every Windows and Wine reads those),
-# PNG for 256.
-import io, struct
-entries = []
-for s in sizes:
-    im = draw(s)
-    if s >= 256:
-        buf = io.BytesIO(); im.save(buf, format="PNG"); data = buf.getvalue()
-    else:
-        px = im.load()
-        header = struct.pack("<IiiHHIIiiII", 40, s, s * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-        rows = b""
-        for y in range(s - 1, -1, -1):
-            for x in range(s):
-                r, g, b, a = px[x, y]
-                rows += bytes((b, g, r, a))
-        mask_stride = ((s + 31) // 32) * 4
-        mask = b""
-        for y in range(s - 1, -1, -1):
-            bits = bytearray(mask_stride)
-            for x in range(s):
-                if px[x, y][3] < 128:
-                    bits[x // 8] |= 0x80 >> (x % 8)
-            mask += bytes(bits)
-        data = header + rows + mask
-    entries.append((s, data))
-out = struct.pack("<HHH", 0, 1, len(entries))
-offset = 6 + 16 * len(entries)
-for s, data in entries:
-    out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, len(data), offset)
-    offset += len(data)
-for s, data in entries:
-    out += data
-open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "Orbelshutter.ico"), "wb").write(out)
+write_ico(os.path.join(os.path.dirname(os.path.abspath(__file__)), "Orbelshutter.ico"), draw,
+          [16, 24, 32, 48, 64, 256])

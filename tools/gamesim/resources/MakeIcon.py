@@ -2,11 +2,13 @@
 # Draws the game simulator's icon (coloured blocks rising from a planet under a night sky), unlike
 # Orbelshutter's camera so that the two windows are told apart at a glance, and writes GameSim.ico
 # beside this script.
-import io
 import os
-import struct
+import sys
 
-from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from icofile import write_ico  # noqa: E402
+
+from PIL import Image, ImageDraw  # noqa: E402
 
 
 def draw(size):
@@ -39,41 +41,4 @@ def draw(size):
     return im.resize((size, size), Image.LANCZOS)
 
 
-def bmp_entry(im):
-    # A 32-bit BMP entry (every Windows and Wine reads those): bottom-up BGRA rows, then the
-    # 1-bit AND mask, with the height doubled as the format wants.
-    s = im.size[0]
-    px = im.load()
-    header = struct.pack("<IiiHHIIiiII", 40, s, s * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    rows = bytearray()
-    for y in range(s - 1, -1, -1):
-        for x in range(s):
-            r, g, b, a = px[x, y]
-            rows += bytes((b, g, r, a))
-    stride = ((s + 31) // 32) * 4
-    mask = bytearray()
-    for y in range(s - 1, -1, -1):
-        bits = bytearray(stride)
-        for x in range(s):
-            if px[x, y][3] < 128:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    return header + bytes(rows) + bytes(mask)
-
-
-def png_entry(im):
-    buf = io.BytesIO()
-    im.save(buf, format="PNG")
-    return buf.getvalue()
-
-
-entries = [(s, png_entry(draw(s)) if s >= 256 else bmp_entry(draw(s))) for s in (16, 24, 32, 48, 256)]
-out = struct.pack("<HHH", 0, 1, len(entries))
-offset = 6 + 16 * len(entries)
-for s, data in entries:
-    out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, len(data), offset)
-    offset += len(data)
-for _, data in entries:
-    out += data
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "GameSim.ico"), "wb") as f:
-    f.write(out)
+write_ico(os.path.join(os.path.dirname(os.path.abspath(__file__)), "GameSim.ico"), draw, (16, 24, 32, 48, 256))
