@@ -14,13 +14,9 @@ public:
     virtual ~INaviLine() = default;
     // Shows a message in its kind's colour. The text the line already shows changes nothing:
     // neither its colour nor the time of its last change.
-    void Show(const Message& message) { Show(message.text, message.kind == MessageKind::Problem); }
+    virtual void Show(const Message& message) = 0;
     // The clock's milliseconds (IClock::TimeGetTime) when the text last changed; 0 before that.
     virtual std::uint32_t LastChange() const = 0;
-
-protected:
-    // What a line does with a message: the text, red and bold when `isError`.
-    virtual void Show(const std::string& text, bool isError) = 0;
 };
 
 }  // namespace orb

@@ -7,8 +7,8 @@
 
 namespace orb {
 
-// The mosaic grid: the fine grid, or the coarse one (larger blocks) for the thorough mosaic. The finer
-// one is also the size of picMosaic, the small picture the cells are averaged into.
+// The mosaic grid: the fine grid, or the coarse one (larger blocks) for the thorough mosaic. The
+// fine one is also the size of picMosaic, the small picture the cells are averaged into.
 struct MosaicGrid {
     int width = 0;
     int height = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop the capture tick looks at: the foreground window, the game window found by its
-// title, its client rectangle and its device context, through which the client area is copied. The Win32 implementation lives in
-// platform/win32; the core tests use fakes.
+// title, its client rectangle and its device context, through which the client area is copied.
+// The Win32 implementation lives in platform/win32; the core tests use fakes.
 #include <cstdint>
 #include <memory>
 

@@ -13,14 +13,14 @@ constexpr COLORREF kNormalColor = RGB(0, 0, 0);
 NaviLine::NaviLine(HWND control, std::string initialText, IClock& clock, const UiFonts& fonts)
     : m_control(control), m_clock(clock), m_fonts(fonts), m_text(std::move(initialText)) {}
 
-void NaviLine::Show(const std::string& text, bool isError) {
-    if (text == m_text) return;
-    m_text = text;
-    m_isError = isError;
-    m_color = isError ? kErrorColor : kNormalColor;
+void NaviLine::Show(const Message& message) {
+    if (m_text == message.text) return;
+    m_text = message.text;
+    m_isError = message.kind == MessageKind::Problem;
+    m_color = m_isError ? kErrorColor : kNormalColor;
     m_lastChange = m_clock.TimeGetTime();
     ::SendMessageW(m_control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-    ::SetWindowTextW(m_control, win32::Widen(text).c_str());
+    ::SetWindowTextW(m_control, win32::Widen(m_text).c_str());
     ::InvalidateRect(m_control, nullptr, TRUE);
 }
 

@@ -25,7 +25,6 @@ public:
     // both outlive the line.
     NaviLine(HWND control, std::string initialText, IClock& clock, const UiFonts& fonts);
 
-    using INaviLine::Show;
     std::uint32_t LastChange() const override { return m_lastChange; }
 
     const std::string& Text() const { return m_text; }
@@ -35,10 +34,11 @@ public:
     // The font of the line as it stands (for the window's own change of fonts).
     HFONT Font() const;
 
-private:
     // An equal text changes nothing (not the colour, not the time). Another is shown at once,
-    // red and bold for an error, black and regular otherwise, and its time is taken.
-    void Show(const std::string& text, bool isError) override;
+    // red and bold for a problem, black and regular for news, and its time is taken.
+    void Show(const Message& message) override;
+
+private:
 
     HWND m_control;
     IClock& m_clock;

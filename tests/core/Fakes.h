@@ -112,10 +112,10 @@ public:
     bool isError = false;
     int sets = 0;
     std::uint32_t lastChange = 0;
-    void Show(const std::string& t, bool error) override {
-        if (t == text) return;
-        text = t;
-        isError = error;
+    void Show(const Message& message) override {
+        if (text == message.text) return;
+        text = message.text;
+        isError = message.kind == MessageKind::Problem;
         lastChange = m_clock.TimeGetTime();
         ++sets;
     }

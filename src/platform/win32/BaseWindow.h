@@ -1,10 +1,11 @@
 #pragma once
 // The one window class registration and window procedure every window of ours uses: the object
 // creates its window through CreateOwnWindow, is handed over in CreateWindowExW's last argument,
-// stored at WM_NCCREATE, and every message goes to its HandleMessage(message, wParam, lParam). No exception leaves through the system's code: a
-// failure ends that message only (window creation fails, other messages answer 0), and leaves a
-// line in the debugger's output (OutputDebugStringW) naming the message and what was caught.
-// Players see nothing of it: it is for a developer with a debugger or DebugView.
+// stored at WM_NCCREATE, and every message goes to its HandleMessage(message, wParam, lParam).
+// No exception leaves through the system's code: a failure ends that message only (window
+// creation fails, other messages answer 0), and leaves a line in the debugger's output
+// (OutputDebugStringW) naming the message and what was caught. Players see nothing of it: it is
+// for a developer with a debugger or DebugView.
 #include <windows.h>
 
 #include <cstring>
