@@ -24,11 +24,16 @@ public:
     explicit CaptureStages(const StageServices& services)
         : m_triggers(services.keyboard), m_composer(services.picBuf), m_writer(services.imageLibrary, services.files) {}
 
-    std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
-        return m_triggers.FindTrigger(game, settings);
+    std::optional<Trigger> FindTrigger(IGameLook& look, const CaptureSettings& settings) override {
+        return m_triggers.FindTrigger(look, settings);
     }
-    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
-        return m_composer.ComposeFrame(game, plan);
+    ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
+        const GameCopy& whole = look.Whole();
+        // The game may have moved on since the sample box was read: an end screen is shot only
+        // from a copy that shows it, so the picture written is always one it was recognised in.
+        const EndScreen* screen = FindEndScreen(trigger);
+        if (screen != nullptr && !ShowsEndScreen(whole, *screen)) return ComposedFrame{.screenGone = true};
+        return m_composer.ComposeFrame(whole, plan);
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) override {
         return m_writer.WriteImageFile(frame, fileName, plan);

@@ -57,16 +57,11 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
         return TickOutcome::NoScreen;
     }
 
-    const std::optional<Trigger> trigger = m_stages.FindTrigger(game, settings);
-    if (!trigger) {
-        m_alreadyCaptured = false;
-        // Unsigned subtraction: correct across the wrap of the 32-bit millisecond counter.
-        const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_services.navi.LastChange();
-        if (quiet >= kIdleQuietMs) {
-            if (auto remark = m_chatter.Pick(settings)) m_services.navi.Show(*remark);
-        }
-        return TickOutcome::Idle;
-    }
+    // Nothing of the game is copied until a stage asks: the sample box to recognise, the whole
+    // client area for a shot.
+    GameLook look(game, settings, m_services.copies);
+    const std::optional<Trigger> trigger = m_stages.FindTrigger(look, settings);
+    if (!trigger) return EndWithoutTrigger(settings);
 
     // One appearance of an end screen gives one file. A key press is the player asking for a
     // shot, so it is taken even while an end screen already saved is still showing.
@@ -76,7 +71,8 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     // The name takes the minute of the trigger, before the picture is made.
     const std::string fileName = MakeFileName(savePath, ReasonText(*trigger), m_services.clock.Now());
     const ShotPlan plan = MakeShotPlan(settings, numbers, size);
-    const ComposedFrame frame = m_stages.ComposeFrame(game, plan);
+    const ComposedFrame frame = m_stages.ComposeShot(look, *trigger, plan);
+    if (frame.screenGone) return EndWithoutTrigger(settings);
     // A game that cannot be seen is said so, and nothing is written: a black file would be a
     // failure reported as success.
     if (frame.gameUnseen) {
@@ -90,6 +86,16 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     }
     m_services.navi.Show(msg::kShotFailed);
     return TickOutcome::WriteFailed;
+}
+
+TickOutcome CaptureTick::EndWithoutTrigger(const CaptureSettings& settings) {
+    m_alreadyCaptured = false;
+    // Unsigned subtraction: correct across the wrap of the 32-bit millisecond counter.
+    const std::uint32_t quiet = m_services.clock.TimeGetTime() - m_services.navi.LastChange();
+    if (quiet >= kIdleQuietMs) {
+        if (auto remark = m_chatter.Pick(settings)) m_services.navi.Show(*remark);
+    }
+    return TickOutcome::Idle;
 }
 
 }  // namespace orb

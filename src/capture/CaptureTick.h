@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ImageLibrary.h"
 #include "platform/Surface.h"
+#include "recognition/GameLook.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb {
@@ -24,11 +25,14 @@ namespace orb {
 class ICaptureStages {
 public:
     virtual ~ICaptureStages() = default;
-    // The first trigger that fires, or nullopt.
-    virtual std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) = 0;
-    // Leaves the output picture in picBuf and returns it; no picture when the game cannot be seen
-    // (gameUnseen) or no complete picture was made.
-    virtual ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) = 0;
+    // The first trigger that fires, or nullopt; the end screens are read from the look's sample
+    // box.
+    virtual std::optional<Trigger> FindTrigger(IGameLook& look, const CaptureSettings& settings) = 0;
+    // The shot of a trigger that fired: the whole client area copied once, an end screen looked
+    // at again in it (screenGone when it is no longer there), then the output picture left in
+    // picBuf and returned; no picture when the game cannot be seen (gameUnseen) or no complete
+    // picture was made.
+    virtual ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) = 0;
     // True when the file was written.
     virtual bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) = 0;
 };
@@ -39,7 +43,7 @@ enum class TickOutcome {
     NoGame,
     CheckFailed,
     NoScreen,         // no device context; or, for a shot, a game minimized or reading pure black
-    Idle,             // no trigger
+    Idle,             // no trigger, or an end screen no longer seen in the copy for its shot
     AlreadyCaptured,  // a trigger, but this appearance was already saved
     Captured,
     WriteFailed,
@@ -55,6 +59,7 @@ struct TickServices {
     IFileSystem& files;           // the settings check looks for the library and the save folder
     IImageLibrary& imageLibrary;  // the settings check loads it: a library that cannot serve fails
     std::string programFolder;    // the executable's folder: the default save folder
+    GameCopyBuffers copies;       // where the tick's copies of the game go, kept between ticks
 };
 
 class CaptureTick {
@@ -71,6 +76,9 @@ public:
 
 private:
     TickOutcome RunWithGame(GameWindow& game);
+    // The end of a tick on which no shot is due: the next appearance of an end screen is new, and
+    // a line that has stood long enough gets a remark.
+    TickOutcome EndWithoutTrigger(const CaptureSettings& settings);
 
     TickServices m_services;
     ICaptureStages& m_stages;

@@ -1,5 +1,5 @@
 #pragma once
-// The watched game window: its title, and the window as one tick sees it.
+// The watched game window: its title, the window as one tick sees it, and what a copy of it gives.
 #include <memory>
 
 #include "platform/Desktop.h"
@@ -16,29 +16,21 @@ struct GameWindow {
     WindowId hWnd = 0;
     std::unique_ptr<IWindowDc> hDC;
     ClientRect clientRect;
+};
 
-    // The client area as this tick sees it: copied through hDC the first time it is asked for,
-    // then the same pixels for the rest of the tick, so that the sample points and the shot look
-    // at one frame. Reading back a window's pixels may wait for the graphics card to finish
-    // drawing, on every read: one copy a tick is the least a look can cost. Empty, for the rest of
-    // the tick, when there is nothing to copy (no device context, an empty client area) or the
-    // copy failed. Valid while hDC is.
-    const ImageView& Frame() {
-        if (!m_frameTaken) {
-            m_frameTaken = true;
-            const int width = clientRect.Width();
-            const int height = clientRect.Height();
-            if (hDC && width > 0 && height > 0) {
-                const ImageView copy = hDC->CopyClient(width, height);
-                if (!copy.Empty() && copy.width == width && copy.height == height) m_frame = copy;
-            }
-        }
-        return m_frame;
+// What one copy of the game window gave: the pixels of the rectangle `area` of its client area
+// (in client pixels), taken while the client area measured `client`. `pixels` is area.width x
+// area.height, or empty when nothing was copied; it lies in a buffer that the next copy into it
+// overwrites.
+struct GameCopy {
+    ClientRect client;
+    PixelRect area;
+    ImageView pixels;
+
+    // True when the copy holds the whole client area.
+    bool IsWhole() const {
+        return !pixels.Empty() && area == PixelRect{0, 0, client.Width(), client.Height()};
     }
-
-private:
-    bool m_frameTaken = false;
-    ImageView m_frame;
 };
 
 }  // namespace orb

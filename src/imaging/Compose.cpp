@@ -28,13 +28,11 @@ bool IsPureBlack(const ImageView& image) {
     return true;
 }
 
-ComposedFrame FrameComposer::ComposeFrame(GameWindow& game, const ShotPlan& plan) {
+ComposedFrame FrameComposer::ComposeFrame(const GameCopy& whole, const ShotPlan& plan) {
     constexpr ComposedFrame kNone{};
-    constexpr ComposedFrame kGameUnseen{nullptr, true};
+    constexpr ComposedFrame kGameUnseen{.gameUnseen = true};
     // A minimized game has no client area: there is nothing of it to see.
-    const int clientWidth = game.clientRect.Width();
-    const int clientHeight = game.clientRect.Height();
-    if (clientWidth <= 0 || clientHeight <= 0) return kGameUnseen;
+    if (whole.client.Width() <= 0 || whole.client.Height() <= 0) return kGameUnseen;
 
     const int width = WholeNumber(plan.size.W);
     const int height = WholeNumber(plan.size.H);
@@ -46,9 +44,8 @@ ComposedFrame FrameComposer::ComposeFrame(GameWindow& game, const ShotPlan& plan
         if (!m_picBuf.Resize(width, height)) return kNone;
     }
 
-    // The frame the triggers looked at: the picture written is the one that was recognised.
-    const ImageView& source = game.Frame();
-    if (source.Empty()) return kNone;
+    if (!whole.IsWhole()) return kNone;
+    const ImageView& source = whole.pixels;
     // A game drawn past the drawing interface (an exclusive full-screen or flip-model game; parts
     // beyond the screen under Wine) copies as pure black: a picture of that is no shot. The test
     // stops at the first drawn pixel, so a real picture costs next to nothing.

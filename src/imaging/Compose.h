@@ -27,6 +27,7 @@ bool IsPureBlack(const ImageView& image);
 struct ComposedFrame {
     ISurface* picture = nullptr;  // nullptr when no complete picture was made
     bool gameUnseen = false;      // the game's client area is empty (minimized) or reads as pure black
+    bool screenGone = false;      // the end screen was not seen again in the whole copy: no shot is due
 };
 
 // The slot area in a bufWidth x bufHeight picture whose corner lies at the given fractions of it.
@@ -36,12 +37,12 @@ class FrameComposer {
 public:
     explicit FrameComposer(ISurface& picBuf) : m_picBuf(picBuf) {}
 
-    // Fills picBuf with the output picture, made from the game's frame of this tick
-    // (GameWindow::Frame, the one the triggers looked at), and returns it. No picture when the
-    // game cannot be seen (gameUnseen: an empty client area, a frame that is pure black), or when
-    // no complete picture could be made (an empty output size, no frame, a picBuf that cannot
-    // take the size): a write must then fail rather than save an old, empty or black picture.
-    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan);
+    // Fills picBuf with the output picture, made from `whole`, this tick's copy of the game's whole
+    // client area, and returns it. No picture when the game cannot be seen (gameUnseen: an empty
+    // client area, a copy that is pure black), or when no complete picture could be made (an
+    // empty output size, no copy of the whole client area, a picBuf that cannot take the size): a
+    // write must then fail rather than save an old, empty or black picture.
+    ComposedFrame ComposeFrame(const GameCopy& whole, const ShotPlan& plan);
     // Pixelates one slot area of picBuf through picMosaic with a grid of gridWidth x gridHeight.
     void ApplyMosaic(double xFraction, double yFraction, int gridWidth, int gridHeight);
 

@@ -1,11 +1,13 @@
 #pragma once
 // The desktop the capture tick looks at: the foreground window, the game window found by its
-// title, its client rectangle and its device context, through which the client area is copied.
+// title, its client rectangle and its device context, through which parts of the client area are
+// copied.
 // The Win32 implementation lives in platform/win32; the core tests use fakes.
 #include <cstdint>
 #include <memory>
 
 #include "platform/Image.h"
+#include "platform/Surface.h"
 
 namespace orb {
 
@@ -24,11 +26,12 @@ struct ClientRect {
 class IWindowDc {
 public:
     virtual ~IWindowDc() = default;
-    // Reads the client rectangle (0, 0, width, height) in one copy and returns a view of it: one
-    // look at the window, whatever is then read of it. The pixels stay valid and unchanged until
-    // the next copy through this DC or its release; the fourth byte of each is not defined. An
-    // empty view when nothing could be copied.
-    virtual ImageView CopyClient(int width, int height) = 0;
+    // Copies the rectangle `area` of the client area (client pixels) into the top left of `into`,
+    // in one copy: one look at the window. `into` is the caller's, kept between looks, and must
+    // already measure area.width x area.height. The fourth byte of each pixel is not defined.
+    // False when nothing could be copied: an empty area, a surface of another size or one the
+    // system cannot draw into, a failed copy.
+    virtual bool CopyRect(const PixelRect& area, ISurface& into) = 0;
 };
 
 class IDesktop {

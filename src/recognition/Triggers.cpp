@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/ReferenceFrame.h"
-#include "game/WholeNumber.h"
+#include "recognition/PixelMatch.h"
 #include "settings/SettingsFields.h"
 
 namespace orb {
@@ -21,32 +20,36 @@ RgbColor SplitColor(std::uint32_t color) {
     return RgbColor{static_cast<int>(c & 255), static_cast<int>((c / 256) & 255), static_cast<int>((c / 65536) & 255)};
 }
 
-std::uint32_t ColorAt(const ImageView& frame, int x, int y) {
-    if (frame.Empty() || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return kInvalidColor;
-    const Bgra p = frame.At(x, y);
+std::uint32_t ColorAt(const ImageView& picture, int x, int y) {
+    if (picture.Empty() || x < 0 || y < 0 || x >= picture.width || y >= picture.height) return kInvalidColor;
+    const Bgra p = picture.At(x, y);
     return static_cast<std::uint32_t>(p.r) | (static_cast<std::uint32_t>(p.g) << 8) |
            (static_cast<std::uint32_t>(p.b) << 16);
 }
 
-bool MatchPixel(const ImageView& frame, double xFraction, double yFraction, int r, int g, int b) {
-    // The frame is the whole client area, so its size is the client size.
-    const int x = WholeNumber(static_cast<double>(frame.width) * xFraction);
-    const int y = WholeNumber(static_cast<double>(frame.height) * yFraction);
-    const RgbColor c = SplitColor(ColorAt(frame, x, y));
-    return Near(r, c.r) && Near(g, c.g) && Near(b, c.b);
+std::uint32_t ColorAt(const GameCopy& copy, int x, int y) {
+    if (x < 0 || y < 0 || x >= copy.client.Width() || y >= copy.client.Height()) return kInvalidColor;
+    return ColorAt(copy.pixels, x - copy.area.x, y - copy.area.y);
 }
 
-bool MatchesSignature(const ImageView& frame, const Signature& signature) {
-    for (const SamplePoint& p : signature) {
-        if (!MatchPixel(frame, ReferenceFrame::XFraction(p.x), ReferenceFrame::YFraction(p.y), p.r, p.g, p.b))
-            return false;
+bool MatchPixel(const GameCopy& copy, const SamplePoint& point) {
+    const ClientPixel pixel = SamplePixel(point, copy.client);
+    const RgbColor c = SplitColor(ColorAt(copy, pixel.x, pixel.y));
+    return Near(point.r, c.r) && Near(point.g, c.g) && Near(point.b, c.b);
+}
+
+bool MatchesSignature(const GameCopy& copy, const Signature& signature) {
+    for (const SamplePoint& point : signature) {
+        if (!MatchPixel(copy, point)) return false;
     }
     return true;
 }
 
-bool IsEndScreen(GameWindow& game, const CaptureSettings& settings, const EndScreen& screen) {
+bool ShowsEndScreen(const GameCopy& copy, const EndScreen& screen) { return MatchesSignature(copy, screen.points); }
+
+bool IsEndScreen(IGameLook& look, const CaptureSettings& settings, const EndScreen& screen) {
     if (!IsChecked(EndScreenSwitch(settings, screen))) return false;
-    return MatchesSignature(game.Frame(), screen.points);
+    return ShowsEndScreen(look.Box(), screen);
 }
 
 bool TriggerDetector::PollHotKey(const CaptureSettings& settings) {
@@ -66,10 +69,10 @@ bool TriggerDetector::PollHotKey(const CaptureSettings& settings) {
     return true;
 }
 
-std::optional<Trigger> TriggerDetector::FindTrigger(GameWindow& game, const CaptureSettings& settings) {
+std::optional<Trigger> TriggerDetector::FindTrigger(IGameLook& look, const CaptureSettings& settings) {
     if (PollHotKey(settings)) return Trigger::HotKey;
     for (const EndScreen& screen : kEndScreens) {
-        if (IsEndScreen(game, settings, screen)) return screen.trigger;
+        if (IsEndScreen(look, settings, screen)) return screen.trigger;
     }
     return std::nullopt;
 }

@@ -19,7 +19,8 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
     program->m_settings = std::make_unique<ControlSettings>(hwnd);
     program->m_tick =
         std::make_unique<CaptureTick>(TickServices{win32::ToWindowId(hwnd), s.desktop, s.clock, form.Navi(),
-                                                   *program->m_settings, s.files, s.imageLibrary, s.programFolder},
+                                                   *program->m_settings, s.files, s.imageLibrary, s.programFolder,
+                                                   GameCopyBuffers{program->m_boxCopy, program->m_wholeCopy}},
                                       program->m_stages);
     program->m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
         hwnd, *program->m_settings, s.files, s.programFolder, [&form](int index) { form.ApplySizeMode(index); },

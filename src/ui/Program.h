@@ -80,6 +80,10 @@ private:
     ProgramServices m_services;
     // The drawing surface a shot is composed in; never shown.
     win32::DibSurface picBuf{kPicBufWidth, kPicBufHeight};
+    // Where the tick copies the game: the sample box each tick, the whole client area for a shot.
+    // Sized by their first copies.
+    win32::DibSurface m_boxCopy;
+    win32::DibSurface m_wholeCopy;
     CaptureStages m_stages;
     std::unique_ptr<ControlSettings> m_settings;
     std::unique_ptr<CaptureTick> m_tick;

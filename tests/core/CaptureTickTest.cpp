@@ -23,25 +23,27 @@ class ScriptedStages : public ICaptureStages {
 public:
     std::optional<Trigger> trigger;
     bool gameUnseen = false;  // the composition finds the game minimized or pure black
+    bool screenGone = false;  // the whole copy no longer shows the end screen
     bool writeResult = true;
     std::vector<std::string> calls;
     std::string lastFileName;
     ShotPlan lastPlan;
 
-    std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings&) override {
+    std::optional<Trigger> FindTrigger(IGameLook&, const CaptureSettings&) override {
         calls.push_back("trigger");
-        EXPECT_NE(game.hDC, nullptr) << "triggers read pixels through the device context";
         return trigger;
     }
-    ComposedFrame ComposeFrame(GameWindow&, const ShotPlan& plan) override {
+    ComposedFrame ComposeShot(IGameLook&, Trigger shotTrigger, const ShotPlan& plan) override {
         calls.push_back("compose");
+        EXPECT_EQ(std::optional(shotTrigger), trigger) << "the shot is of the trigger that fired";
+        if (screenGone) return ComposedFrame{.screenGone = true};
         lastPlan = plan;
         if (clock != nullptr) {
             // The composition runs into the next minute; the shot keeps the minute it began in.
             composeStart = clock->now;
             ++clock->now.minute;
         }
-        return gameUnseen ? ComposedFrame{nullptr, true} : ComposedFrame{&frame, false};
+        return gameUnseen ? ComposedFrame{.gameUnseen = true} : ComposedFrame{.picture = &frame};
     }
     bool WriteImageFile(ISurface* written, const std::string& fileName, const ShotPlan&) override {
         calls.push_back("write");
@@ -213,6 +215,28 @@ TEST_F(CaptureTickTest, AShotOfAGameThatCannotBeSeenIsSaidSoAndWritesNothing) {
         stages.trigger.reset();
         RunAt(3000);
     }
+}
+
+// The end screen found in the sample box is gone from the whole copy made for its shot: the tick
+// ends as a tick without a trigger, so the screen's next appearance is new and a quiet line gets
+// its remark.
+TEST_F(CaptureTickTest, AnEndScreenGoneByItsShotEndsTheTickAsOneWithoutATrigger) {
+    stages.trigger = Trigger::TimeUp;
+    stages.screenGone = true;
+    EXPECT_EQ(RunAt(1000), TickOutcome::Idle);
+    EXPECT_EQ(stages.calls, (std::vector<std::string>{"trigger", "compose"})) << "nothing is written";
+    EXPECT_FALSE(tick.AlreadyCaptured());
+    EXPECT_EQ(navi.sets, 0) << "nothing to say within ten seconds of the start";
+
+    // On a quiet line it gets a remark, as any tick without a trigger does.
+    EXPECT_EQ(RunAt(CaptureTick::kIdleQuietMs), TickOutcome::Idle);
+    EXPECT_EQ(navi.sets, 1);
+    EXPECT_FALSE(navi.isError);
+
+    // Seen in the whole copy at last: this appearance was not taken yet, so it is shot.
+    stages.screenGone = false;
+    EXPECT_EQ(RunAt(11000), TickOutcome::Captured);
+    EXPECT_TRUE(tick.AlreadyCaptured());
 }
 
 TEST_F(CaptureTickTest, ALibraryThatCannotServeFailsTheCheckUntilItCan) {

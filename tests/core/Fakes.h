@@ -6,17 +6,32 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/CaptureTick.h"
+#include "game/EndScreens.h"
+#include "game/GameWindow.h"
+#include "game/WholeNumber.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Surface.h"
+#include "recognition/GameLook.h"
 #include "settings/CaptureSettings.h"
 #include "texts/Messages.h"
+
+namespace orb {
+
+// A rectangle as a test failure shows it.
+inline void PrintTo(const PixelRect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "}";
+}
+
+}  // namespace orb
 
 namespace orb::fakes {
 
@@ -24,39 +39,51 @@ inline constexpr WindowId kMainWindow = 0x100;
 inline constexpr WindowId kGameWindow = 0x200;
 inline constexpr WindowId kOtherWindow = 0x300;
 
-// The game window's client area as a pixel image. Counts the reads of the window: each is one
-// copy of the client area.
+// The game window's client area as a pixel image. Notes each read of the window: the rectangle
+// it copied.
 struct FakeScreen {
     Image pixels{640, 480};
-    int reads = 0;
+    std::vector<PixelRect> reads;
     // The picture the game shows from the next read on, once one read has been made: a game that
     // changes between two looks (an end screen fading in or out).
     std::optional<Image> afterRead;
     int dcsTaken = 0;
     int dcsReleased = 0;
-    Image copied;  // where the copies go, kept between ticks as the real desktop keeps its bitmap
+
+    // The pixels read in all, over every read.
+    long long AreaRead() const {
+        long long area = 0;
+        for (const PixelRect& r : reads) area += static_cast<long long>(r.width) * r.height;
+        return area;
+    }
 };
 
 class FakeDc : public IWindowDc {
 public:
     explicit FakeDc(FakeScreen& screen) : m_screen(screen) { ++m_screen.dcsTaken; }
     ~FakeDc() override { ++m_screen.dcsReleased; }
-    // Copies what the screen shows into a picture of the size asked for (black beyond the
-    // screen's picture); nothing when the size is empty or the screen shows no picture at all.
-    ImageView CopyClient(int width, int height) override {
-        ++m_screen.reads;
+    // Copies what the screen shows in `area` into `into` (black beyond the screen's picture), with
+    // the real copy's refusals: an empty area, a surface of another size. Nothing either when the
+    // screen shows no picture at all.
+    bool CopyRect(const PixelRect& area, ISurface& into) override {
+        m_screen.reads.push_back(area);
         const Image& shown = m_screen.pixels;
-        if (width <= 0 || height <= 0 || shown.Width() == 0 || shown.Height() == 0) return {};
-        Image& copy = m_screen.copied;
-        if (copy.Width() != width || copy.Height() != height || width > shown.Width() || height > shown.Height())
-            copy.Resize(width, height);
-        const int columns = std::min(width, shown.Width());
-        for (int y = 0; y < height && y < shown.Height(); ++y) std::copy_n(&shown.At(0, y), columns, &copy.At(0, y));
+        const ImageView target = into.Pixels();
+        if (area.width <= 0 || area.height <= 0 || target.width != area.width || target.height != area.height ||
+            shown.Width() == 0 || shown.Height() == 0)
+            return false;
+        for (int y = 0; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x) {
+                const int sx = area.x + x, sy = area.y + y;
+                const bool inside = sx >= 0 && sy >= 0 && sx < shown.Width() && sy < shown.Height();
+                target.At(x, y) = inside ? shown.At(sx, sy) : Bgra{};
+            }
+        }
         if (m_screen.afterRead) {
             m_screen.pixels = std::move(*m_screen.afterRead);
             m_screen.afterRead.reset();
         }
-        return copy.View();
+        return true;
     }
 
 private:
@@ -223,6 +250,45 @@ public:
         return true;
     }
     ImageView Pixels() override { return image.View(); }
+};
+
+// The colour a sample point expects, changed per channel by the given amounts.
+inline Bgra PointColor(const SamplePoint& p, int dr = 0, int dg = 0, int db = 0) {
+    return MakeBgra(static_cast<std::uint8_t>(p.r + dr), static_cast<std::uint8_t>(p.g + dg),
+                    static_cast<std::uint8_t>(p.b + db));
+}
+
+// The client pixel a point is read from in a client area of width x height, by the rule the tool
+// follows at any size: the reference position's fraction of the size, rounded halves to even.
+inline std::pair<int, int> PointPosition(const SamplePoint& p, int width, int height) {
+    return {WholeNumber(width * (p.x / 640.0)), WholeNumber(height * (p.y / 480.0))};
+}
+
+// Paints the first `count` points of a signature, in their colours, into a picture of the whole
+// client area where the tool reads them.
+inline void PaintSignature(Image& picture, const Signature& signature, int count = kSignaturePoints) {
+    for (int i = 0; i < count; ++i) {
+        const SamplePoint& p = signature[static_cast<std::size_t>(i)];
+        const auto [x, y] = PointPosition(p, picture.Width(), picture.Height());
+        picture.At(x, y) = PointColor(p);
+    }
+}
+
+// The buffers a tick copies the game into, kept between ticks.
+struct FakeCopyBuffers {
+    FakeSurface box;
+    FakeSurface whole;
+    GameCopyBuffers Buffers() { return GameCopyBuffers{box, whole}; }
+};
+
+// The game window on the fake desktop as a new tick finds it (its device context taken), and that
+// tick's look at it with `settings`: nothing copied yet.
+struct GameOnDesktop {
+    GameOnDesktop(FakeDesktop& desktop, const CaptureSettings& settings, FakeCopyBuffers& buffers)
+        : game{kGameWindow, desktop.GetDC(kGameWindow), desktop.GetClientRect(kGameWindow)},
+          look(game, settings, buffers.Buffers()) {}
+    GameWindow game;
+    GameLook look;
 };
 
 }  // namespace orb::fakes

@@ -15,7 +15,8 @@
 #include "GameSimProtocol.h"
 #include "SceneRender.h"
 #include "EndScreenNames.h"
-#include "game/ReferenceFrame.h"
+#include "recognition/GameLook.h"
+#include "recognition/PixelMatch.h"
 #include "recognition/Triggers.h"
 
 namespace orb {
@@ -40,21 +41,20 @@ public:
         desktop.client = ClientRect{0, 0, size.width, size.height};
         desktop.screen.pixels = Image(size.width, size.height);
         gamesim::RenderScene(desktop.screen.pixels, scene, nearMiss);
-        game.hWnd = kGameWindow;
-        game.clientRect = desktop.client;
-        game.hDC = desktop.GetDC(kGameWindow);
+        tick.emplace(desktop, CaptureSettings{}, buffers);
     }
+    // The points of a signature that match in the tick's look at the sample box.
     int MatchingPoints(const Signature& signature) {
         int count = 0;
-        for (const SamplePoint& p : signature)
-            count += MatchPixel(game.Frame(), ReferenceFrame::XFraction(p.x), ReferenceFrame::YFraction(p.y), p.r,
-                                p.g, p.b);
+        for (const SamplePoint& p : signature) count += MatchPixel(Look().Box(), p);
         return count;
     }
+    IGameLook& Look() { return tick->look; }
 
     FakeDesktop desktop;
     FakeKeyboard keyboard;
-    GameWindow game;
+    FakeCopyBuffers buffers;
+    std::optional<GameOnDesktop> tick;  // with the default settings: every end screen checked
 };
 
 class SceneSizes : public ::testing::TestWithParam<SceneSize> {};
@@ -63,8 +63,8 @@ TEST_P(SceneSizes, PlayMatchesNoSamplePoint) {
     SceneFixture f(GetParam(), GameScene::Play);
     for (const Signature* table : kTables) EXPECT_EQ(f.MatchingPoints(*table), 0);
     TriggerDetector detector(f.keyboard);
-    EXPECT_EQ(detector.FindTrigger(f.game, CaptureSettings{}), std::nullopt);
-    EXPECT_EQ(f.desktop.screen.reads, 1) << "every point of every table is read from one copy";
+    EXPECT_EQ(detector.FindTrigger(f.Look(), CaptureSettings{}), std::nullopt);
+    EXPECT_EQ(f.desktop.screen.reads.size(), 1u) << "every point of every table is read from one copy";
 }
 
 TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
@@ -82,10 +82,10 @@ TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
             if (table == e.own)
                 EXPECT_EQ(f.MatchingPoints(*table), kSignaturePoints);
             else
-                EXPECT_FALSE(MatchesSignature(f.game.Frame(), *table));
+                EXPECT_FALSE(MatchesSignature(f.Look().Box(), *table));
         }
         TriggerDetector detector(f.keyboard);
-        EXPECT_EQ(ReasonOf(detector.FindTrigger(f.game, CaptureSettings{})), std::optional<std::string>(e.reason));
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(f.Look(), CaptureSettings{})), std::optional<std::string>(e.reason));
     }
 }
 
@@ -184,7 +184,7 @@ TEST_P(NearMissSizes, DifferInOneChannelOfTheLastPointAndMatchNoEndScreen) {
             EXPECT_EQ(changedElsewhere, 0);
             EXPECT_EQ(near.MatchingPoints(own), kSignaturePoints - 1);
             TriggerDetector detector(near.keyboard);
-            EXPECT_EQ(detector.FindTrigger(near.game, CaptureSettings{}), std::nullopt);
+            EXPECT_EQ(detector.FindTrigger(near.Look(), CaptureSettings{}), std::nullopt);
         }
     }
 }

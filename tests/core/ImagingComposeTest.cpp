@@ -19,7 +19,6 @@ namespace orb {
 namespace {
 
 using namespace orb::testing_support;
-using fakes::FakeDc;
 using fakes::FakeFileSystem;
 using fakes::FakeImageLibrary;
 using fakes::FakeScreen;
@@ -49,26 +48,19 @@ void FillDetail(Image& image) {
                          static_cast<std::uint8_t>((x * 5 + y * 71) % 256), static_cast<std::uint8_t>((x * y) % 256));
 }
 
-class FailingDc : public IWindowDc {
-public:
-    ImageView CopyClient(int, int) override { return {}; }
-};
-
 class ComposeTest : public testing::Test {
 protected:
-    // A game window over the screen; the screen keeps its pixels when it already has this size.
-    GameWindow Game(int clientWidth, int clientHeight) {
+    // The copy of the game's whole client area: the screen's picture, which keeps its pixels when
+    // it already has this size. Valid until the picture is replaced.
+    GameCopy Game(int clientWidth, int clientHeight) {
         if (screen.pixels.Width() != clientWidth || screen.pixels.Height() != clientHeight)
             screen.pixels.Resize(clientWidth, clientHeight);
-        GameWindow game;
-        game.hWnd = fakes::kGameWindow;
-        game.hDC = std::make_unique<FakeDc>(screen);
-        game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
-        return game;
+        return GameCopy{ClientRect{0, 0, clientWidth, clientHeight}, PixelRect{0, 0, clientWidth, clientHeight},
+                        screen.pixels.View()};
     }
     // Composes the screen (already filled) at the output size with the settings.
     void Compose(int clientWidth, int clientHeight, OutputSize size, const CaptureSettings& with) {
-        GameWindow game = Game(clientWidth, clientHeight);
+        const GameCopy game = Game(clientWidth, clientHeight);
         frame = composer.ComposeFrame(game, MakeShotPlan(with, ReadSettingNumbers(with), size)).picture;
     }
     // The composition of the same screen without any slot pixelated.
@@ -77,10 +69,7 @@ protected:
         plain.chkMosaic = {};
         FakeSurface buffer;
         FrameComposer other(buffer);
-        GameWindow game;
-        game.hDC = std::make_unique<FakeDc>(screen);
-        game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
-        other.ComposeFrame(game, MakeShotPlan(plain, ReadSettingNumbers(plain), size));
+        other.ComposeFrame(Game(clientWidth, clientHeight), MakeShotPlan(plain, ReadSettingNumbers(plain), size));
         return buffer.image;
     }
 
@@ -289,7 +278,7 @@ TEST_F(ComposeTest, AFreshComposerPixelatesItsFirstSlotInTwentyByEighteenBlocks)
     Game(640, 480);
     FillGradient(screen.pixels);
     settings.chkMosaic[0] = 1;
-    GameWindow game = Game(640, 480);
+    const GameCopy game = Game(640, 480);
     ASSERT_EQ(screen.pixels.At(60, 80).r, 60);
     ASSERT_EQ(other.ComposeFrame(game, MakeShotPlan(settings, ReadSettingNumbers(settings), {640, 480})).picture,
               &picBuf);
@@ -318,9 +307,9 @@ TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
     Compose(640, 480, {500, 375}, settings);
     ASSERT_EQ(frame, &picBuf);
 
-    GameWindow game = Game(640, 480);
     screen.pixels = Image(640, 480);
     if (c.x >= 0) screen.pixels.At(c.x, c.y) = c.colour;
+    const GameCopy game = Game(640, 480);
     EXPECT_EQ(IsPureBlack(screen.pixels.View()), c.unseen);
     const ComposedFrame composed =
         composer.ComposeFrame(game, MakeShotPlan(settings, ReadSettingNumbers(settings), {500, 375}));
@@ -351,7 +340,7 @@ TEST(PureBlack, AnEmptyImageIsNotBlackAndTheStrideIsFollowed) {
 }
 
 // Compositions that cannot produce a picture: no crash, and the write that follows fails.
-enum class Broken { ZeroWidth, ZeroHeight, NegativeSize, EmptyClient, NoDc, CopyFails, ResizeFails };
+enum class Broken { ZeroWidth, ZeroHeight, NegativeSize, EmptyClient, NoCopy, APartOnly, ResizeFails };
 
 class BrokenComposition : public ComposeTest, public testing::WithParamInterface<Broken> {};
 
@@ -361,7 +350,7 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
     ImageWriter writer(library, files);
 
     // A good shot first, so that picBuf holds an earlier picture that must not be saved again.
-    GameWindow good = Game(640, 480);
+    const GameCopy good = Game(640, 480);
     FillDetail(screen.pixels);
     const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings), {500, 375});
     ISurface* first = composer.ComposeFrame(good, plan).picture;
@@ -370,15 +359,19 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
     library.writes.clear();
     library.dibRects.clear();
 
-    GameWindow game = Game(640, 480);
+    GameCopy game = Game(640, 480);
     OutputSize size{500, 375};
     switch (GetParam()) {
         case Broken::ZeroWidth: size.W = 0.4f; break;
         case Broken::ZeroHeight: size.H = 0; break;
         case Broken::NegativeSize: size = {-500, -375}; break;
-        case Broken::EmptyClient: game.clientRect = ClientRect{}; break;
-        case Broken::NoDc: game.hDC.reset(); break;
-        case Broken::CopyFails: game.hDC = std::make_unique<FailingDc>(); break;
+        case Broken::EmptyClient: game.client = ClientRect{}; break;
+        case Broken::NoCopy: game.pixels = ImageView{}; break;
+        case Broken::APartOnly:  // the sample box is no picture of the game
+            game.area = PixelRect{203, 147, 211, 112};
+            game.pixels.width = 211;
+            game.pixels.height = 112;
+            break;
         case Broken::ResizeFails:
             picBuf.failResize = true;
             size = {640, 480};
@@ -395,7 +388,7 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
 
     // The next good composition is written again.
     picBuf.failResize = false;
-    GameWindow again = Game(640, 480);
+    const GameCopy again = Game(640, 480);
     ISurface* third = composer.ComposeFrame(again, plan).picture;
     EXPECT_EQ(third, &picBuf);
     EXPECT_TRUE(writer.WriteImageFile(third, "C:\\a\\third", plan));
@@ -403,7 +396,7 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenComposition,
                          testing::Values(Broken::ZeroWidth, Broken::ZeroHeight, Broken::NegativeSize,
-                                         Broken::EmptyClient, Broken::NoDc, Broken::CopyFails, Broken::ResizeFails));
+                                         Broken::EmptyClient, Broken::NoCopy, Broken::APartOnly, Broken::ResizeFails));
 
 TEST_F(ComposeTest, MosaicOnAnEmptyBufferDoesNothing) {
     composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 20, 18);

@@ -14,6 +14,7 @@
 #include "ImagingFakes.h"
 #include "TickWorld.h"
 #include "capture/CaptureParameters.h"
+#include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
 #include "capture/IdleChatter.h"
 #include "recognition/Triggers.h"
@@ -34,18 +35,20 @@ struct ComposeCall {
     OutputSize size;
 };
 
-// The real trigger search and composition, each composition recorded; the writing recorded
-// instead of done.
+// The real stages (trigger search, second look, composition), each shot's composition recorded;
+// the writing recorded instead of done.
 class RealDecisionStages : public ICaptureStages {
 public:
-    explicit RealDecisionStages(IKeyboard& keyboard) : m_triggers(keyboard) {}
+    RealDecisionStages(IKeyboard& keyboard, IImageLibrary& library, IFileSystem& files)
+        : m_real(StageServices{keyboard, m_picBuf, library, files}) {}
 
-    std::optional<Trigger> FindTrigger(GameWindow& game, const CaptureSettings& settings) override {
-        return m_triggers.FindTrigger(game, settings);
+    std::optional<Trigger> FindTrigger(IGameLook& look, const CaptureSettings& settings) override {
+        return m_real.FindTrigger(look, settings);
     }
-    ComposedFrame ComposeFrame(GameWindow& game, const ShotPlan& plan) override {
-        composed.push_back({game.clientRect.Width(), game.clientRect.Height(), plan.size});
-        return m_composer.ComposeFrame(game, plan);
+    ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
+        const GameCopy& whole = look.Whole();
+        composed.push_back({whole.client.Width(), whole.client.Height(), plan.size});
+        return m_real.ComposeShot(look, trigger, plan);
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan&) override {
         EXPECT_EQ(frame, &m_picBuf) << "the composed picture is written";
@@ -59,9 +62,8 @@ public:
     std::vector<Image> pictures;  // picBuf as each write found it
 
 private:
-    TriggerDetector m_triggers;
     FakeSurface m_picBuf{4, 3};
-    FrameComposer m_composer{m_picBuf};
+    CaptureStages m_real;
 };
 
 class RealStagesTick : public ::testing::Test, public TickWorld {
@@ -71,13 +73,8 @@ public:
         desktop.client = ClientRect{0, 0, width, height};
         desktop.screen.pixels = Image(width, height, MakeBgra(20, 30, 90));
     }
-    // Paints a signature at its reference positions times `scale`.
-    void PaintAtScale(const Signature& signature, int scale) {
-        for (const SamplePoint& p : signature) {
-            desktop.screen.pixels.At(p.x * scale, p.y * scale) = MakeBgra(
-                static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
-        }
-    }
+    // Paints a signature where the tool reads it on the game's picture.
+    void Paint(const Signature& signature) { PaintSignature(desktop.screen.pixels, signature); }
     // The player touches the settings (main window in front), then goes back to the game.
     void TouchSettings() {
         desktop.foreground = kMainWindow;
@@ -86,13 +83,13 @@ public:
     }
 
     FakeKeyboard keyboard;
-    RealDecisionStages stages{keyboard};
+    RealDecisionStages stages{keyboard, library, files};
     CaptureTick tick{Services(), stages};
 };
 
 TEST_F(RealStagesTick, FailingCheckShowsItsRedMessageOnEveryTickUntilFixed) {
     files.entries.erase("imgctl.dll");
-    PaintAtScale(kTimeUpSignature, 1);
+    Paint(kTimeUpSignature);
     TouchSettings();
 
     clock.ms = 1000;
@@ -103,7 +100,7 @@ TEST_F(RealStagesTick, FailingCheckShowsItsRedMessageOnEveryTickUntilFixed) {
     clock.ms = 2000;
     EXPECT_EQ(tick.Run(), TickOutcome::CheckFailed);
     EXPECT_EQ(navi.sets, setsAfterFirst);  // the same text is not shown again
-    EXPECT_EQ(desktop.screen.reads, 0);
+    EXPECT_TRUE(desktop.screen.reads.empty());
 
     files.AddFile("imgctl.dll", "MZ");
     clock.ms = 3000;
@@ -169,7 +166,7 @@ class RealStagesTriggerTable : public RealStagesTick, public ::testing::WithPara
 TEST_P(RealStagesTriggerTable, EndScreenIsCapturedAtAnyClientSize) {
     const SizeTriggerCase& c = GetParam();
     SetClient(640 * c.scale, 480 * c.scale);
-    PaintAtScale(*c.screen, c.scale);
+    Paint(*c.screen);
     settings.settings.optSize = 3;
     settings.settings.txtRate = "50";
     TouchSettings();
@@ -182,7 +179,9 @@ TEST_P(RealStagesTriggerTable, EndScreenIsCapturedAtAnyClientSize) {
               (OutputSize{static_cast<float>(320 * c.scale), static_cast<float>(240 * c.scale)}));
     EXPECT_EQ(stages.written, std::vector<std::string>{std::string(R"(C:\Tools\)") + c.reason + kStamp});
     EXPECT_EQ(navi.text, "パシャ！いいのが撮れましたよー");
-    EXPECT_EQ(desktop.screen.reads, 1) << "the shot is made from the frame the screen was found in";
+    // The sample box, then the whole client area, in which the screen is recognised again.
+    ASSERT_EQ(desktop.screen.reads.size(), 2u);
+    EXPECT_EQ(desktop.screen.reads[1], (PixelRect{0, 0, 640 * c.scale, 480 * c.scale}));
     EXPECT_EQ(desktop.screen.dcsTaken, desktop.screen.dcsReleased);
 }
 
@@ -195,40 +194,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, RealStagesTriggerTable,
                                            SizeTriggerCase{"SurvivalAt1280", 2, &kSurvivalSignature, "生存"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RealStagesTick, AHotkeyShotReadsTheGameOnce) {
+// The rectangles a tick copies at the game's 640 x 480: the sample box of all three end screens
+// (x 203 to 413, y 147 to 258), that of the time-up screen alone, and the whole client area.
+constexpr PixelRect kAllScreensBox{203, 147, 211, 112};
+constexpr PixelRect kTimeUpBox{203, 169, 167, 84};
+constexpr PixelRect kWholeClient{0, 0, 640, 480};
+using Reads = std::vector<PixelRect>;
+
+TEST_F(RealStagesTick, AHotkeyShotReadsTheWholeGameOnce) {
     settings.settings.chkKey = 1;
     settings.settings.cmbKey = "K";
     keyboard.state['K'] = 0x8000;
     EXPECT_EQ(tick.Run(), TickOutcome::Captured);
     EXPECT_EQ(stages.written, std::vector<std::string>{std::string(R"(C:\Tools\手動保存)") + kStamp});
-    EXPECT_EQ(desktop.screen.reads, 1);
-    // Still held: no second shot, and the plain screen is read once for all three end screens.
+    EXPECT_EQ(desktop.screen.reads, Reads{kWholeClient});
+    // Still held: no second shot, and the sample box is read once for all three end screens.
     EXPECT_EQ(tick.Run(), TickOutcome::Idle);
     EXPECT_EQ(stages.written.size(), 1u);
-    EXPECT_EQ(desktop.screen.reads, 2);
+    EXPECT_EQ(desktop.screen.reads, (Reads{kWholeClient, kAllScreensBox}));
 }
 
-// How often a tick reads the game's window (each read one copy of its client area), by how the
-// tick goes: never before it may shoot, once when it looks for an end screen or shoots.
-struct ReadCountCase {
+// What a tick reads of the game's window, by how the tick goes: nothing before it may shoot, the
+// sample box of the checked end screens to recognise, the whole client area for a shot.
+struct ReadCase {
     const char* name;
     void (*set)(RealStagesTick&);
     TickOutcome outcome;
-    int reads;
+    Reads reads;
 };
-void PrintTo(const ReadCountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-class ReadCountTable : public RealStagesTick, public ::testing::WithParamInterface<ReadCountCase> {
+class ReadTable : public RealStagesTick, public ::testing::WithParamInterface<ReadCase> {
 public:
     static void PressHotkey(RealStagesTick& t) {
         t.settings.settings.chkKey = 1;
         t.keyboard.state['C'] = 0x8000;
     }
-    static void ShowTimeUp(RealStagesTick& t) { t.PaintAtScale(kTimeUpSignature, 1); }
+    static void ShowTimeUp(RealStagesTick& t) { t.Paint(kTimeUpSignature); }
+    static void CheckOnlyTimeUp(RealStagesTick& t) {
+        t.settings.settings.chkGameSet = t.settings.settings.chkSurvival = 0;
+    }
 };
 
-TEST_P(ReadCountTable, ReadsTheGameAtMostOnceATick) {
-    const ReadCountCase& c = GetParam();
+TEST_P(ReadTable, ReadsTheBoxToRecogniseAndTheWholeOnlyForAShot) {
+    const ReadCase& c = GetParam();
     c.set(*this);
     EXPECT_EQ(tick.Run(), c.outcome);
     EXPECT_EQ(desktop.screen.reads, c.reads);
@@ -236,90 +245,110 @@ TEST_P(ReadCountTable, ReadsTheGameAtMostOnceATick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ticks, ReadCountTable,
+    Ticks, ReadTable,
     ::testing::Values(
-        ReadCountCase{"ToolInFront", [](RealStagesTick& t) { t.desktop.foreground = kMainWindow; },
-                      TickOutcome::SettingsEditing, 0},
-        ReadCountCase{"NoGame", [](RealStagesTick& t) { t.desktop.gameRunning = false; }, TickOutcome::NoGame, 0},
-        ReadCountCase{"SettingsNotYetPassed",
-                      [](RealStagesTick& t) {
-                          ReadCountTable::ShowTimeUp(t);
-                          t.files.entries.erase("imgctl.dll");
-                          t.TouchSettings();
-                      },
-                      TickOutcome::CheckFailed, 0},
-        ReadCountCase{"NoDeviceContext", [](RealStagesTick& t) { t.desktop.dcAvailable = false; },
-                      TickOutcome::NoScreen, 0},
-        ReadCountCase{"Minimized", [](RealStagesTick& t) { t.desktop.client = ClientRect{}; }, TickOutcome::Idle, 0},
-        ReadCountCase{"MinimizedWithTheHotkey",
-                      [](RealStagesTick& t) {
-                          t.desktop.client = ClientRect{};
-                          ReadCountTable::PressHotkey(t);
-                      },
-                      TickOutcome::NoScreen, 0},
-        ReadCountCase{"NoEndScreenCheckedNorHotkey",
-                      [](RealStagesTick& t) {
-                          ReadCountTable::ShowTimeUp(t);
-                          t.settings.settings.chkTimeUp = t.settings.settings.chkGameSet =
-                              t.settings.settings.chkSurvival = 0;
-                      },
-                      TickOutcome::Idle, 0},
-        ReadCountCase{"Play", [](RealStagesTick&) {}, TickOutcome::Idle, 1},
-        ReadCountCase{"PlayWithTheHotkeyChecked",
-                      [](RealStagesTick& t) { t.settings.settings.chkKey = 1; }, TickOutcome::Idle, 1},
-        ReadCountCase{"EndScreen", &ReadCountTable::ShowTimeUp, TickOutcome::Captured, 1},
-        ReadCountCase{"Hotkey", &ReadCountTable::PressHotkey, TickOutcome::Captured, 1},
-        ReadCountCase{"HotkeyOnAnEndScreen",
-                      [](RealStagesTick& t) {
-                          ReadCountTable::ShowTimeUp(t);
-                          ReadCountTable::PressHotkey(t);
-                      },
-                      TickOutcome::Captured, 1},
-        ReadCountCase{"BlackGameWithTheHotkey",
-                      [](RealStagesTick& t) {
-                          t.desktop.screen.pixels = Image(640, 480);
-                          ReadCountTable::PressHotkey(t);
-                      },
-                      TickOutcome::NoScreen, 1}),
+        ReadCase{"ToolInFront", [](RealStagesTick& t) { t.desktop.foreground = kMainWindow; },
+                 TickOutcome::SettingsEditing, {}},
+        ReadCase{"NoGame", [](RealStagesTick& t) { t.desktop.gameRunning = false; }, TickOutcome::NoGame, {}},
+        ReadCase{"SettingsNotYetPassed",
+                 [](RealStagesTick& t) {
+                     ReadTable::ShowTimeUp(t);
+                     t.files.entries.erase("imgctl.dll");
+                     t.TouchSettings();
+                 },
+                 TickOutcome::CheckFailed, {}},
+        ReadCase{"NoDeviceContext", [](RealStagesTick& t) { t.desktop.dcAvailable = false; }, TickOutcome::NoScreen,
+                 {}},
+        ReadCase{"Minimized", [](RealStagesTick& t) { t.desktop.client = ClientRect{}; }, TickOutcome::Idle, {}},
+        ReadCase{"MinimizedWithTheHotkey",
+                 [](RealStagesTick& t) {
+                     t.desktop.client = ClientRect{};
+                     ReadTable::PressHotkey(t);
+                 },
+                 TickOutcome::NoScreen, {}},
+        ReadCase{"NoEndScreenCheckedNorHotkey",
+                 [](RealStagesTick& t) {
+                     ReadTable::ShowTimeUp(t);
+                     t.settings.settings.chkTimeUp = t.settings.settings.chkGameSet =
+                         t.settings.settings.chkSurvival = 0;
+                 },
+                 TickOutcome::Idle, {}},
+        ReadCase{"Play", [](RealStagesTick&) {}, TickOutcome::Idle, {kAllScreensBox}},
+        ReadCase{"PlayWithTheHotkeyChecked", [](RealStagesTick& t) { t.settings.settings.chkKey = 1; },
+                 TickOutcome::Idle, {kAllScreensBox}},
+        ReadCase{"PlayWithOnlyTimeUpChecked", &ReadTable::CheckOnlyTimeUp, TickOutcome::Idle, {kTimeUpBox}},
+        ReadCase{"EndScreen", &ReadTable::ShowTimeUp, TickOutcome::Captured, {kAllScreensBox, kWholeClient}},
+        ReadCase{"EndScreenWithOnlyItChecked",
+                 [](RealStagesTick& t) {
+                     ReadTable::ShowTimeUp(t);
+                     ReadTable::CheckOnlyTimeUp(t);
+                 },
+                 TickOutcome::Captured, {kTimeUpBox, kWholeClient}},
+        ReadCase{"Hotkey", &ReadTable::PressHotkey, TickOutcome::Captured, {kWholeClient}},
+        ReadCase{"HotkeyOnAnEndScreen",
+                 [](RealStagesTick& t) {
+                     ReadTable::ShowTimeUp(t);
+                     ReadTable::PressHotkey(t);
+                 },
+                 TickOutcome::Captured, {kWholeClient}},
+        ReadCase{"BlackGameWithTheHotkey",
+                 [](RealStagesTick& t) {
+                     t.desktop.screen.pixels = Image(640, 480);
+                     ReadTable::PressHotkey(t);
+                 },
+                 TickOutcome::NoScreen, {kWholeClient}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RealStagesTick, AnEndScreenAlreadySavedIsStillLookedAtOnceATick) {
-    PaintAtScale(kTimeUpSignature, 1);
+TEST_F(RealStagesTick, AnEndScreenAlreadySavedIsStillLookedAtInItsBoxEachTick) {
+    Paint(kTimeUpSignature);
     EXPECT_EQ(tick.Run(), TickOutcome::Captured);
     EXPECT_EQ(tick.Run(), TickOutcome::AlreadyCaptured);
-    EXPECT_EQ(desktop.screen.reads, 2);
+    EXPECT_EQ(desktop.screen.reads, (Reads{kAllScreensBox, kWholeClient, kAllScreensBox}));
 }
 
-// The picture written is the frame whose pixels matched, even when the game has moved on by the
-// time the picture is made: here every later look would show the same end screen on another
-// background.
-TEST_F(RealStagesTick, TheShotIsTheFrameThatWasRecognised) {
-    constexpr Bgra kFirst = MakeBgra(20, 30, 90);
-    constexpr Bgra kLater = MakeBgra(200, 10, 10);
-    for (const bool hotkey : {false, true}) {
-        SCOPED_TRACE(hotkey ? "hotkey" : "end screen");
-        stages.pictures.clear();
-        keyboard.state['C'] = hotkey ? 0x8000 : 0;
-        settings.settings.chkKey = hotkey ? 1 : 0;
-        SetClient(640, 480);
-        PaintAtScale(kTimeUpSignature, 1);
-        Image later(640, 480, kLater);
-        for (const SamplePoint& p : kTimeUpSignature)
-            later.At(p.x, p.y) = MakeBgra(static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
-                                          static_cast<std::uint8_t>(p.b));
-        desktop.screen.afterRead = later;
-        const int readsBefore = desktop.screen.reads;
+// The box and the whole copy are two looks at a game that goes on: the picture written is always
+// a frame in which the trigger's screen was recognised.
+TEST_F(RealStagesTick, AnEndScreenGoneByTheWholeCopyIsNotShot) {
+    Paint(kTimeUpSignature);
+    desktop.screen.afterRead = Image(640, 480, MakeBgra(20, 30, 90));  // play again
+    EXPECT_EQ(tick.Run(), TickOutcome::Idle);
+    EXPECT_EQ(desktop.screen.reads, (Reads{kAllScreensBox, kWholeClient}));
+    EXPECT_TRUE(stages.written.empty());
+    EXPECT_FALSE(tick.AlreadyCaptured());
+    EXPECT_EQ(navi.text, msg::kInitial) << "nothing to report, within ten seconds of the start";
 
-        EXPECT_EQ(tick.Run(), TickOutcome::Captured);
-        EXPECT_EQ(desktop.screen.reads - readsBefore, 1);
-        ASSERT_EQ(stages.pictures.size(), 1u);
-        const Image& written = stages.pictures[0];
-        ASSERT_EQ(written.Width(), 500);
-        // Away from the sample points and the mosaic, the picture is the first frame's colour.
-        EXPECT_EQ(written.At(2, 2), kFirst);
-        EXPECT_EQ(written.At(497, 372), kFirst);
-        desktop.screen.afterRead.reset();
-    }
+    // Shown again, it is a new appearance: shot.
+    Paint(kTimeUpSignature);
+    EXPECT_EQ(tick.Run(), TickOutcome::Captured);
+    EXPECT_EQ(stages.written.size(), 1u);
+}
+
+TEST_F(RealStagesTick, AnEndScreenStillShownInTheWholeCopyIsShotFromThatCopy) {
+    constexpr Bgra kLater = MakeBgra(200, 10, 10);
+    Paint(kTimeUpSignature);
+    Image later(640, 480, kLater);  // the same end screen on another background
+    PaintSignature(later, kTimeUpSignature);
+    desktop.screen.afterRead = later;
+    EXPECT_EQ(tick.Run(), TickOutcome::Captured);
+    EXPECT_EQ(desktop.screen.reads, (Reads{kAllScreensBox, kWholeClient}));
+    ASSERT_EQ(stages.pictures.size(), 1u);
+    const Image& written = stages.pictures[0];
+    ASSERT_EQ(written.Width(), 500);
+    // Away from the sample points and the mosaic, the picture is the whole copy's colour.
+    EXPECT_EQ(written.At(2, 2), kLater);
+    EXPECT_EQ(written.At(497, 372), kLater);
+}
+
+// A hotkey shot needs no recognition: its one copy is the picture, whatever the game shows next.
+TEST_F(RealStagesTick, AHotkeyShotIsItsOneCopy) {
+    constexpr Bgra kFirst = MakeBgra(20, 30, 90);
+    ReadTable::PressHotkey(*this);
+    desktop.screen.afterRead = Image(640, 480, MakeBgra(200, 10, 10));
+    EXPECT_EQ(tick.Run(), TickOutcome::Captured);
+    EXPECT_EQ(desktop.screen.reads, Reads{kWholeClient});
+    ASSERT_EQ(stages.pictures.size(), 1u);
+    EXPECT_EQ(stages.pictures[0].At(2, 2), kFirst);
+    EXPECT_EQ(stages.pictures[0].At(497, 372), kFirst);
 }
 
 TEST_F(RealStagesTick, QuietPlayReplacesAnOldErrorWithARemarkAfterTenSeconds) {

@@ -1,7 +1,8 @@
 #pragma once
 // The world a capture tick runs in for the core tests: the fakes of the desktop, clock,
-// navigator line, settings, files and image library, with the library and the program folder
-// in place. A fixture adds its stages and the tick over them.
+// navigator line, settings, files and image library, and the buffers the game is copied into,
+// with the library and the program folder in place. A fixture adds its stages and the tick over
+// them.
 #include "Fakes.h"
 #include "ImagingFakes.h"
 #include "capture/CaptureTick.h"
@@ -16,7 +17,7 @@ struct TickWorld {
         files.AddDirectory(kProgramFolder);
     }
     TickServices Services() {
-        return TickServices{kMainWindow, desktop, clock, navi, settings, files, library, kProgramFolder};
+        return TickServices{kMainWindow, desktop, clock, navi, settings, files, library, kProgramFolder, copies.Buffers()};
     }
 
     FakeDesktop desktop;
@@ -25,6 +26,7 @@ struct TickWorld {
     FakeSettings settings;
     FakeFileSystem files;
     FakeImageLibrary library{files};
+    FakeCopyBuffers copies;
 };
 
 }  // namespace orb::fakes

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -7,62 +8,72 @@
 
 #include <gtest/gtest.h>
 
-#include "Fakes.h"
 #include "EndScreenNames.h"
-#include "game/ReferenceFrame.h"
-#include "game/WholeNumber.h"
+#include "Fakes.h"
+#include "recognition/GameLook.h"
+#include "recognition/PixelMatch.h"
 #include "recognition/Triggers.h"
+#include "settings/SettingsFields.h"
 
 namespace orb {
 namespace {
 
 using namespace orb::testing_support;
+using fakes::FakeCopyBuffers;
 using fakes::FakeDesktop;
 using fakes::FakeKeyboard;
+using fakes::GameOnDesktop;
 using fakes::kGameWindow;
+using fakes::PointColor;
+using fakes::PointPosition;
 using Positions = std::vector<std::pair<int, int>>;
+using Rects = std::vector<PixelRect>;
 
 constexpr std::uint16_t kDown = 0x8000;    // held now
 constexpr std::uint16_t kTapped = 0x0001;  // pressed since the last query, already up
 constexpr std::uint16_t kUp = 0;
 
-// A game window over a fake desktop whose client area is a pixel image.
+// The sample box of all three end screens at the game's 640 x 480: x 203 to 413, y 147 to 258.
+constexpr PixelRect kAllScreensBox{203, 147, 211, 112};
+
+// Sets the check box of an end screen, found through the settings' table.
+void SetSwitch(CaptureSettings& s, const EndScreen& screen, CheckState state) {
+    kSettingFields[static_cast<std::size_t>(SettingFieldIndex(screen.checkBox))].number(s) = state;
+}
+
+// Looks at a fake desktop whose game's client area is a pixel image, tick by tick.
 class TriggerFixture : public ::testing::Test {
 protected:
     void SetClient(int width, int height) {
         desktop.client = ClientRect{0, 0, width, height};
         desktop.screen.pixels = Image(width, height, MakeBgra(20, 30, 90));
     }
-    // The game window as a new tick finds it: its frame not yet copied.
-    GameWindow& Game() {
-        game = GameWindow{};
-        game.hWnd = kGameWindow;
-        game.clientRect = desktop.GetClientRect(kGameWindow);
-        game.hDC = desktop.GetDC(kGameWindow);
-        return game;
+    // The look of a new tick at the game, with `with` (the fixture's settings unless given):
+    // nothing copied yet. The tick's buffers are kept from tick to tick.
+    IGameLook& Look(const CaptureSettings& with) {
+        m_tick.reset();
+        m_tick.emplace(desktop, with, buffers);
+        return m_tick->look;
     }
-    // The pixel a point is read from, by the rule the tool follows at any size.
-    std::pair<int, int> ScaledPosition(const SamplePoint& p) const {
-        return {WholeNumber(desktop.client.Width() * (p.x / 640.0)),
-                WholeNumber(desktop.client.Height() * (p.y / 480.0))};
-    }
+    IGameLook& Look() { return Look(settings); }
     void Paint(const SamplePoint& p, int dr = 0, int dg = 0, int db = 0) {
-        const auto [x, y] = ScaledPosition(p);
-        desktop.screen.pixels.At(x, y) =
-            MakeBgra(static_cast<std::uint8_t>(p.r + dr), static_cast<std::uint8_t>(p.g + dg),
-                     static_cast<std::uint8_t>(p.b + db));
+        const auto [x, y] = PointPosition(p, desktop.client.Width(), desktop.client.Height());
+        desktop.screen.pixels.At(x, y) = PointColor(p, dr, dg, db);
     }
     void Paint(const Signature& s, int count = kSignaturePoints) {
-        for (int i = 0; i < count; ++i) Paint(s[static_cast<std::size_t>(i)]);
+        fakes::PaintSignature(desktop.screen.pixels, s, count);
     }
-    // Reads of the game's window: each one copy of its client area.
-    int Reads() const { return desktop.screen.reads; }
+    // Reads of the game's window: each one copy of a rectangle of its client area.
+    std::size_t Reads() const { return desktop.screen.reads.size(); }
 
     FakeDesktop desktop;
     FakeKeyboard keyboard;
     TriggerDetector detector{keyboard};
     CaptureSettings settings;
-    GameWindow game;
+    FakeCopyBuffers buffers;
+
+private:
+    std::optional<GameOnDesktop> m_tick;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -80,10 +91,10 @@ TEST(SplitColorTest, InvalidColorSplitsAsTheSignedValue) {
 
 // A point reads from the copy what the system's pixel query on the window gives: the colour as
 // 0x00BBGGRR whatever the fourth byte holds, and the invalid colour off the picture.
-TEST(ColorAtTest, ReadsTheCopyAsThePixelQueryWould) {
-    Image frame(4, 3, MakeBgra(1, 2, 3));
-    frame.At(3, 2) = Bgra{0x30, 0x20, 0x10, 0xA5};
-    const ImageView view = frame.View();
+TEST(ColorAtTest, ReadsThePictureAsThePixelQueryWould) {
+    Image picture(4, 3, MakeBgra(1, 2, 3));
+    picture.At(3, 2) = Bgra{0x30, 0x20, 0x10, 0xA5};
+    const ImageView view = picture.View();
     EXPECT_EQ(ColorAt(view, 0, 0), 0x00030201u);
     EXPECT_EQ(ColorAt(view, 3, 2), 0x00302010u);
     for (const auto& [x, y] : Positions{{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {4, 3}})
@@ -91,27 +102,41 @@ TEST(ColorAtTest, ReadsTheCopyAsThePixelQueryWould) {
     EXPECT_EQ(ColorAt(ImageView{}, 0, 0), kInvalidColor);
 }
 
-TEST_F(TriggerFixture, AFrameThatCouldNotBeCopiedMatchesNoSamplePoint) {
+// A copy of a part of the client area is read in client pixels: its top left is the area's.
+TEST(ColorAtTest, ACopyOfAPartIsReadWhereItLiesInTheClientArea) {
+    Image picture(4, 3, MakeBgra(1, 2, 3));
+    picture.At(0, 0) = MakeBgra(7, 8, 9);
+    picture.At(3, 2) = MakeBgra(4, 5, 6);
+    const GameCopy copy{ClientRect{0, 0, 100, 50}, PixelRect{10, 20, 4, 3}, picture.View()};
+    EXPECT_EQ(ColorAt(copy, 10, 20), 0x00090807u);
+    EXPECT_EQ(ColorAt(copy, 13, 22), 0x00060504u);
+    EXPECT_EQ(ColorAt(copy, 11, 21), 0x00030201u);
+    for (const auto& [x, y] : Positions{{9, 20}, {10, 19}, {14, 22}, {13, 23}, {-1, 0}, {100, 0}, {0, 50}})
+        EXPECT_EQ(ColorAt(copy, x, y), kInvalidColor) << x << "," << y;
+}
+
+TEST_F(TriggerFixture, ACopyThatFailedMatchesNoSamplePoint) {
     desktop.client = ClientRect{0, 0, 640, 480};
     desktop.screen.pixels = Image();  // the copy fails: every point reads as the invalid colour
-    const ImageView& frame = Game().Frame();
-    EXPECT_TRUE(frame.Empty());
+    const GameCopy& box = Look().Box();
+    EXPECT_TRUE(box.pixels.Empty());
     for (const EndScreen& screen : kEndScreens) {
-        for (const SamplePoint& p : screen.points) {
-            EXPECT_FALSE(MatchPixel(frame, p.x / 640.0, p.y / 480.0, p.r, p.g, p.b)) << p.x << "," << p.y;
-        }
+        for (const SamplePoint& p : screen.points) EXPECT_FALSE(MatchPixel(box, p)) << p.x << "," << p.y;
     }
-    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(Reads(), 1u);
 }
 
 TEST_F(TriggerFixture, NoDeviceContextMatchesNothingAndReadsNothing) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
-    game = GameWindow{};
+    GameWindow game;
+    game.hWnd = kGameWindow;
     game.clientRect = desktop.client;
-    EXPECT_FALSE(MatchesSignature(game.Frame(), kTimeUpSignature));
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(game, settings)), std::nullopt);
-    EXPECT_EQ(Reads(), 0);
+    GameLook look(game, settings, buffers.Buffers());
+    EXPECT_FALSE(MatchesSignature(look.Box(), kTimeUpSignature));
+    EXPECT_FALSE(MatchesSignature(look.Whole(), kTimeUpSignature));
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(look, settings)), std::nullopt);
+    EXPECT_EQ(Reads(), 0u);
 }
 
 struct ToleranceCase {
@@ -128,7 +153,7 @@ TEST_P(ToleranceTable, TenPerChannelInclusive) {
     SetClient(640, 480);
     const SamplePoint expected{320, 240, 118, 33, 135};
     Paint(expected, c.dr, c.dg, c.db);
-    EXPECT_EQ(MatchPixel(Game().Frame(), 0.5, 0.5, expected.r, expected.g, expected.b), c.matches);
+    EXPECT_EQ(MatchPixel(Look().Whole(), expected), c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ToleranceTable,
@@ -148,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ToleranceTable,
 TEST_F(TriggerFixture, ChannelsAreNotSwapped) {
     SetClient(640, 480);
     desktop.screen.pixels.At(320, 240) = MakeBgra(50, 100, 150);
-    EXPECT_TRUE(MatchPixel(Game().Frame(), 0.5, 0.5, 50, 100, 150));
-    EXPECT_FALSE(MatchPixel(Game().Frame(), 0.5, 0.5, 150, 100, 50));
+    EXPECT_TRUE(MatchPixel(Look().Whole(), SamplePoint{320, 240, 50, 100, 150}));
+    EXPECT_FALSE(MatchPixel(Look().Whole(), SamplePoint{320, 240, 150, 100, 50}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -177,12 +202,10 @@ TEST_P(PositionTable, PointsScaleWithTheClientSize) {
                 const SamplePoint& p = kTimeUpSignature[static_cast<std::size_t>(i)];
                 const auto [x, y] = c.expected[static_cast<std::size_t>(i)];
                 const int shift = i == moved ? 1 : 0;
-                desktop.screen.pixels.At(x + shift * dx, y + shift * dy) =
-                    MakeBgra(static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
-                             static_cast<std::uint8_t>(p.b));
+                desktop.screen.pixels.At(x + shift * dx, y + shift * dy) = PointColor(p);
             }
             const auto expected = moved < 0 ? std::optional<std::string>("TimeUp") : std::nullopt;
-            EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), expected);
+            EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), expected);
         }
     }
 }
@@ -199,11 +222,75 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
+// The sample box: what a tick of play copies
+
+struct BoxCase {
+    const char* name;
+    int width, height;
+    std::vector<Trigger> checked;
+    PixelRect box;
+};
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+class SampleBoxTable : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(SampleBoxTable, HoldsThePointsOfTheCheckedScreensAndNoMore) {
+    const BoxCase& c = GetParam();
+    CaptureSettings s;
+    for (const EndScreen& screen : kEndScreens) {
+        const bool on = std::find(c.checked.begin(), c.checked.end(), screen.trigger) != c.checked.end();
+        SetSwitch(s, screen, on ? 1 : 0);
+    }
+    EXPECT_EQ(SampleBox(s, ClientRect{0, 0, c.width, c.height}), c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SampleBoxTable,
+    ::testing::Values(
+        BoxCase{"AllAt640", 640, 480, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, kAllScreensBox},
+        BoxCase{"TimeUpAt640", 640, 480, {Trigger::TimeUp}, {203, 169, 167, 84}},
+        BoxCase{"GameSetAt640", 640, 480, {Trigger::GameSet}, {220, 164, 171, 80}},
+        BoxCase{"SurvivalAt640", 640, 480, {Trigger::Survival}, {238, 147, 176, 112}},
+        BoxCase{"TimeUpAndGameSetAt640", 640, 480, {Trigger::TimeUp, Trigger::GameSet}, {203, 164, 188, 89}},
+        BoxCase{"NoneChecked", 640, 480, {}, {}},
+        BoxCase{"AllAt1280", 1280, 960, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {406, 294, 421, 223}},
+        // 101.5, 206.5 and 73.5 round to the even neighbours 102, 206 and 74.
+        BoxCase{"AllAt320", 320, 240, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {102, 74, 105, 56}},
+        // A client area too small for most points: only those within it count.
+        BoxCase{"AllAt1x1", 1, 1, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {0, 0, 1, 1}},
+        BoxCase{"Minimized", 0, 0, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// At any size, every point of a checked screen within the client area lies in the box, and each
+// edge of the box has a point on it: the smallest such rectangle.
+TEST(SampleBoxTest, IsTheSmallestRectangleOfThePointsAtAnySize) {
+    const CaptureSettings all;
+    for (const auto& [width, height] : Positions{{640, 480}, {641, 479}, {800, 600}, {1366, 768}, {333, 250},
+                                                 {1920, 1440}, {3, 2}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        const PixelRect box = SampleBox(all, ClientRect{0, 0, width, height});
+        bool left = false, top = false, right = false, bottom = false;
+        for (const EndScreen& screen : kEndScreens) {
+            for (const SamplePoint& p : screen.points) {
+                const auto [x, y] = PointPosition(p, width, height);
+                if (x >= width || y >= height) continue;
+                EXPECT_TRUE(x >= box.x && y >= box.y && x < box.x + box.width && y < box.y + box.height) << p.x << "," << p.y;
+                left |= x == box.x;
+                top |= y == box.y;
+                right |= x == box.x + box.width - 1;
+                bottom |= y == box.y + box.height - 1;
+            }
+        }
+        EXPECT_TRUE(left && top && right && bottom);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // End screens
 
 struct ScreenCase {
     const char* name;
-    const Signature* signature;
+    Trigger trigger;
     const char* reason;
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -214,33 +301,30 @@ TEST_P(EndScreenTable, EachScreenGivesItsReasonAtBothSizes) {
     for (const int scale : {1, 2}) {
         SCOPED_TRACE(scale);
         SetClient(640 * scale, 480 * scale);
-        for (const SamplePoint& p : *GetParam().signature) {
-            desktop.screen.pixels.At(p.x * scale, p.y * scale) = MakeBgra(
-                static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
-        }
-        EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>(GetParam().reason));
+        Paint(FindEndScreen(GetParam().trigger)->points);
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::optional<std::string>(GetParam().reason));
     }
 }
 
 TEST_P(EndScreenTable, AnUncheckedOrGreyedScreenIsNotRecognisedWhileShown) {
+    const EndScreen& shown = *FindEndScreen(GetParam().trigger);
     for (const CheckState off : {CheckState{0}, CheckState{2}}) {
         SetClient(640, 480);
-        Paint(*GetParam().signature);
+        Paint(shown.points);
         CaptureSettings s;
-        if (GetParam().signature == &kTimeUpSignature) s.chkTimeUp = off;
-        if (GetParam().signature == &kGameSetSignature) s.chkGameSet = off;
-        if (GetParam().signature == &kSurvivalSignature) s.chkSurvival = off;
-        const int readsBefore = Reads();
-        EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), s)), std::nullopt);
-        // The two other screens look at one copy of the game between them.
-        EXPECT_EQ(Reads() - readsBefore, 1);
+        SetSwitch(s, shown, off);
+        const std::size_t readsBefore = Reads();
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(s), s)), std::nullopt);
+        // The two other screens look at one copy of the game between them: their sample box.
+        ASSERT_EQ(Reads() - readsBefore, 1u);
+        EXPECT_EQ(desktop.screen.reads.back(), SampleBox(s, desktop.client));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EndScreenTable,
-                         ::testing::Values(ScreenCase{"TimeUp", &kTimeUpSignature, "TimeUp"},
-                                           ScreenCase{"GameSet", &kGameSetSignature, "GameSet"},
-                                           ScreenCase{"Survival", &kSurvivalSignature, "生存"}),
+                         ::testing::Values(ScreenCase{"TimeUp", Trigger::TimeUp, "TimeUp"},
+                                           ScreenCase{"GameSet", Trigger::GameSet, "GameSet"},
+                                           ScreenCase{"Survival", Trigger::Survival, "生存"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class EarlyExitTable : public TriggerFixture, public ::testing::WithParamInterface<int> {};
@@ -250,17 +334,17 @@ TEST_P(EarlyExitTable, EveryPointMustMatchAndTheGameIsReadOnce) {
     SetClient(640, 480);
     Paint(kGameSetSignature, matching);
     settings.chkTimeUp = settings.chkSurvival = 0;
-    const auto reason = ReasonOf(detector.FindTrigger(Game(), settings));
+    const auto reason = ReasonOf(detector.FindTrigger(Look(), settings));
     EXPECT_EQ(reason.has_value(), matching == kSignaturePoints);
-    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(Reads(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(MatchingPoints, EarlyExitTable, ::testing::Range(0, kSignaturePoints + 1));
 
-TEST_F(TriggerFixture, PlainScreenIsOneReadForAllThreeScreens) {
+TEST_F(TriggerFixture, PlainScreenIsOneReadOfTheBoxForAllThreeScreens) {
     SetClient(640, 480);
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
-    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::nullopt);
+    EXPECT_EQ(desktop.screen.reads, Rects{kAllScreensBox});
     EXPECT_TRUE(keyboard.queries.empty());
 }
 
@@ -268,8 +352,8 @@ TEST_F(TriggerFixture, NoScreenCheckedAndNoHotkeyReadsNothing) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
     settings.chkTimeUp = settings.chkGameSet = settings.chkSurvival = 0;
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
-    EXPECT_EQ(Reads(), 0);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::nullopt);
+    EXPECT_EQ(Reads(), 0u);
 }
 
 TEST_F(TriggerFixture, WorstCaseIsOneKeyQueryAndOneRead) {
@@ -279,8 +363,8 @@ TEST_F(TriggerFixture, WorstCaseIsOneKeyQueryAndOneRead) {
     Paint(kGameSetSignature, 5);
     Paint(kSurvivalSignature, 5);
     settings.chkKey = 1;
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
-    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::nullopt);
+    EXPECT_EQ(desktop.screen.reads, Rects{kAllScreensBox});
     EXPECT_EQ(keyboard.queries.size(), 1u);
 }
 
@@ -288,16 +372,16 @@ TEST_F(TriggerFixture, TimeUpWinsOverGameSetOnTheSameScreen) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
     Paint(kGameSetSignature);
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
-    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(Reads(), 1u);
 }
 
 TEST_F(TriggerFixture, GameSetWinsOverSurvival) {
     SetClient(640, 480);
     Paint(kGameSetSignature);
     Paint(kSurvivalSignature);
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("GameSet"));
-    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::optional<std::string>("GameSet"));
+    EXPECT_EQ(Reads(), 1u);
 }
 
 TEST_F(TriggerFixture, HotkeyWinsAndReadsNothing) {
@@ -305,36 +389,60 @@ TEST_F(TriggerFixture, HotkeyWinsAndReadsNothing) {
     Paint(kTimeUpSignature);
     settings.chkKey = 1;
     keyboard.state['C'] = kDown;
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("手動保存"));
-    EXPECT_EQ(Reads(), 0) << "the shot reads the game, once";
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::optional<std::string>("手動保存"));
+    EXPECT_EQ(Reads(), 0u) << "the shot reads the game, once";
     // Still held on the next tick: the end screen speaks.
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::optional<std::string>("TimeUp"));
-    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::optional<std::string>("TimeUp"));
+    EXPECT_EQ(Reads(), 1u);
 }
 
-// One look a tick: the game's frame is copied the first time it is asked for and then the same
-// pixels for the rest of the tick, whatever the game shows meanwhile.
-TEST_F(TriggerFixture, AGameWindowCopiesItsFrameOnceAndKeepsIt) {
+// Each copy is made the first time it is asked for, then kept for the rest of the tick whatever
+// the game shows meanwhile; the whole copy, once made, serves the box too.
+TEST_F(TriggerFixture, ALookCopiesEachRectangleOnceATick) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
     desktop.screen.afterRead = Image(640, 480, MakeBgra(20, 30, 90));  // the end screen is gone
-    GameWindow& tick = Game();
-    const ImageView& first = tick.Frame();
-    const ImageView& again = tick.Frame();
-    EXPECT_EQ(first.bits, again.bits);
-    EXPECT_TRUE(MatchesSignature(again, kTimeUpSignature));
-    EXPECT_EQ(Reads(), 1);
-    // The next tick looks again and sees what the game shows now.
-    EXPECT_FALSE(MatchesSignature(Game().Frame(), kTimeUpSignature));
-    EXPECT_EQ(Reads(), 2);
+    IGameLook& tick = Look();
+    const GameCopy& first = tick.Box();
+    const GameCopy& again = tick.Box();
+    EXPECT_EQ(first.pixels.bits, again.pixels.bits);
+    EXPECT_TRUE(ShowsEndScreen(again, *FindEndScreen(Trigger::TimeUp)));
+    // The whole copy is a second look: it sees the game as it is now, and then serves the box.
+    EXPECT_FALSE(ShowsEndScreen(tick.Whole(), *FindEndScreen(Trigger::TimeUp)));
+    EXPECT_TRUE(tick.Whole().IsWhole());
+    EXPECT_EQ(tick.Box().pixels.bits, tick.Whole().pixels.bits);
+    EXPECT_EQ(desktop.screen.reads, (Rects{kAllScreensBox, PixelRect{0, 0, 640, 480}}));
+    // The next tick looks again.
+    EXPECT_FALSE(ShowsEndScreen(Look().Box(), *FindEndScreen(Trigger::TimeUp)));
+    EXPECT_EQ(Reads(), 3u);
 }
 
 TEST_F(TriggerFixture, AnEmptyClientAreaIsNotRead) {
     SetClient(640, 480);
     desktop.client = ClientRect{};  // minimized
-    EXPECT_TRUE(Game().Frame().Empty());
-    EXPECT_EQ(ReasonOf(detector.FindTrigger(Game(), settings)), std::nullopt);
-    EXPECT_EQ(Reads(), 0);
+    EXPECT_TRUE(Look().Box().pixels.Empty());
+    EXPECT_TRUE(Look().Whole().pixels.Empty());
+    EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::nullopt);
+    EXPECT_EQ(Reads(), 0u);
+}
+
+// The buffers are kept between ticks and made anew when either side of a copy changes: a game
+// window made wider, then taller, is copied at the size asked for each time, and recognised.
+TEST_F(TriggerFixture, EveryCopyIsOfTheSizeAskedForWhenOneSideChanges) {
+    for (const auto& [width, height] : Positions{{640, 480}, {800, 480}, {800, 600}, {800, 600}, {640, 600}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        SetClient(width, height);
+        Paint(kTimeUpSignature);
+        IGameLook& look = Look();
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(look, settings)), std::optional<std::string>("TimeUp"));
+        const PixelRect box = SampleBox(settings, desktop.client);
+        EXPECT_EQ(desktop.screen.reads.back(), box);
+        EXPECT_EQ(buffers.box.image.Width(), box.width);
+        EXPECT_EQ(buffers.box.image.Height(), box.height);
+        EXPECT_TRUE(ShowsEndScreen(look.Whole(), *FindEndScreen(Trigger::TimeUp)));
+        EXPECT_EQ(buffers.whole.image.Width(), width);
+        EXPECT_EQ(buffers.whole.image.Height(), height);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -234,30 +234,17 @@ private:
     Image m_image;
 };
 
-// The simulator's scene as the game window's device context gives it.
-class SceneDc : public IWindowDc {
-public:
-    SceneDc(int width, int height, gamesim::GameScene scene) : m_scene(width, height) {
-        gamesim::RenderScene(m_scene, scene);
-    }
-    ImageView CopyClient(int width, int height) override {
-        if (width != m_scene.Width() || height != m_scene.Height()) return {};
-        return m_scene.View();
-    }
-
-private:
-    Image m_scene;
-};
-
 }  // namespace
 
 Image ExpectedShot(gamesim::GameScene scene, int clientWidth, int clientHeight, int width, int height,
                    const CaptureSettings& settings) {
     ImageSurface picBuf(width, height);
     FrameComposer composer(picBuf);
-    GameWindow game;
-    game.clientRect = ClientRect{0, 0, clientWidth, clientHeight};
-    game.hDC = std::make_unique<SceneDc>(clientWidth, clientHeight, scene);
+    // The simulator's scene as a copy of the game window's whole client area gives it.
+    Image drawn(clientWidth, clientHeight);
+    gamesim::RenderScene(drawn, scene);
+    const GameCopy game{ClientRect{0, 0, clientWidth, clientHeight}, PixelRect{0, 0, clientWidth, clientHeight},
+                        drawn.View()};
     const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings),
                                        OutputSize{static_cast<float>(width), static_cast<float>(height)});
     return composer.ComposeFrame(game, plan).picture != nullptr ? picBuf.Picture() : Image();

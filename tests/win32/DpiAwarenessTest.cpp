@@ -14,7 +14,8 @@
 #include "TestWindow.h"
 #include "platform/win32/DpiAwareness.h"
 #include "platform/win32/Win32Desktop.h"
-#include "recognition/Triggers.h"
+#include "platform/win32/DibSurface.h"
+#include "recognition/PixelMatch.h"
 
 namespace orb::win32 {
 namespace {
@@ -116,8 +117,9 @@ TEST_P(ReadsInTheWindowsAwareness, WhileTheDcIsHeldAndNotAfter) {
         const std::unique_ptr<IWindowDc> dc = desktop.GetDC(Id());
         ASSERT_NE(dc, nullptr);
         ExpectWindow("with the DC taken");
-        const ImageView copy = dc->CopyClient(kWidth, kHeight);
-        ASSERT_FALSE(copy.Empty());
+        DibSurface into(kWidth, kHeight);
+        ASSERT_TRUE(dc->CopyRect(PixelRect{0, 0, kWidth, kHeight}, into));
+        const ImageView copy = into.Pixels();
         EXPECT_EQ(ColorAt(copy, 3, 4), kFill);
         EXPECT_EQ(ColorAt(copy, kWidth - 1, kHeight - 1), kFill);
         ExpectWindow("after the copy");
@@ -159,7 +161,8 @@ TEST_P(ReadsInTheWindowsAwareness, AWindowDestroyedWhileItsDcIsHeldLeavesTheCall
     const WindowId gone = Id();
     m_window.reset();  // the game closes between two reads
     PumpMessages();
-    dc->CopyClient(kWidth, kHeight);  // whatever it gives, it must not disturb the awareness
+    DibSurface into(kWidth, kHeight);
+    dc->CopyRect(PixelRect{0, 0, kWidth, kHeight}, into);  // whatever it gives, it must not disturb the awareness
     dc.reset();
     ExpectCaller("after the DC of a destroyed window is released");
 

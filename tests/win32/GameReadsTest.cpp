@@ -1,8 +1,8 @@
-// How often a tick reads the game's window, counted by what the real desktop was asked to do:
-// the capture tick with the real Win32 layer (Win32Desktop, the stages, picBuf, imgctl.dll, the
-// file system) against the game simulator. Reading a window's pixels back may wait for the
-// graphics card on every read, so a tick looks at the game at most once: not at all before it may
-// shoot, once to look for an end screen or to shoot, and the shot is made from that same look.
+// What a tick reads of the game's window, noted from what the real desktop was asked to copy: the
+// capture tick with the real Win32 layer (Win32Desktop, the stages, picBuf, the copy buffers,
+// imgctl.dll, the file system) against the game simulator. A copy costs what it copies, so a tick
+// reads nothing before it may shoot, the sample box of the checked end screens to recognise one,
+// and the whole client area only for a shot, in which an end screen is recognised again.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +25,8 @@
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "recognition/GameLook.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {
@@ -36,8 +38,8 @@ using orb::testing::GameSimProcess;
 using orb::testing::PumpMessages;
 using orb::testing::ScratchFolder;
 
-// The real desktop, with a count of what it was asked for: device contexts, and copies of a
-// client area (each one read of the window's pixels).
+// The real desktop, noting what it was asked for: device contexts, and each copy's rectangle (one
+// read of the window's pixels). A copy that succeeds must fill its surface exactly.
 class CountingDesktop : public IDesktop {
 public:
     bool IsInFront(WindowId window) override { return m_real.IsInFront(window); }
@@ -47,27 +49,39 @@ public:
         std::unique_ptr<IWindowDc> dc = m_real.GetDC(window);
         if (!dc) return nullptr;
         ++dcs;
-        return std::make_unique<CountingDc>(std::move(dc), copies);
+        return std::make_unique<CountingDc>(std::move(dc), *this);
     }
 
     int dcs = 0;
-    int copies = 0;
+    std::vector<PixelRect> copies;
+    int copiesOfAnotherSize = 0;  // copies whose surface did not measure the rectangle asked for
 
 private:
     class CountingDc : public IWindowDc {
     public:
-        CountingDc(std::unique_ptr<IWindowDc> real, int& copies) : m_real(std::move(real)), m_copies(copies) {}
-        ImageView CopyClient(int width, int height) override {
-            ++m_copies;
-            return m_real->CopyClient(width, height);
+        CountingDc(std::unique_ptr<IWindowDc> real, CountingDesktop& desktop)
+            : m_real(std::move(real)), m_desktop(desktop) {}
+        bool CopyRect(const PixelRect& area, ISurface& into) override {
+            m_desktop.copies.push_back(area);
+            const bool copied = m_real->CopyRect(area, into);
+            const ImageView pixels = into.Pixels();
+            if (copied && (pixels.width != area.width || pixels.height != area.height)) ++m_desktop.copiesOfAnotherSize;
+            return copied;
         }
 
     private:
         std::unique_ptr<IWindowDc> m_real;
-        int& m_copies;
+        CountingDesktop& m_desktop;
     };
     Win32Desktop m_real;
 };
+
+// The rectangles a tick copies of the game at 640 x 480: the sample box of the three end screens,
+// that of the time-up screen alone, and the whole client area.
+constexpr PixelRect kAllScreensBox{203, 147, 211, 112};
+constexpr PixelRect kTimeUpBox{203, 169, 167, 84};
+constexpr PixelRect kWholeClient{0, 0, 640, 480};
+using Rects = std::vector<PixelRect>;
 
 // One simulator for the suite (starting one costs Wine a moment), placed apart from the other
 // tests' windows.
@@ -92,7 +106,8 @@ protected:
 
     // Runs one tick and returns how it ended; `copies` and `dcs` then hold what it asked for.
     TickOutcome Tick() {
-        desktop.copies = desktop.dcs = 0;
+        desktop.copies.clear();
+        desktop.dcs = 0;
         const TickOutcome outcome = tick.Run();
         PumpMessages();
         return outcome;
@@ -114,43 +129,52 @@ protected:
     fakes::FakeSettings settings;
     Win32FileSystem files;
     DibSurface picBuf{640, 480};
+    DibSurface boxCopy;
+    DibSurface wholeCopy;
     ImgctlLibrary imageLibrary;
     ScratchFolder shots{L"orb-reads"};
     CaptureStages stages{StageServices{keyboard, picBuf, imageLibrary, files}};
     CaptureTick tick{TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, imageLibrary,
-                                  ProgramFolder()},
+                                  ProgramFolder(), GameCopyBuffers{boxCopy, wholeCopy}},
                      stages};
 };
 
 GameSimProcess* GameReadsTest::s_game = nullptr;
 
-TEST_F(GameReadsTest, PlayIsOneReadATick) {
+TEST_F(GameReadsTest, PlayIsOneReadOfTheSampleBoxATick) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Tick(), TickOutcome::Idle);
-        EXPECT_EQ(desktop.copies, 1);
+        EXPECT_EQ(desktop.copies, Rects{kAllScreensBox});
         EXPECT_EQ(desktop.dcs, 1);
     }
+    // Fewer end screens checked: a smaller box.
+    settings.settings.chkGameSet = settings.settings.chkSurvival = 0;
+    EXPECT_EQ(Tick(), TickOutcome::Idle);
+    EXPECT_EQ(desktop.copies, Rects{kTimeUpBox});
+    EXPECT_EQ(desktop.copiesOfAnotherSize, 0);
     EXPECT_TRUE(Shots().empty());
 }
 
-// The shot is written from the frame the end screen was found in: one read, and the file holds
-// what picBuf was composed from that read.
-TEST_F(GameReadsTest, AShotIsOneReadAndItsPictureIsTheOneComposed) {
+// An end screen's shot reads the box, then the whole client area in which the screen is seen
+// again; a hotkey shot reads the whole only. The file holds what picBuf was composed from the
+// whole copy.
+TEST_F(GameReadsTest, AShotReadsTheWholeOnceAndItsPictureIsTheOneComposed) {
     struct Case {
         const char* name;
         GameScene scene;
         bool hotkey;
         const char* reason;
+        Rects reads;
     };
-    for (const Case& c : {Case{"end screen", GameScene::TimeUp, false, "TimeUp"},
-                          Case{"hotkey", GameScene::Play, true, "手動保存"}}) {
+    for (const Case& c : {Case{"end screen", GameScene::TimeUp, false, "TimeUp", {kAllScreensBox, kWholeClient}},
+                          Case{"hotkey", GameScene::Play, true, "手動保存", {kWholeClient}}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(s_game->Show(c.scene));
         settings.settings.chkKey = c.hotkey ? 1 : 0;
         keyboard.state['C'] = c.hotkey ? 0x8000 : 0;
         ++clock.now.minute;  // a name of its own
         EXPECT_EQ(Tick(), TickOutcome::Captured);
-        EXPECT_EQ(desktop.copies, 1);
+        EXPECT_EQ(desktop.copies, c.reads);
         EXPECT_EQ(desktop.dcs, 1);
 
         const std::vector<std::filesystem::path> files = Shots();
@@ -181,7 +205,7 @@ TEST_F(GameReadsTest, TicksThatMayNotShootReadNothing) {
     ASSERT_TRUE(::SetForegroundWindow(mainWindow.Hwnd()));
     PumpMessages();
     EXPECT_EQ(Tick(), TickOutcome::SettingsEditing);
-    EXPECT_EQ(desktop.copies, 0);
+    EXPECT_TRUE(desktop.copies.empty());
     EXPECT_EQ(desktop.dcs, 0);
     ASSERT_TRUE(::SetForegroundWindow(s_game->Window()));
     PumpMessages();
@@ -190,14 +214,14 @@ TEST_F(GameReadsTest, TicksThatMayNotShootReadNothing) {
     const std::string folder = settings.settings.txtDir;
     settings.settings.txtDir = folder + "\\missing";
     EXPECT_EQ(Tick(), TickOutcome::CheckFailed);
-    EXPECT_EQ(desktop.copies, 0);
+    EXPECT_TRUE(desktop.copies.empty());
     EXPECT_EQ(desktop.dcs, 0);
 
-    // They pass in play: one look, nothing to shoot.
+    // They pass in play: one look at the box, nothing to shoot.
     settings.settings.txtDir = folder;
     ASSERT_TRUE(s_game->Show(GameScene::Play));
     EXPECT_EQ(Tick(), TickOutcome::Idle);
-    EXPECT_EQ(desktop.copies, 1);
+    EXPECT_EQ(desktop.copies, Rects{kAllScreensBox});
 
     // The game minimized, with the hotkey pressed: no client area, nothing to read or write.
     settings.settings.chkKey = 1;
@@ -206,17 +230,55 @@ TEST_F(GameReadsTest, TicksThatMayNotShootReadNothing) {
     PumpMessages();
     ASSERT_EQ(desktop.GetClientRect(ToWindowId(s_game->Window())), ClientRect{}) << "minimized, no client area";
     EXPECT_EQ(Tick(), TickOutcome::NoScreen);
-    EXPECT_EQ(desktop.copies, 0);
+    EXPECT_TRUE(desktop.copies.empty());
     EXPECT_TRUE(Shots().empty());
 
-    // Restored, on its end screen: shot from one read.
+    // Restored, on its end screen: shot from the whole copy, after the box.
     keyboard.state['C'] = 0;
     ::ShowWindow(s_game->Window(), SW_RESTORE);
     ASSERT_TRUE(s_game->Show(GameScene::TimeUp));
     PumpMessages();
     EXPECT_EQ(Tick(), TickOutcome::Captured);
-    EXPECT_EQ(desktop.copies, 1);
+    EXPECT_EQ(desktop.copies, (Rects{kAllScreensBox, kWholeClient}));
     EXPECT_EQ(Shots().size(), 1u);
+}
+
+// The buffers are kept from tick to tick and made anew when either side of a copy changes: the
+// game window made wider alone, then taller alone, is copied at the size asked for, its end screen
+// recognised in the box and shot from the whole, pixel for pixel what the window shows.
+TEST_F(GameReadsTest, EveryCopyIsOfTheSizeAskedForWhenTheGameChangesOneSide) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 480}, Size{800, 480}, Size{800, 600}, Size{640, 600}, Size{640, 480}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        ASSERT_EQ(::SendMessageW(s_game->Window(), gamesim::kGameSimResize, size.width, size.height), 1);
+        ASSERT_TRUE(s_game->Show(GameScene::Play));
+        PumpMessages();
+        EXPECT_EQ(Tick(), TickOutcome::Idle);  // the last end screen gone: the next is new
+        ASSERT_TRUE(s_game->Show(GameScene::TimeUp));
+        PumpMessages();
+        ++clock.now.minute;  // a name of its own
+        EXPECT_EQ(Tick(), TickOutcome::Captured);
+
+        const ClientRect client{0, 0, size.width, size.height};
+        const PixelRect whole{0, 0, size.width, size.height};
+        EXPECT_EQ(desktop.copies, (Rects{SampleBox(settings.settings, client), whole}));
+        EXPECT_EQ(desktop.copiesOfAnotherSize, 0);
+        // The whole copy is the window's picture: every pixel as the pixel query reads it.
+        const ImageView copied = wholeCopy.Pixels();
+        ASSERT_EQ(copied.width, size.width);
+        ASSERT_EQ(copied.height, size.height);
+        const WindowDcGuard direct(s_game->Window());
+        for (int y = 0; y < size.height; y += 37)
+            for (int x = 0; x < size.width; x += 41) {
+                const COLORREF want = ::GetPixel(direct.Get(), x, y);
+                const Bgra got = copied.At(x, y);
+                ASSERT_EQ(RGB(got.r, got.g, got.b), want) << x << "," << y;
+            }
+    }
+    EXPECT_EQ(Shots().size(), 5u);
+    ASSERT_EQ(::SendMessageW(s_game->Window(), gamesim::kGameSimResize, 640, 480), 1);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "GameSimProtocol.h"
 #include "GameSimProcess.h"
+#include "platform/win32/DibSurface.h"
 #include "platform/win32/Win32Desktop.h"
+#include "recognition/GameLook.h"
 #include "shared/win32/Handles.h"
 #include "EndScreenNames.h"
 #include "game/ReferenceFrame.h"
@@ -60,7 +62,9 @@ protected:
         if (!game.hDC) return std::nullopt;
         NoKeys keys;
         TriggerDetector detector(keys);
-        return testing_support::ReasonOf(detector.FindTrigger(game, CaptureSettings{}));
+        win32::DibSurface box, whole;
+        GameLook look(game, CaptureSettings{}, GameCopyBuffers{box, whole});
+        return testing_support::ReasonOf(detector.FindTrigger(look, CaptureSettings{}));
     }
 
     static inline std::unique_ptr<GameSimProcess> s_game;

@@ -731,8 +731,11 @@ struct HotkeyShot {
     Win32FileSystem files;
     DibSurface picBuf{640, 480};
     ImgctlLibrary library;
+    fakes::FakeCopyBuffers copies;
     CaptureStages stages{StageServices{keyboard, picBuf, library, files}};
-    CaptureTick tick{TickServices{fakes::kMainWindow, desktop, clock, navi, settings, files, library, ProgramFolder()}, stages};
+    CaptureTick tick{TickServices{fakes::kMainWindow, desktop, clock, navi, settings, files, library, ProgramFolder(),
+                                  copies.Buffers()},
+                     stages};
 };
 
 // Every shot name holds 年, 月, 日, 時 and 分. Through the table's exports such a name is written

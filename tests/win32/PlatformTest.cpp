@@ -15,7 +15,7 @@
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
-#include "recognition/Triggers.h"
+#include "recognition/PixelMatch.h"
 #include "shared/win32/Handles.h"
 
 namespace orb::win32 {
@@ -201,12 +201,12 @@ TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {
 TEST_F(DesktopTest, GivesNoDcForNoWindow) { EXPECT_EQ(desktop.GetDC(0), nullptr); }
 
 // The copy holds what the system's pixel query reads of the window, every pixel of it.
-TEST_F(DesktopTest, CopyClientGivesEveryPixelAsThePixelQueryReadsIt) {
+TEST_F(DesktopTest, CopyRectOfTheClientAreaGivesEveryPixelAsThePixelQueryReadsIt) {
     auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
     ASSERT_NE(dc, nullptr);
-    const ImageView copy = dc->CopyClient(kPatternWidth, kPatternHeight);
-    ASSERT_EQ(copy.width, kPatternWidth);
-    ASSERT_EQ(copy.height, kPatternHeight);
+    DibSurface into(kPatternWidth, kPatternHeight);
+    ASSERT_TRUE(dc->CopyRect(PixelRect{0, 0, kPatternWidth, kPatternHeight}, into));
+    const ImageView copy = into.Pixels();
     for (int y = 0; y < kPatternHeight; ++y)
         for (int x = 0; x < kPatternWidth; ++x) ASSERT_EQ(ColorAt(copy, x, y), PatternColor(x, y)) << x << "," << y;
     const WindowDcGuard direct(window.Hwnd());
@@ -214,22 +214,49 @@ TEST_F(DesktopTest, CopyClientGivesEveryPixelAsThePixelQueryReadsIt) {
                                           {79, 119}, {80, 60}, {159, 119}, {5, 7},    {6, 7}};
     for (auto [x, y] : points) EXPECT_EQ(ColorAt(copy, x, y), ::GetPixel(direct.Get(), x, y)) << x << "," << y;
     // Beyond the client area the query gives the invalid colour, and so does a read off the copy.
+    const GameCopy whole{ClientRect{0, 0, kPatternWidth, kPatternHeight},
+                         PixelRect{0, 0, kPatternWidth, kPatternHeight}, copy};
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {kPatternWidth + 5, 10}, {10, kPatternHeight + 5}}) {
         EXPECT_EQ(::GetPixel(direct.Get(), x, y), CLR_INVALID) << x << "," << y;
-        EXPECT_EQ(ColorAt(copy, x, y), kInvalidColor) << x << "," << y;
+        EXPECT_EQ(ColorAt(whole, x, y), kInvalidColor) << x << "," << y;
     }
 }
 
-TEST_F(DesktopTest, CopyClientOfAPartGivesThatPartAndRefusesAnEmptySize) {
+// A rectangle inside the client area lands at the surface's top left: its pixel (x, y) is the
+// window's (left + x, top + y).
+TEST_F(DesktopTest, CopyRectOfAPartGivesThatPartAtTheTopLeft) {
     auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
     ASSERT_NE(dc, nullptr);
-    const ImageView copy = dc->CopyClient(90, 70);
-    EXPECT_EQ(copy.width, 90);
-    EXPECT_EQ(copy.height, 70);
-    EXPECT_EQ(ColorAt(copy, 89, 69), PatternColor(89, 69));
-    EXPECT_EQ(ColorAt(copy, 5, 7), PatternColor(5, 7));
-    EXPECT_TRUE(dc->CopyClient(0, 10).Empty());
-    EXPECT_TRUE(dc->CopyClient(10, -1).Empty());
+    const PixelRect part{61, 43, 90, 70};
+    DibSurface into(part.width, part.height);
+    ASSERT_TRUE(dc->CopyRect(part, into));
+    const GameCopy copy{ClientRect{0, 0, kPatternWidth, kPatternHeight}, part, into.Pixels()};
+    for (int y = part.y; y < part.y + part.height; ++y)
+        for (int x = part.x; x < part.x + part.width; ++x)
+            ASSERT_EQ(ColorAt(copy, x, y), PatternColor(x, y)) << x << "," << y;
+}
+
+// What the copy refuses: an empty rectangle, a surface of another size (in either side), a
+// surface without a device context. The surface keeps its pixels.
+TEST_F(DesktopTest, CopyRectRefusesWhatItCannotCopyExactly) {
+    auto dc = desktop.GetDC(ToWindowId(window.Hwnd()));
+    ASSERT_NE(dc, nullptr);
+    DibSurface into(90, 70);
+    EXPECT_FALSE(dc->CopyRect(PixelRect{0, 0, 0, 70}, into));
+    EXPECT_FALSE(dc->CopyRect(PixelRect{0, 0, 90, -1}, into));
+    EXPECT_FALSE(dc->CopyRect(PixelRect{0, 0, 91, 70}, into));
+    EXPECT_FALSE(dc->CopyRect(PixelRect{0, 0, 90, 69}, into));
+    EXPECT_EQ(ColorAt(into.Pixels(), 10, 10), 0u) << "a refused copy draws nothing";
+    DibSurface empty;
+    EXPECT_FALSE(dc->CopyRect(PixelRect{0, 0, 90, 70}, empty));
+
+    class NoDcSurface : public ISurface {
+    public:
+        bool Resize(int, int) override { return true; }
+        ImageView Pixels() override { return image.View(); }
+        Image image{90, 70};
+    } plain;
+    EXPECT_FALSE(dc->CopyRect(PixelRect{0, 0, 90, 70}, plain));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,39 +2,33 @@
 
 #include <mmsystem.h>
 
-#include "platform/win32/DibSurface.h"
 #include "platform/win32/DpiAwareness.h"
 #include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 namespace {
 
-// Holds the thread in the window's DPI awareness for its lifetime: the copy happens in the
+// Holds the thread in the window's DPI awareness for its lifetime: the copies happen in the
 // coordinates the client size was read in. The DC is released before the thread's previous
 // awareness is put back.
 class Win32WindowDc : public IWindowDc {
 public:
-    Win32WindowDc(ThreadDpiAwarenessGuard windowDpi, WindowDcGuard dc, std::shared_ptr<DibSurface> copyBuffer)
-        : m_windowDpi(std::move(windowDpi)), m_dc(std::move(dc)), m_copyBuffer(std::move(copyBuffer)) {}
+    Win32WindowDc(ThreadDpiAwarenessGuard windowDpi, WindowDcGuard dc)
+        : m_windowDpi(std::move(windowDpi)), m_dc(std::move(dc)) {}
 
-    ImageView CopyClient(int width, int height) override {
-        if (width <= 0 || height <= 0 || !m_copyBuffer) return {};
-        // One BitBlt into the DIB section, kept from the last copy of this size; the caller reads
-        // its bits in place.
-        DibSurface& buffer = *m_copyBuffer;
-        if (buffer.Width() != width || buffer.Height() != height) {
-            if (!buffer.Resize(width, height)) return {};
-        }
-        if (!::BitBlt(buffer.Dc(), 0, 0, width, height, m_dc.Get(), 0, 0, SRCCOPY)) return {};
-        const ImageView bits = buffer.Pixels();  // after GdiFlush: the BitBlt is complete
-        if (bits.Empty() || bits.width != width || bits.height != height) return {};
-        return bits;
+    bool CopyRect(const PixelRect& area, ISurface& into) override {
+        if (area.width <= 0 || area.height <= 0) return false;
+        const HDC target = reinterpret_cast<HDC>(into.DeviceContext());
+        if (target == nullptr) return false;
+        const ImageView bits = into.Pixels();
+        if (bits.width != area.width || bits.height != area.height) return false;
+        // One BitBlt; the caller's next look at the surface's bits waits for it (GdiFlush).
+        return ::BitBlt(target, 0, 0, area.width, area.height, m_dc.Get(), area.x, area.y, SRCCOPY) != FALSE;
     }
 
 private:
     ThreadDpiAwarenessGuard m_windowDpi;  // first: ends last
     WindowDcGuard m_dc;
-    std::shared_ptr<DibSurface> m_copyBuffer;
 };
 
 }  // namespace
@@ -63,12 +57,7 @@ std::unique_ptr<IWindowDc> Win32Desktop::GetDC(WindowId window) {
     ThreadDpiAwarenessGuard windowDpi(ToHwnd(window));
     WindowDcGuard dc(ToHwnd(window));
     if (!dc) return nullptr;
-    // The kept buffer goes to one DC at a time: a second DC alive at once copies into a buffer of
-    // its own, so that no copy overwrites pixels another DC's caller is still reading.
-    if (!m_copyBuffer) m_copyBuffer = std::make_shared<DibSurface>();
-    const bool keptBufferFree = m_copyBuffer.use_count() == 1;  // held by the desktop alone
-    std::shared_ptr<DibSurface> copyBuffer = keptBufferFree ? m_copyBuffer : std::make_shared<DibSurface>();
-    return std::make_unique<Win32WindowDc>(std::move(windowDpi), std::move(dc), std::move(copyBuffer));
+    return std::make_unique<Win32WindowDc>(std::move(windowDpi), std::move(dc));
 }
 
 std::uint16_t Win32Keyboard::GetAsyncKeyState(int virtualKey) {

@@ -14,8 +14,6 @@ namespace orb::win32 {
 inline HWND ToHwnd(WindowId window) { return reinterpret_cast<HWND>(window); }
 inline WindowId ToWindowId(HWND window) { return reinterpret_cast<WindowId>(window); }
 
-class DibSurface;
-
 class Win32Desktop : public IDesktop {
 public:
     bool IsInFront(WindowId window) override;
@@ -25,13 +23,9 @@ public:
     ClientRect GetClientRect(WindowId window) override;
     // The client DC of the window (never the screen's: window 0 gives nullptr). While it lives,
     // the thread stays in the window's own DPI awareness; it is put back when the DC is released.
-    // Its CopyClient copies into one DIB section that the desktop keeps between ticks (made anew
-    // only when the client size changes) and hands its bits out in place. A DC taken while
-    // another still holds that section copies into one of its own.
+    // Its CopyRect copies with one BitBlt into the caller's surface (a DibSurface, or any surface
+    // with a device context).
     std::unique_ptr<IWindowDc> GetDC(WindowId window) override;
-
-private:
-    std::shared_ptr<DibSurface> m_copyBuffer;
 };
 
 class Win32Keyboard : public IKeyboard {
