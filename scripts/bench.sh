@@ -2,8 +2,10 @@
 # Builds and runs every benchmark and prints the figures, as ratios against the baselines measured
 # in the same run (docs/benchmarks.md says what each one measures):
 #   native:     orb_core_bench    the capture tick with fakes against its pixel reads
-#   under Wine: orb_win32_bench   the tick with the real Win32 layer against its pixel reads and
-#                                 against its raw Win32 calls, composition against GDI HALFTONE,
+#   under Wine: orb_win32_bench   the tick with the real Win32 layer against its read of the game and
+#                                 against its raw Win32 calls (also with the older looks: the
+#                                 whole client area, three pixel queries), composition against GDI
+#                                 HALFTONE,
 #                                 a whole shot (size search in the library, and each attempt
 #                                 written) against its floor, with the search's parts; a whole
 #                                 shot over a file held open throughout against a free one
@@ -107,6 +109,10 @@ for arg, size in ((0, "640 x 480"), (1, "1920 x 1440")):
     ratio(win, f"tick / its raw Win32 calls, Win32 under Wine, {size}", tick, f"BM_Win32TickRawCalls/{arg}")
     ratio(win, f"tick / its raw Win32 calls with the DPI awareness calls, Win32 under Wine, {size}", tick,
           f"BM_Win32TickRawCallsWithDpi/{arg}")
+    ratio(win, f"raw calls with the whole client area copied / with the sample box, {size}",
+          f"BM_Win32TickRawCallsWholeCopy/{arg}", f"BM_Win32TickRawCallsWithDpi/{arg}")
+    ratio(win, f"tick / raw calls with three pixel queries (the older look), {size}", tick,
+          f"BM_Win32TickRawCallsThreePixels/{arg}")
 for arg, size in (("0", "640x480 -> 500x375"), ("1", "1920x1440 -> 1280x960")):
     ratio(win, f"our composition / GDI HALFTONE, {size}", f"BM_ComposeOurs/{arg}", f"BM_ComposeGdiHalftone/{arg}")
     ratio(win, f"copy + our composition / GDI HALFTONE, {size}", f"BM_ComposeFrameWithCopy/{arg}", f"BM_ComposeGdiHalftone/{arg}")

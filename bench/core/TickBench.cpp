@@ -2,7 +2,7 @@
 // runs with the real stages (size, save path, triggers, idle chatter, composer and writer) over
 // fakes of the desktop, keyboard, clock, files and image library; the desktop shows the game
 // simulator's 640 x 480 play picture. Beside it, in the same run, its floor: the one read of the
-// game a tick makes, a copy of the client area through the same fake DC.
+// game a tick makes, a copy of the end screens' sample box through the same fake DC.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,8 +32,11 @@ struct PlayTick {
     FakeFileSystem files;
     FakeImageLibrary library{files};
     FakeSurface picBuf{640, 480};
+    FakeCopyBuffers copies;
     CaptureStages stages{StageServices{keyboard, picBuf, library, files}};
-    CaptureTick tick{TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)"}, stages};
+    CaptureTick tick{
+        TickServices{kMainWindow, desktop, clock, navi, settings, files, library, R"(C:\Tools)", copies.Buffers()},
+        stages};
 
     PlayTick() {
         desktop.foreground = kOtherWindow;
@@ -47,34 +50,43 @@ struct PlayTick {
         // The fakes' records must not grow over millions of ticks.
         keyQueries += static_cast<std::int64_t>(keyboard.queries.size());
         keyboard.queries.clear();
+        gameReads += static_cast<std::int64_t>(desktop.screen.reads.size());
+        areaRead += desktop.screen.AreaRead();
+        desktop.screen.reads.clear();
         return idle;
     }
     std::int64_t keyQueries = 0;
+    std::int64_t gameReads = 0;
+    std::int64_t areaRead = 0;  // pixels
 };
 
 void BM_TickFindsTheGameAndNoTrigger(benchmark::State& state) {
     PlayTick world;
-    const int readsBefore = world.desktop.screen.reads;
     std::int64_t ticks = 0;
     for (auto _ : state) {
         if (!world.Run()) state.SkipWithError("the tick did not end idle");
         ++ticks;
     }
     if (ticks > 0) {
-        state.counters["gameReads"] = static_cast<double>(world.desktop.screen.reads - readsBefore) / ticks;
+        state.counters["gameReads"] = static_cast<double>(world.gameReads) / ticks;
+        state.counters["pixelsRead"] = static_cast<double>(world.areaRead) / ticks;
         state.counters["keyQueries"] = static_cast<double>(world.keyQueries) / ticks;
     }
     if (!world.library.writes.empty()) state.SkipWithError("an idle tick wrote a file");
 }
 BENCHMARK(BM_TickFindsTheGameAndNoTrigger)->ComputeStatistics("min", &bench::Fastest);
 
-// The floor: the tick's one read of the game, the copy of the client area through the same fake
-// DC, and nothing else.
+// The floor: the tick's one read of the game, the copy of the sample box through the same fake
+// DC into a buffer of that size, and nothing else.
 void BM_TickGameReadAlone(benchmark::State& state) {
     PlayTick world;
     FakeDc dc(world.desktop.screen);
-    const ClientRect client = world.desktop.client;
-    for (auto _ : state) benchmark::DoNotOptimize(dc.CopyClient(client.Width(), client.Height()).bits);
+    const PixelRect box = SampleBox(world.settings.settings, world.desktop.client);
+    FakeSurface into(box.width, box.height);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dc.CopyRect(box, into));
+        world.desktop.screen.reads.clear();
+    }
     state.counters["gameReads"] = 1;
 }
 BENCHMARK(BM_TickGameReadAlone)->ComputeStatistics("min", &bench::Fastest);

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "Fakes.h"
+#include "GameSimProcess.h"
 #include "TestWindow.h"
 #include "capture/CaptureParameters.h"
+#include "capture/CaptureStages.h"
 #include "game/PlayerSlots.h"
 #include "game/ReferenceFrame.h"
 #include "imaging/Compose.h"
@@ -22,6 +25,7 @@
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "recognition/GameLook.h"
 #include "shared/win32/FileReplace.h"
 #include "shared/win32/Handles.h"
 
@@ -49,8 +53,8 @@ struct GamePicture {
     GamePicture(int width, int height) : surface(width, height) { PaintGameLike(surface); }
 };
 
-// A real top-level window at the top-left corner of the display showing the game-like picture:
-// the game window the shots copy from through Win32Desktop::GetDC and CopyClient.
+// A real top-level window at the top-left corner of the display showing the game-like picture, a
+// window of this program: what composition copies through Win32Desktop::GetDC and CopyRect.
 class PictureWindow {
 public:
     PictureWindow(int width, int height)
@@ -162,42 +166,42 @@ BENCHMARK(BM_ComposeGdiHalftone)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", &bench::Fastest);
 
-// The copy of the client area alone, the one read of the game a tick makes: the window's DC
-// taken, CopyClient into the desktop's kept DIB section, the DC released.
-void BM_CopyClient(benchmark::State& state) {
+// The copy of the whole client area alone, a window of this program's: the window's DC taken, the
+// copy into a kept DIB section, the DC released. (Another program's window costs far more under
+// Wine: see BM_WholeShot and the tick's benchmarks.)
+void BM_CopyWhole(benchmark::State& state) {
     const Sizes s = kSizes[state.range(0)];
     PictureWindow window(s.clientWidth, s.clientHeight);
     if (!window.ReadsBack()) state.SkipWithError("the picture window does not read back");
     Win32Desktop desktop;
+    DibSurface into(s.clientWidth, s.clientHeight);
+    const PixelRect whole{0, 0, s.clientWidth, s.clientHeight};
     for (auto _ : state) {
         const std::unique_ptr<IWindowDc> dc = desktop.GetDC(window.Id());
-        if (!dc || dc->CopyClient(s.clientWidth, s.clientHeight).Empty()) state.SkipWithError("the copy failed");
+        if (!dc || !dc->CopyRect(whole, into)) state.SkipWithError("the copy failed");
+        benchmark::DoNotOptimize(into.Pixels().bits);
     }
-    const std::unique_ptr<IWindowDc> dc = desktop.GetDC(window.Id());
-    if (!dc || !window.Holds(dc->CopyClient(s.clientWidth, s.clientHeight)))
-        state.SkipWithError("the copy differs from the picture");
+    if (!window.Holds(into.Pixels())) state.SkipWithError("the copy differs from the picture");
     state.SetLabel(std::to_string(s.clientWidth) + "x" + std::to_string(s.clientHeight));
 }
-BENCHMARK(BM_CopyClient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_CopyWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
-// ComposeFrame as the tick runs it: the copy of the client area from the real window (taken
-// through Win32Desktop) and our composition; GDI's stretching needs no copy.
+// The composition as a shot makes it: the copy of the whole client area from the real window
+// (taken through Win32Desktop) and our composition; GDI's stretching needs no copy.
 void BM_ComposeFrameWithCopy(benchmark::State& state) {
     const Sizes s = kSizes[state.range(0)];
     PictureWindow window(s.clientWidth, s.clientHeight);
     if (!window.ReadsBack()) state.SkipWithError("the picture window does not read back");
     Win32Desktop desktop;
-    DibSurface picBuf;
+    DibSurface picBuf, boxCopy, wholeCopy;
     FrameComposer composer(picBuf);
     const CaptureSettings settings = AllSlots();
     for (auto _ : state) {
-        GameWindow game;
-        game.hWnd = window.Id();
-        game.hDC = desktop.GetDC(game.hWnd);
-        game.clientRect = ClientRect{0, 0, s.clientWidth, s.clientHeight};
+        const GameWindow game{window.Id(), desktop.GetDC(window.Id()), ClientRect{0, 0, s.clientWidth, s.clientHeight}};
+        GameLook look(game, settings, GameCopyBuffers{boxCopy, wholeCopy});
         const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings),
                                            OutputSize{static_cast<float>(s.outWidth), static_cast<float>(s.outHeight)});
-        if (composer.ComposeFrame(game, plan).picture == nullptr) state.SkipWithError("composition failed");
+        if (composer.ComposeFrame(look.Whole(), plan).picture == nullptr) state.SkipWithError("composition failed");
         benchmark::DoNotOptimize(picBuf.Pixels().bits);
     }
     state.SetLabel(SizeLabel(s));
@@ -266,18 +270,20 @@ private:
     IImageLibrary& m_inner;
 };
 
-// The default shot's picture in picBuf (640 x 480 -> 500 x 375, no mosaic), and the quality the
-// size search settles on for it with its number of writes. The game is looked at once, as the tick
-// that finds an end screen does; the shot is made from that frame.
+// The default shot (640 x 480 -> 500 x 375, no mosaic) of the game simulator's time-up screen,
+// another program's window as the game is, made as the tick that found the end screen makes it
+// (the real stages): a new device context, the whole client area copied, the screen recognised
+// again in that copy, the composition into picBuf, the size search; with the quality the search
+// settles on and its number of writes.
 struct DefaultShot {
-    PictureWindow window{640, 480};
+    orb::testing::GameSimProcess simulator{L"--size 640x480 --scene timeup --pos 700,40"};
     Win32Desktop desktop;
-    DibSurface picBuf;
-    FrameComposer composer{picBuf};
+    fakes::FakeKeyboard keyboard;
+    DibSurface picBuf, boxCopy, wholeCopy;
     ImgctlLibrary imgctl;
     CountingLibrary counting{imgctl};
     Win32FileSystem files;
-    ImageWriter writer{counting, files};
+    CaptureStages stages{StageServices{keyboard, picBuf, counting, files}};
     const CaptureSettings settings;
     const ShotPlan plan = MakeShotPlan(settings, ReadSettingNumbers(settings), OutputSize{500, 375});
     ISurface* frame = nullptr;
@@ -287,43 +293,37 @@ struct DefaultShot {
         : name(MakeFileName(ShotFolder(), reason, LocalTime{2007, 3, 23, 14, 39, 0})) {}
     ~DefaultShot() { ::DeleteFileW(Widen(name + ".jpg").c_str()); }
 
-    // The tick's look at the game; false when the copy failed.
-    bool Look() {
-        game = GameWindow{};
-        game.hWnd = window.Id();
-        game.hDC = desktop.GetDC(game.hWnd);
-        game.clientRect = ClientRect{0, 0, 640, 480};
-        return !game.Frame().Empty();
-    }
-    // The shot's picture, from the frame of the last look.
+    WindowId Game() const { return ToWindowId(simulator.Window()); }
+    // The shot's picture, from a new look at the game; false when the game was not seen on its
+    // end screen or nothing was composed.
     bool Compose() {
-        if (!game.hDC && !Look()) return false;
-        frame = composer.ComposeFrame(game, plan).picture;
+        const GameWindow game{Game(), desktop.GetDC(Game()), ClientRect{0, 0, 640, 480}};
+        GameLook look(game, settings, GameCopyBuffers{boxCopy, wholeCopy});
+        frame = stages.ComposeShot(look, Trigger::TimeUp, plan).picture;
         return frame != nullptr;
     }
-    GameWindow game;
     // The quality the search reaches for this picture (one whole write, counted apart).
     int SettledQuality() {
         counting.writes = 0;
-        if (!Compose() || !writer.WriteImageFile(frame, name, plan)) return 0;
+        if (!Compose() || !stages.WriteImageFile(frame, name, plan)) return 0;
         return counting.lastQuality;
     }
 };
 
-// A whole shot at the default settings (640 x 480 -> 500 x 375, JPEG under 100 kB), from the frame
-// the tick found the end screen in (the copy is the tick's, measured with it): the composition,
+// A whole shot at the default settings (640 x 480 -> 500 x 375, JPEG under 100 kB) as the tick that
+// found the end screen makes it: the whole copy of the game, the second look, the composition,
 // and the size search: by imgctl.dll in memory, writing only the chosen attempt (BM_WholeShot), or
 // writing each attempt and measuring the file (BM_WholeShotWritingEachAttempt, what the program
 // does with a library without the search).
 void WholeShot(benchmark::State& state, bool searchInLibrary) {
     DefaultShot shot("TimeUp");
-    if (!shot.window.ReadsBack() || !shot.Look()) state.SkipWithError("the picture window does not read back");
+    if (shot.simulator.Window() == nullptr || !shot.Compose()) state.SkipWithError("the simulator's end screen is not seen");
     shot.counting.searchInLibrary = searchInLibrary;
     shot.counting.writes = 0;
     int shots = 0;
     for (auto _ : state) {
         if (!shot.Compose()) state.SkipWithError("composition failed");
-        if (!shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan))
+        if (!shot.stages.WriteImageFile(shot.frame, shot.name, shot.plan))
             state.SkipWithError("the shot was not written");
         ++shots;
     }
@@ -345,15 +345,14 @@ BENCHMARK(BM_WholeShotWritingEachAttempt)->Unit(benchmark::kMillisecond)->Comput
 // iterations.)
 void BM_WholeShotOverAHeldFile(benchmark::State& state) {
     DefaultShot shot("Held");
-    if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
-    if (!shot.Compose() || !shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan))
+    if (!shot.Compose() || !shot.stages.WriteImageFile(shot.frame, shot.name, shot.plan))
         state.SkipWithError("the earlier shot was not written");
     UniqueHandle hold(::CreateFileW(Widen(shot.name + ".jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!hold) state.SkipWithError("the earlier shot cannot be held");
     for (auto _ : state) {
         if (!shot.Compose()) state.SkipWithError("composition failed");
-        if (shot.writer.WriteImageFile(shot.frame, shot.name, shot.plan))
+        if (shot.stages.WriteImageFile(shot.frame, shot.name, shot.plan))
             state.SkipWithError("the held file was replaced");
     }
 }
@@ -375,14 +374,21 @@ void BM_ReplaceFileFreely(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceFileFreely)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", &bench::Fastest);
 
-// The floor of a shot: one encode at the quality the search settles on, one file write. (The
-// encode and the write go through imgctl.dll, as in the shot.) The copy of the client area is not
-// the shot's: it is the tick's one look at the game, which found the end screen.
+// The floor of a shot: the raw calls of one copy of the game's whole client area (a new DC of the
+// simulator's window, one BitBlt into a kept DIB section, GdiFlush, the DC released), one encode
+// at the quality the search settles on, one file write. (The encode and the write go through
+// imgctl.dll, as in the shot.)
 void BM_ShotFloor(benchmark::State& state) {
     DefaultShot shot("Floor");
-    if (!shot.window.ReadsBack()) state.SkipWithError("the picture window does not read back");
     const int quality = shot.SettledQuality();
+    if (quality == 0) state.SkipWithError("the shot was not made");
+    const HWND game = shot.simulator.Window();
+    DibSurface copy(640, 480);
     for (auto _ : state) {
+        const HDC dc = ::GetDC(game);
+        ::BitBlt(copy.Dc(), 0, 0, 640, 480, dc, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        ::ReleaseDC(game, dc);
         const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
         if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality) == 0) state.SkipWithError("the write failed");
         shot.imgctl.DeleteDIB(dib);

@@ -1,9 +1,12 @@
 // The capture tick of an ordinary second of play under Wine, with the real Win32 layer against
-// the game simulator (gamesim.exe, started from this program's folder, showing play at 640 x 480
-// and at 1920 x 1440): the game is found, no trigger fires. Beside it, in the same run, three
-// baselines: the tick's one read of the game alone (the copy of the client area through the
-// game's DC taken once), the tick's floor (the Win32 calls of a tick's plain look at the game,
-// made raw one after another), and the floor with the DPI awareness calls the tick adds.
+// the game simulator (gamesim.exe, started from this program's folder: another process, as the
+// game is, showing play at 640 x 480 and at 1920 x 1440): the game is found, no trigger fires.
+// Each tick takes a new device context of the game's window, as the program does. Beside it, in
+// the same run: the tick's one read of the game alone (the copy of the sample box through the
+// game's DC taken once); the tick's floor (the Win32 calls of a tick's plain look at the game,
+// made raw one after another), with and without the DPI awareness calls the tick adds; and the
+// same calls with the older looks instead of the box: a copy of the whole client area, and three
+// pixel queries.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -25,6 +28,7 @@
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "recognition/GameLook.h"
 
 namespace orb::win32 {
 namespace {
@@ -32,7 +36,7 @@ namespace {
 // gamesim.exe from this program's folder, showing play at 640 x 480 where nothing covers it;
 // closed (or ended) when this goes out of scope.
 
-// A desktop that notes the game's title and each read of the game (the size copied), for the
+// A desktop that notes the game's title and each read of the game (the rectangle copied), for the
 // floor's calls.
 class RecordingDesktop : public IDesktop {
 public:
@@ -48,22 +52,22 @@ public:
         if (!dc) return nullptr;
         return std::make_unique<RecordingDc>(std::move(dc), reads);
     }
-    std::vector<std::pair<int, int>> reads;  // the width and height of each copy
+    std::vector<PixelRect> reads;  // the rectangle of each copy
     std::string title;
 
 private:
     class RecordingDc : public IWindowDc {
     public:
-        RecordingDc(std::unique_ptr<IWindowDc> inner, std::vector<std::pair<int, int>>& reads)
+        RecordingDc(std::unique_ptr<IWindowDc> inner, std::vector<PixelRect>& reads)
             : m_inner(std::move(inner)), m_reads(reads) {}
-        ImageView CopyClient(int width, int height) override {
-            m_reads.emplace_back(width, height);
-            return m_inner->CopyClient(width, height);
+        bool CopyRect(const PixelRect& area, ISurface& into) override {
+            m_reads.push_back(area);
+            return m_inner->CopyRect(area, into);
         }
 
     private:
         std::unique_ptr<IWindowDc> m_inner;
-        std::vector<std::pair<int, int>>& m_reads;
+        std::vector<PixelRect>& m_reads;
     };
     IDesktop& m_inner;
 };
@@ -82,11 +86,13 @@ struct Win32Tick {
     fakes::FakeSettings settings;
     Win32FileSystem files;
     DibSurface picBuf{640, 480};
+    DibSurface boxCopy;
+    DibSurface wholeCopy;
     ImgctlLibrary imageLibrary;
     CaptureStages stages{StageServices{keyboard, picBuf, imageLibrary, files}};
-    CaptureTick tick{
-        TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, imageLibrary,
-                     ProgramFolder()}, stages};
+    CaptureTick tick{TickServices{ToWindowId(mainWindow.Hwnd()), desktop, clock, navi, settings, files, imageLibrary,
+                                  ProgramFolder(), GameCopyBuffers{boxCopy, wholeCopy}},
+                     stages};
 };
 
 // The game's client sizes: the reference size and a large window (both fit the bench's
@@ -102,8 +108,9 @@ std::wstring SimulatorArguments(const GameSize& size) {
 }
 
 // The simulator showing play, and what one tick did against it, recorded: the game's title, the
-// reads of the game (each a copy of its client area) and the hotkey it queried. Skips the
-// benchmark when the simulator did not start or the tick did not end idle.
+// reads of the game (each a copy of a rectangle of its client area) and the hotkey it queried.
+// Skips the benchmark when the simulator did not start, the tick did not end idle, or it read
+// anything but the sample box.
 struct PlayScene {
     explicit PlayScene(benchmark::State& state)
         : size(kGameSizes[state.range(0)]), simulator(SimulatorArguments(size)) {
@@ -118,8 +125,10 @@ struct PlayScene {
         title = recording.title;
         reads = recording.reads;
         hotkey = first.settings.settings.cmbKey.front();
-        if (reads.size() != 1 || reads[0] != std::pair{size.width, size.height} || title.empty())
-            state.SkipWithError("the tick did not read the game once, whole, or found no game");
+        box = SampleBox(first.settings.settings, ClientRect{0, 0, size.width, size.height});
+        if (reads.size() != 1 || reads[0] != box || title.empty())
+            state.SkipWithError("the tick did not read the game's sample box once, or found no game");
+        state.counters["pixelsRead"] = static_cast<double>(box.width) * box.height;
     }
     bool Ready(const benchmark::State& state) const { return !state.error_occurred(); }
 
@@ -127,7 +136,8 @@ struct PlayScene {
     const orb::testing::GameSimProcess simulator;
     Win32Desktop desktop;
     std::string title;
-    std::vector<std::pair<int, int>> reads;  // the size of each copy the first tick made
+    std::vector<PixelRect> reads;  // the rectangle of each copy the first tick made
+    PixelRect box;                 // the sample box at this size
     int hotkey = 0;
 };
 
@@ -146,7 +156,7 @@ BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", &bench::Fastest);
 
-// The tick's one read of the game alone: the copy of the client area, on the game's DC taken once.
+// The tick's one read of the game alone: the copy of the sample box, on the game's DC taken once.
 void BM_Win32TickGameReadAlone(benchmark::State& state) {
     PlayScene scene(state);
     if (!scene.Ready(state)) return;
@@ -155,8 +165,10 @@ void BM_Win32TickGameReadAlone(benchmark::State& state) {
         state.SkipWithError("no DC for the game");
         return;
     }
+    DibSurface into(scene.box.width, scene.box.height);
     for (auto _ : state) {
-        if (dc->CopyClient(scene.size.width, scene.size.height).Empty()) state.SkipWithError("the copy failed");
+        if (!dc->CopyRect(scene.box, into)) state.SkipWithError("the copy failed");
+        benchmark::DoNotOptimize(into.Pixels().bits);
     }
     state.counters["gameReads"] = 1;
 }
@@ -166,14 +178,18 @@ BENCHMARK(BM_Win32TickGameReadAlone)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", &bench::Fastest);
 
+// How a raw tick reads the game: the sample box (this program), the whole client area (the build
+// before it), or three pixel queries (the build before that).
+enum class RawLook { Box, Whole, ThreePixels };
+
 // The tick's Win32 calls made raw, one after another: the foreground query, FindWindowA for the
-// game's title, GetClientRect, GetDC, one BitBlt of the client area into a DIB section kept
-// between ticks (and GdiFlush before its bits are read), the hotkey's GetAsyncKeyState and
-// ReleaseDC. With `WithDpi`, also the calls the tick adds to those: the game window's DPI
-// awareness read and set on the thread around GetClientRect and around the DC's use (so that a
-// DPI-unaware game is read in its own coordinates), each time put back. (The minimized check asks
-// only about the tool's own window, which is not in front here.)
-template <bool WithDpi>
+// game's title, GetClientRect, GetDC, the look at the game (one BitBlt into a DIB section kept
+// between ticks and GdiFlush before its bits are read, or the pixel queries), the hotkey's
+// GetAsyncKeyState and ReleaseDC. With `WithDpi`, also the calls the tick adds to those: the game
+// window's DPI awareness read and set on the thread around GetClientRect and around the DC's use
+// (so that a DPI-unaware game is read in its own coordinates), each time put back. (The minimized
+// check asks only about the tool's own window, which is not in front here.)
+template <bool WithDpi, RawLook Look>
 void RawTickCalls(benchmark::State& state) {
     PlayScene scene(state);
     if (!scene.Ready(state)) return;
@@ -189,7 +205,13 @@ void RawTickCalls(benchmark::State& state) {
     const auto leaveWindowDpi = [&dpi](DPI_AWARENESS_CONTEXT previous) {
         if (WithDpi) dpi.setThreadDpiAwarenessContext(previous);
     };
-    DibSurface copy(scene.size.width, scene.size.height);
+    const PixelRect area = Look == RawLook::Box ? scene.box : PixelRect{0, 0, scene.size.width, scene.size.height};
+    DibSurface copy(area.width, area.height);
+    // The first point of each end screen, where the older tick's three queries of a tick of play
+    // read: each screen's test ended at its first mismatch.
+    std::vector<ClientPixel> points;
+    for (const EndScreen& screen : kEndScreens)
+        points.push_back(SamplePixel(screen.points[0], ClientRect{0, 0, scene.size.width, scene.size.height}));
     for (auto _ : state) {
         benchmark::DoNotOptimize(::GetForegroundWindow());
         const HWND game = ::FindWindowA(nullptr, scene.title.c_str());
@@ -199,18 +221,24 @@ void RawTickCalls(benchmark::State& state) {
         leaveWindowDpi(previous);
         previous = enterWindowDpi(game);
         const HDC dc = ::GetDC(game);
-        ::BitBlt(copy.Dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-        ::GdiFlush();
+        if constexpr (Look == RawLook::ThreePixels) {
+            for (const ClientPixel& p : points) benchmark::DoNotOptimize(::GetPixel(dc, p.x, p.y));
+        } else {
+            ::BitBlt(copy.Dc(), 0, 0, area.width, area.height, dc, area.x, area.y, SRCCOPY);
+            ::GdiFlush();
+        }
         benchmark::DoNotOptimize(::GetAsyncKeyState(scene.hotkey));
         ::ReleaseDC(game, dc);
         leaveWindowDpi(previous);
     }
     state.counters["gameReads"] = 1;
+    if (Look == RawLook::Whole) state.counters["pixelsRead"] = static_cast<double>(area.width) * area.height;
+    if (Look == RawLook::ThreePixels) state.counters["pixelsRead"] = 3;
 }
 
 // The tick's floor: the calls of its plain reading of the game. What the tick adds is its own
 // logic, the wrappers, the settings it reads, and its DPI awareness calls.
-void BM_Win32TickRawCalls(benchmark::State& state) { RawTickCalls<false>(state); }
+void BM_Win32TickRawCalls(benchmark::State& state) { RawTickCalls<false, RawLook::Box>(state); }
 BENCHMARK(BM_Win32TickRawCalls)
     ->Arg(0)
     ->Arg(1)
@@ -218,8 +246,24 @@ BENCHMARK(BM_Win32TickRawCalls)
     ->ComputeStatistics("min", &bench::Fastest);
 
 // The floor with the DPI awareness calls: the tick against this is its own work alone.
-void BM_Win32TickRawCallsWithDpi(benchmark::State& state) { RawTickCalls<true>(state); }
+void BM_Win32TickRawCallsWithDpi(benchmark::State& state) { RawTickCalls<true, RawLook::Box>(state); }
 BENCHMARK(BM_Win32TickRawCallsWithDpi)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", &bench::Fastest);
+
+// The same floor with the look of the build before the sample box: the whole client area copied.
+void BM_Win32TickRawCallsWholeCopy(benchmark::State& state) { RawTickCalls<true, RawLook::Whole>(state); }
+BENCHMARK(BM_Win32TickRawCallsWholeCopy)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", &bench::Fastest);
+
+// The same floor with the look of the build before that: three pixel queries on the DC.
+void BM_Win32TickRawCallsThreePixels(benchmark::State& state) { RawTickCalls<true, RawLook::ThreePixels>(state); }
+BENCHMARK(BM_Win32TickRawCallsThreePixels)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
