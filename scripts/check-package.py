@@ -250,7 +250,8 @@ def main(zip_path, epoch, core_tests=None):
 
     readme = check_text("README.txt", content["README.txt"], bom=True)
     japanese = re.search(r"[\u3040-\u30ff\u4e00-\u9fff]", readme)
-    english = readme.find("* Overview")
+    overview = re.search(r"^\* Overview$", readme, re.M)  # the English half's first section
+    english = overview.start() if overview else -1
     if not japanese or english < 0 or japanese.start() > english or readme.find("■") > english:
         fail("README.txt is not Japanese first, then English")
     for needed in ["Orbelshutter.exe", "imgctl.dll", f"Orbelshutter {version}", "WINEPREFIX", GUIDE]:
