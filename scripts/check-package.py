@@ -7,7 +7,12 @@ The 64-bit zip (-win64) and the one for 32-bit Windows (-win32) alike; the 32-bi
 run here, so this is the whole of its test:
 - its name and its one top folder carry the project version (top-level CMakeLists.txt), and the
   repository README's download section names this zip;
-- it holds exactly Orbelshutter.exe, imgctl.dll, README.txt, LICENSE.txt, THIRD-PARTY-NOTICES.txt;
+- it holds exactly Orbelshutter.exe, imgctl.dll, README.txt, LICENSE.txt, THIRD-PARTY-NOTICES.txt,
+  guide.html and the folder guide/ with the pictures that page shows;
+- the guide: every picture the page shows is in the zip, every link to a file leads to a file of
+  the zip and every link to a place of the page to one that is there; nothing leads outside the
+  zip (no address with a scheme, no absolute or parent path) and the page loads no script, style
+  sheet, font or frame;
 - the texts: UTF-8 with CR LF line ends; README.txt with a byte-order mark, Japanese first and
   then English; LICENSE.txt the repository's LICENSE; the notice the licence texts of the versions
   built (scripts/notices.py);
@@ -20,6 +25,7 @@ run here, so this is the whole of its test:
 - every entry stamped with the commit's time.
 Prints one line per check; exits non-zero at the first failure.
 """
+import html
 import os
 import re
 import subprocess
@@ -33,6 +39,8 @@ OBJDUMP = "x86_64-w64-mingw32-objdump"
 # objdump speaks the locale's language (the package test runs under ja_JP): read it in English.
 C_LOCALE = dict(os.environ, LC_ALL="C", LANGUAGE="")
 FILES = ["LICENSE.txt", "Orbelshutter.exe", "README.txt", "THIRD-PARTY-NOTICES.txt", "imgctl.dll"]
+GUIDE = "guide.html"
+GUIDE_PICTURES = "guide/"
 # What each zip holds: its binaries' PE format as objdump names it, and the manifest's processor.
 ARCHES = {"win64": {"format": "pei-x86-64", "processor": "amd64"},
           "win32": {"format": "pei-i386", "processor": "x86"}}
@@ -164,12 +172,51 @@ def check_navigator_list(readme_bytes, core_tests):
         path = os.path.join(scratch, "README.txt")
         with open(path, "wb") as f:
             f.write(readme_bytes)
-        run = subprocess.run([core_tests, "--gtest_filter=Readme/NavigatorTextList.*", "--gtest_brief=1"],
+        run = subprocess.run([core_tests, "--gtest_filter=Readme/NavigatorTextList.*:Readme/ReadmeSections.*",
+                              "--gtest_brief=1"],
                              env=dict(os.environ, ORB_README=path), capture_output=True, text=True)
     if run.returncode:
         print(run.stdout + run.stderr, file=sys.stderr)
-        fail("README.txt's list of the navigator's texts differs from the program's")
-    ok("README.txt lists every navigator text of the program, in both halves, each with its meaning")
+        fail("README.txt's list of the navigator's texts differs from the program's, or its sections")
+    ok("README.txt lists every navigator text of the program, in both halves, each with its meaning, "
+       "and has its sections in order")
+
+
+def check_guide(page_bytes, entries):
+    """The guide page refers only to the zip's own files and its own places; returns the pictures
+    it shows. `entries`: the zip's file names below the top folder."""
+    try:
+        page = page_bytes.decode("utf-8")
+    except UnicodeDecodeError as error:
+        fail(f"{GUIDE} is not UTF-8: {error}")
+    for tag in ["script", "link", "iframe", "object", "embed", "frame", "base"]:
+        if re.search(rf"<{tag}\b", page, re.I):
+            fail(f"{GUIDE} has a <{tag}> element")
+    if re.search(r"url\s*\(|@import", page, re.I):
+        fail(f"{GUIDE}'s style loads something (url() or @import)")
+    ids = set(html.unescape(i) for i in re.findall(r'\bid="([^"]*)"', page))
+    references = [(a.lower(), html.unescape(v)) for a, v in
+                  re.findall(r'\b(href|src|srcset|poster|action|data)\s*=\s*"([^"]*)"', page, re.I)]
+    if re.search(r'\b(href|src|srcset|poster|action|data)\s*=\s*[^"\s>]', page, re.I):
+        fail(f"{GUIDE} has an attribute value without double quotes")
+    pictures = set()
+    for attribute, value in references:
+        if value.startswith("#"):
+            if value[1:] not in ids:
+                fail(f"{GUIDE} links to #{value[1:]}, a place the page does not have")
+            continue
+        if re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*:", value) or value.startswith(("/", "\\")) or ".." in value.split("/"):
+            fail(f"{GUIDE} refers outside the zip: {attribute}={value!r}")
+        target = value.split("#", 1)[0]
+        if target not in entries:
+            fail(f"{GUIDE} refers to {target}, which the zip does not hold")
+        if attribute == "src":
+            pictures.add(target)
+    shown = sorted(set(html.unescape(v) for v in re.findall(r'<img\b[^>]*\bsrc="([^"]*)"', page, re.I)))
+    if not shown:
+        fail(f"{GUIDE} shows no picture")
+    ok(f"{GUIDE}: {len(shown)} pictures, all in the zip; {len(references)} references, none outside it")
+    return pictures
 
 
 def main(zip_path, epoch, core_tests=None):
@@ -183,10 +230,18 @@ def main(zip_path, epoch, core_tests=None):
     top = f"Orbelshutter-{version}-{arch}"
     with zipfile.ZipFile(zip_path) as archive:
         names = archive.namelist()
-        wanted = [f"{top}/"] + [f"{top}/{name}" for name in FILES]
+        if f"{top}/{GUIDE}" not in names:
+            fail(f"the zip holds no {GUIDE}")
+        entries = {n[len(top) + 1:] for n in names if n.startswith(f"{top}/") and not n.endswith("/")}
+        pictures = check_guide(archive.read(f"{top}/{GUIDE}"), entries)
+        wanted = ([f"{top}/", f"{top}/{GUIDE}", f"{top}/{GUIDE_PICTURES}"] + [f"{top}/{name}" for name in FILES] +
+                  [f"{top}/{picture}" for picture in pictures])
         if sorted(names) != sorted(wanted):
-            fail(f"the zip holds {names}, not {wanted}")
-        ok(f"{os.path.basename(zip_path)} holds exactly {top}/ with {', '.join(FILES)}")
+            fail(f"the zip holds {sorted(names)}, not {sorted(wanted)}")
+        if any(not p.startswith(GUIDE_PICTURES) or not p.endswith(".png") for p in pictures):
+            fail(f"{GUIDE} shows pictures outside {GUIDE_PICTURES}: {sorted(pictures)}")
+        ok(f"{os.path.basename(zip_path)} holds exactly {top}/ with {', '.join(FILES)}, {GUIDE} and "
+           f"the {len(pictures)} pictures it shows")
         stamps = {info.date_time for info in archive.infolist()}
         if stamps != {time.gmtime(epoch - epoch % 2)[:6]}:  # a zip's times have two-second steps
             fail(f"entries stamped {stamps}, not the commit's time")
@@ -195,10 +250,11 @@ def main(zip_path, epoch, core_tests=None):
 
     readme = check_text("README.txt", content["README.txt"], bom=True)
     japanese = re.search(r"[\u3040-\u30ff\u4e00-\u9fff]", readme)
-    english = readme.find("* What it is")
+    overview = re.search(r"^\* Overview$", readme, re.M)  # the English half's first section
+    english = overview.start() if overview else -1
     if not japanese or english < 0 or japanese.start() > english or readme.find("■") > english:
         fail("README.txt is not Japanese first, then English")
-    for needed in ["Orbelshutter.exe", "imgctl.dll", f"Orbelshutter {version}", "WINEPREFIX"]:
+    for needed in ["Orbelshutter.exe", "imgctl.dll", f"Orbelshutter {version}", "WINEPREFIX", GUIDE]:
         if needed not in readme:
             fail(f"README.txt does not mention {needed}")
     ok("README.txt: UTF-8 with BOM, CR LF, Japanese then English, the version")

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Zips one folder reproducibly: the folder as the zip's one top folder, its files in name order,
+"""Zips one folder reproducibly: the folder as the zip's one top folder, its files in name order
+(a folder inside it, such as the guide's pictures, as an entry of its own followed by its files),
 every entry stamped with the same time (the commit's), no owner, permission or extra fields.
 
   make-zip.py FOLDER EPOCH ZIP
@@ -22,15 +23,22 @@ def entry(name, epoch, is_dir):
 def main(folder, epoch, target):
     folder = os.path.normpath(folder)
     top = os.path.basename(folder)
-    names = sorted(os.listdir(folder))
-    if any(not os.path.isfile(os.path.join(folder, n)) for n in names):
-        sys.exit(f"make-zip: {folder} holds more than plain files")
     with zipfile.ZipFile(target + ".part", "w") as archive:
-        archive.writestr(entry(top + "/", epoch, True), b"")
-        for name in names:
-            with open(os.path.join(folder, name), "rb") as f:
-                archive.writestr(entry(f"{top}/{name}", epoch, False), f.read(), compresslevel=9)
+        add_folder(archive, folder, top, epoch)
     os.replace(target + ".part", target)
+
+
+def add_folder(archive, folder, name, epoch):
+    archive.writestr(entry(name + "/", epoch, True), b"")
+    for child in sorted(os.listdir(folder)):
+        path = os.path.join(folder, child)
+        if os.path.isdir(path) and not os.path.islink(path):
+            add_folder(archive, path, f"{name}/{child}", epoch)
+        elif os.path.isfile(path) and not os.path.islink(path):
+            with open(path, "rb") as f:
+                archive.writestr(entry(f"{name}/{child}", epoch, False), f.read(), compresslevel=9)
+        else:
+            sys.exit(f"make-zip: {path} is neither a plain file nor a folder")
 
 
 if __name__ == "__main__":

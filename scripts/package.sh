@@ -5,8 +5,9 @@
 #                                                   32-bit Windows (default build/package-x86)
 # A build folder of its own (the mingw preset with only the two shipped targets, compiled with
 # -g so that the debug files kept beside them are of use), `cmake --install` into a staging
-# folder (stripping the binaries), then one zip with fixed time stamps and order. Prints the
-# zip's path last. Needs what scripts/setup.sh installs.
+# folder (stripping the binaries), the guide made into HTML beside them (scripts/make-guide.py),
+# then one zip with fixed time stamps and order. Prints the zip's path last. Needs what
+# scripts/setup.sh installs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -30,6 +31,8 @@ name=$(cat "$build/package-name.txt")
 stage="$build/stage"
 rm -rf "$stage"
 SOURCE_DATE_EPOCH="$epoch" quietly cmake --install "$build" --prefix "$stage/$name"
+# The players' guide as one HTML page beside README.txt, its pictures in guide/.
+/usr/bin/python3 scripts/make-guide.py docs/guide.md "$stage/$name"
 
 /usr/bin/python3 scripts/make-zip.py "$stage/$name" "$epoch" "$build/$name.zip"
 echo "$build/$name.zip"

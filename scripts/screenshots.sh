@@ -18,10 +18,12 @@
 #                   default size and format with 2P to 6P pixelated, with its name and size
 #   gameset.png     the middle of the file of a GameSet screen (its banner), same settings, with
 #                   the file's name: the rest of the file is the same as in end-to-end.png
-#   survival.png    the same for a survival (生存) screen
+#   survival.png    the same for a survival (生存) screen, as wide as gameset.png
 #   mosaic.png      the slots 1P, 3P and 5P at 100 %: on the screen, with the normal mosaic and
 #                   with the thorough one
-#   ../screenshot.png  both windows as a player sees them, just after a shot
+#   ../screenshot.png  both windows as a player sees them, just after a shot: the tool at 100 %
+#                   and the game's window beside it reduced, 830 pixels wide in all, the width a
+#                   repository page shows a picture at without scaling it down
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/env.sh
@@ -232,12 +234,17 @@ optimise "$work/end-to-end.png" "$out/end-to-end.png"
 # The other two end screens: only the middle of each file, where its banner stands (at the
 # default size the banner's box runs from 126, 88 to 374, 241), with a margin that stays clear of
 # the player slots; the rest is the same as in end-to-end.png.
+# Both at one width: the wider caption's, the other padded with white.
 banner_crop=260x166+120+82
 for shot in gameset survival; do
   name=$([ "$shot" = gameset ] && echo "$gameset" || echo "$survival")
   convert "$work/$shot.jpg" -crop "$banner_crop" +repage "$work/$shot-c.png"
   caption_wide "$work/$shot-c.png" "$name（$(size_of "$work/$shot.jpg")）の中央" "$work/$shot-l.png"
-  optimise "$work/$shot-l.png" "$out/$shot.png"
+done
+banner_width=$(identify -format '%w\n' "$work/gameset-l.png" "$work/survival-l.png" | sort -n | tail -n 1)
+for shot in gameset survival; do
+  convert "$work/$shot-l.png" -background white -gravity center -extent "${banner_width}x" +repage "$work/$shot-w.png"
+  optimise "$work/$shot-w.png" "$out/$shot.png"
 done
 
 # The left-hand column of slots (1P, 3P, 5P) at 100 %: on the game's screen, in the file with the
@@ -253,8 +260,17 @@ convert "$work/screen-l.png" "$work/normal-l.png" "$work/thorough-l.png" -border
   "$work/mosaic.png"
 optimise "$work/mosaic.png" "$out/mosaic.png"
 
-# The README's picture: both windows as they stood just after the TimeUp shot.
-optimise "$work/both.png" "$readme_picture"
+# The README's picture: both windows as they stood just after the TimeUp shot, the tool's at 100 %
+# (its texts stay legible) and the game's, reduced, beside it with a small gap: 830 pixels wide,
+# as wide as a repository page shows a picture without scaling it down.
+readme_width=830
+gap=8
+convert "$work/both.png" -crop "$tool_crop" +repage "$work/readme-tool.png"
+game_width=$((readme_width - ${tool_crop%%x*} - gap))
+convert "$work/game-end-screen.png" -filter Lanczos -resize "${game_width}x" "$work/readme-game.png"
+convert "$work/readme-tool.png" \( -size "${gap}x1" xc:white \) "$work/readme-game.png" -background white \
+  -gravity north +append +repage "$work/readme.png"
+optimise "$work/readme.png" "$readme_picture"
 
 ls -l "$out" "$readme_picture"
 echo "screenshots: pictures written to docs/guide/ and docs/screenshot.png"

@@ -15,7 +15,7 @@ packages=(
   wine wine64
   xvfb xdotool x11-utils imagemagick fonts-noto-cjk fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nasm dpkg-dev python3 python3-pil
+  nasm dpkg-dev python3 python3-pil python3-markdown
   clang libclang-rt-14-dev lld
 )
 missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The release package, tested as a player gets it:
 #   1. builds the zip twice, in two build folders, and requires the two to be byte for byte equal;
-#   2. checks what it holds (scripts/check-package.py): exactly the five files under one top
-#      folder named after the version, the texts (the README's list of navigator texts run
-#      through the core test that holds it to the program's tables), the stripped binaries with
+#   2. checks what it holds (scripts/check-package.py): exactly the five files, the HTML guide and
+#      its pictures under one top folder named after the version, the guide referring to nothing
+#      outside the zip, the texts (the README's list of navigator texts and its sections run
+#      through the core tests that hold them to the program's tables), the stripped binaries with
 #      only imports that Windows 7 has; the same import check on the clang build's binaries;
 #   3. unpacks it into a fresh folder whose path holds a blank and Japanese characters, starts the
 #      unpacked Orbelshutter.exe from there under Wine beside the game simulator, and checks one

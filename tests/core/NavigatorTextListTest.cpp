@@ -3,8 +3,10 @@
 // as it needs. This test holds that list to the program's own texts: a text missing from the
 // list, one the program no longer has, a changed byte, a wrong colour, a text without its meaning
 // (a player who wonders what an idle remark means looks it up there too), or a line of the list
-// that belongs to no text fails it. A second test keeps every line of the README within the width
-// Notepad shows without sideways scrolling.
+// that belongs to no text fails it. Further tests hold each half to the sections a player expects,
+// in their order (an overview first, what to do when nothing is shot before the list of texts),
+// with the overview's list of headings naming exactly those sections, and keep every line of the
+// README within the width Notepad shows without sideways scrolling.
 //
 // It reads packaging/README.txt, or the file named by ORB_README when that is set (the package
 // check points it at the README.txt inside the zip: UTF-8 with a byte-order mark and CR LF).
@@ -192,6 +194,106 @@ TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour)
         }
     }
 }
+
+// The sections of each half, in their order: the headings, and how the overview's list of
+// headings opens (the list follows on lines indented by two blanks, its names parted by
+// `separator`, each the start of a heading).
+struct Sections {
+    const char* name;
+    std::string_view marker;  // how a heading starts
+    std::vector<std::string_view> headings;
+    std::string_view listOpen;
+    std::string_view separator;
+};
+void PrintTo(const Sections& sections, std::ostream* os) { *os << sections.name; }
+
+const Sections kJapaneseSections{"Japanese",
+                                 "■ ",
+                                 {"概要", "動作環境と、使う zip", "ファイル構成", "使い方", "撮れないとき",
+                                  "下の一行に出る言葉（赤い文字の意味と直し方、ひとりごと）",
+                                  "インストール・更新・アンインストール", "注意", "免責", "著作権・ライセンス",
+                                  "更新履歴"},
+                                 "このファイルの見出し",
+                                 "／"};
+const Sections kEnglishSections{"English",
+                                "* ",
+                                {"Overview", "Requirements, and which zip", "Files", "How to use it",
+                                 "When nothing is shot", "The bottom line: every message, why it is red, what to do",
+                                 "Installing, updating, removing", "Notes", "Disclaimer", "Copyright and licences",
+                                 "Version history"},
+                                "Sections of this file",
+                                " / "};
+
+// The headings and the overview's list of one half: the Japanese half ends where the English
+// title begins.
+struct HalfOutline {
+    std::vector<std::string> headings;
+    std::vector<std::string> listed;
+};
+
+HalfOutline ReadOutline(const std::string& readme, const Sections& sections) {
+    const bool english = sections.marker == kEnglishSections.marker;
+    HalfOutline outline;
+    std::istringstream lines(readme);
+    std::string line;
+    bool inEnglish = false;
+    bool inList = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // The zip's copy carries the version number in place of the placeholder.
+        if (StartsWith(line, "Orbelshutter ") && line.find(" (English)") != std::string::npos &&
+            line.find("（") == std::string::npos)
+            inEnglish = true;
+        if (inEnglish != english) continue;
+        if (inList && StartsWith(line, "  ")) {
+            std::string_view rest = std::string_view(line).substr(2);
+            for (std::size_t cut; (cut = rest.find(sections.separator)) != std::string_view::npos;) {
+                if (cut > 0) outline.listed.emplace_back(rest.substr(0, cut));
+                rest.remove_prefix(cut + sections.separator.size());
+            }
+            // A line may end in the separator without its trailing blank.
+            std::string_view bare = sections.separator;
+            while (StartsWith(bare, " ")) bare.remove_prefix(1);
+            while (!bare.empty() && bare.back() == ' ') bare.remove_suffix(1);
+            while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+            if (rest.size() >= bare.size() && rest.substr(rest.size() - bare.size()) == bare)
+                rest.remove_suffix(bare.size());
+            while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+            if (!rest.empty()) outline.listed.emplace_back(rest);
+            continue;
+        }
+        inList = StartsWith(line, sections.listOpen);
+        if (StartsWith(line, sections.marker)) outline.headings.push_back(line.substr(sections.marker.size()));
+    }
+    return outline;
+}
+
+class ReadmeSections : public ::testing::TestWithParam<Sections> {};
+
+TEST_P(ReadmeSections, ComeInTheirOrderAndTheOverviewListsThemAll) {
+    const Sections& sections = GetParam();
+    const HalfOutline outline = ReadOutline(ReadReadme(), sections);
+    EXPECT_EQ(outline.headings, std::vector<std::string>(sections.headings.begin(), sections.headings.end()));
+
+    ASSERT_FALSE(outline.listed.empty()) << "no list of headings after \"" << sections.listOpen << "\"";
+    std::vector<bool> named(outline.headings.size(), false);
+    for (const std::string& name : outline.listed) {
+        bool found = false;
+        for (std::size_t h = 0; h < outline.headings.size(); ++h) {
+            if (StartsWith(outline.headings[h], name)) {
+                EXPECT_FALSE(named[h]) << "the overview lists 「" << name << "」 twice";
+                named[h] = found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << "the overview lists 「" << name << "」, which starts no heading";
+    }
+    for (std::size_t h = 0; h < named.size(); ++h)
+        EXPECT_TRUE(named[h]) << "the overview does not list 「" << outline.headings[h] << "」";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, ReadmeSections, ::testing::Values(kJapaneseSections, kEnglishSections),
+                         [](const ::testing::TestParamInfo<Sections>& info) { return std::string(info.param.name); });
 
 // 100 half-width columns take about 800 pixels in Notepad's usual 12-point font at 96 DPI: a
 // Notepad window on a screen 1280 pixels wide shows every line without sideways scrolling, and

@@ -29,7 +29,6 @@ using orb::testing::DecodedImage;
 using orb::testing::DecodeImageFile;
 using orb::testing::ExpectPlacedByTheTable;
 using orb::testing::PumpMessages;
-using orb::testing::TestWindow;
 using win32::Narrow;
 using win32::Widen;
 
@@ -455,10 +454,24 @@ TEST_F(FormMainTest, LabelsAreTransparent) {
     }
 }
 
+// A window of another program that is not the game: the simulator under another title. (A window
+// of the test's own process would count as the tool's own.)
+class AnotherProgram : public orb::testing::GameSimProcess {
+public:
+    AnotherProgram() : GameSimProcess(L"--size 100x50 --scene play --pos 20,600") {
+        retitled = Retitle(L"Orbelshutter test: another program");
+    }
+    HWND Hwnd() const { return retitled ? Window() : nullptr; }
+
+private:
+    bool retitled = false;
+};
+
 TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     EXPECT_TRUE(timerWasRunning);
-    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
-    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    AnotherProgram other;
+    ASSERT_NE(other.Hwnd(), nullptr);
+    ASSERT_TRUE(orb::testing::BringToFront(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
     EXPECT_EQ(program->Form().Navi().Text(), msg::kNoGame.text);
 }
@@ -478,11 +491,10 @@ TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
 }
 
 TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
+    AnotherProgram other;
+    ASSERT_NE(other.Hwnd(), nullptr);
     ASSERT_EQ(::FindWindowA(nullptr, "MeteosOnline"), nullptr);
-    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
-    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
-    PumpMessages();
-    ASSERT_EQ(::GetForegroundWindow(), other.Hwnd());
+    ASSERT_TRUE(orb::testing::BringToFront(other.Hwnd()));
     EXPECT_EQ(program->RunTick(), TickOutcome::NoGame);
     ExpectNavi(msg::kNoGame.text, RGB(255, 0, 0), true);
     EXPECT_FALSE(program->Tick().SettingsDirty());
@@ -490,7 +502,7 @@ TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
     // Dirty settings stay dirty while the game is missing.
     ASSERT_TRUE(::SetForegroundWindow(hwnd));
     EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
-    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+    ASSERT_TRUE(orb::testing::BringToFront(other.Hwnd()));
     EXPECT_EQ(program->RunTick(), TickOutcome::NoGame);
     EXPECT_TRUE(program->Tick().SettingsDirty());
     ExpectNavi(msg::kNoGame.text, RGB(255, 0, 0), true);

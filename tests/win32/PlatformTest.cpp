@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSimProcess.h"
 #include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "platform/win32/BaseWindow.h"
@@ -21,6 +22,7 @@
 namespace orb::win32 {
 namespace {
 
+using orb::testing::GameSimProcess;
 using orb::testing::PumpMessages;
 using orb::testing::TestWindow;
 using ::testing::UnorderedElementsAre;
@@ -173,17 +175,29 @@ TEST_F(DesktopTest, ReadsTheClientRectangleAndZeroForNoWindow) {
     EXPECT_EQ(desktop.GetClientRect(ToWindowId(gone)), ClientRect{});
 }
 
-TEST_F(DesktopTest, ReportsTheWindowInFront) {
-    TestWindow other("Orbelshutter other window", 200, 10, 80, 60);
+// Any window of the program in front counts, whichever it is; a window of another program does
+// not.
+TEST_F(DesktopTest, ReportsAWindowOfTheSameProgramInFrontAndNoOther) {
+    TestWindow sameProgram("Orbelshutter other window", 200, 10, 80, 60);
+    GameSimProcess otherProgram(L"--size 160x120 --scene play --pos 300,10");
+    ASSERT_NE(otherProgram.Window(), nullptr);
+    ASSERT_TRUE(otherProgram.Retitle(L"Orbelshutter test: another program"));
+
     ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
     PumpMessages();
     EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
-    EXPECT_FALSE(desktop.IsInFront(ToWindowId(other.Hwnd())));
+    EXPECT_TRUE(desktop.IsInFront(ToWindowId(sameProgram.Hwnd())));
+    EXPECT_FALSE(desktop.IsInFront(ToWindowId(otherProgram.Window())));
     EXPECT_FALSE(desktop.IsInFront(0));
-    ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
+
+    ASSERT_TRUE(::SetForegroundWindow(sameProgram.Hwnd()));
     PumpMessages();
+    EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
+
+    ASSERT_TRUE(orb::testing::BringToFront(otherProgram.Window()));
     EXPECT_FALSE(desktop.IsInFront(ToWindowId(window.Hwnd())));
-    EXPECT_TRUE(desktop.IsInFront(ToWindowId(other.Hwnd())));
+    EXPECT_FALSE(desktop.IsInFront(ToWindowId(sameProgram.Hwnd())));
+    EXPECT_TRUE(desktop.IsInFront(ToWindowId(otherProgram.Window())));
 }
 
 TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {

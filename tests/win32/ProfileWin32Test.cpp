@@ -20,6 +20,7 @@
 #include "DialogWatcher.h"
 #include "EveryFieldChanged.h"
 #include "FileHolder.h"
+#include "GameSimProcess.h"
 #include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "platform/win32/AnsiCodePage.h"
@@ -789,6 +790,71 @@ TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkRepla
     }
     EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial);
 }
+
+// The tool's own boxes count as the tool in front, whatever their owner: while the player is in
+// the folder dialog of 参照 or in the overwrite question of 保存, Timer1's tick says that settings
+// are being edited, checks nothing and shoots nothing, though the game shows an end screen. Once
+// the player is back at the game, the check runs.
+struct OwnDialog {
+    const char* name;
+    int button;
+    bool overwrites;  // the button asks the overwrite question (a profile of the typed name exists)
+};
+void PrintTo(const OwnDialog& dialog, std::ostream* os) { *os << dialog.name; }
+
+class ProfileFormMainOwnDialog : public ProfileFormMain, public ::testing::WithParamInterface<OwnDialog> {};
+
+TEST_P(ProfileFormMainOwnDialog, WhileItIsInFrontTheTickNeitherChecksNorShoots) {
+    const OwnDialog& kind = GetParam();
+    if (kind.overwrites) {
+        ASSERT_TRUE(WriteBytes(ProfileFile(L"ｏｗｎ"), "earlier"));
+    }
+    orb::testing::ScratchFolder saveFolder(L"orb-own-dialog");
+    orb::testing::GameSimProcess game(L"--size 640x480 --scene play --pos 400,300");
+    ASSERT_NE(game.Window(), nullptr) << "the simulator's window did not appear";
+    ASSERT_TRUE(game.Show(gamesim::GameScene::TimeUp));
+    OpenWindow();
+    SetText(kIdTxtDir, saveFolder.PathUtf8());
+    if (kind.overwrites) Type(L"own");
+    const HWND window = form->Hwnd();
+
+    bool dialogInFront = false;
+    std::string naviAtFirstTick, naviAfterTooWide;
+    DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
+        // The player is at the box.
+        ::SetForegroundWindow(dialog);
+        for (int i = 0; i < 100 && ::GetForegroundWindow() != dialog; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        dialogInFront = ::GetForegroundWindow() == dialog;
+        // Timer1 fires while the box is open: the box's own message loop runs the tick on the
+        // window's thread. The settings were never checked; unchecked, the end screen would be shot.
+        ::SendMessageW(window, WM_TIMER, FormMain::kTimer1, 0);
+        naviAtFirstTick = win32::WindowTextUtf8(Control(kIdTxtNavi));
+        // A width the check refuses: a tick that checked would say so.
+        ::SendMessageW(Control(kIdTxtWidth), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"9999"));
+        ::SendMessageW(window, WM_TIMER, FormMain::kTimer1, 0);
+        naviAfterTooWide = win32::WindowTextUtf8(Control(kIdTxtNavi));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    Click(kind.button);  // returns once the box is closed
+    ASSERT_TRUE(watcher.Found()) << "no box opened";
+    ASSERT_TRUE(dialogInFront);
+    EXPECT_EQ(naviAtFirstTick, msg::kEditingSettings.text);
+    EXPECT_EQ(naviAfterTooWide, msg::kEditingSettings.text);
+    EXPECT_TRUE(program->Tick().SettingsDirty());
+    EXPECT_THAT(saveFolder.Names(), ::testing::IsEmpty()) << "shot while the box was open";
+
+    // Back at the game, the settings are checked.
+    ASSERT_TRUE(orb::testing::BringToFront(game.Window()));
+    EXPECT_EQ(program->RunTick(), TickOutcome::CheckFailed);
+    EXPECT_EQ(program->Form().Navi().Text(), msg::kWidthTooLarge.text);
+    EXPECT_THAT(saveFolder.Names(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ProfileFormMainOwnDialog,
+                         ::testing::Values(OwnDialog{"FolderDialog", kIdCmdDir, false},
+                                           OwnDialog{"OverwriteQuestion", kIdCmdSave, true}),
+                         [](const ::testing::TestParamInfo<OwnDialog>& info) { return std::string(info.param.name); });
 
 struct LoadedMode {
     int optSize;

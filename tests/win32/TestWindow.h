@@ -21,6 +21,18 @@ inline void PumpMessages() {
     }
 }
 
+// Brings a window to the front and waits until it is there: a window of another process comes to
+// the front a moment after the call under Wine. False when it has not come within five seconds.
+inline bool BringToFront(HWND window) {
+    if (!::SetForegroundWindow(window)) return false;
+    for (int i = 0; i < 100 && ::GetForegroundWindow() != window; ++i) {
+        PumpMessages();
+        ::Sleep(50);
+    }
+    PumpMessages();
+    return ::GetForegroundWindow() == window;
+}
+
 class TestWindow : public win32::BaseWindow<TestWindow> {
     friend class win32::BaseWindow<TestWindow>;
 
