@@ -182,7 +182,8 @@ BENCHMARK(BM_Win32TickGameReadAlone)
 // before it), or three pixel queries (the build before that).
 enum class RawLook { Box, Whole, ThreePixels };
 
-// The tick's Win32 calls made raw, one after another: the foreground query, FindWindowA for the
+// The tick's Win32 calls made raw, one after another: the foreground query and the process of the
+// window in front, FindWindowA for the
 // game's title, GetClientRect, GetDC, the look at the game (one BitBlt into a DIB section kept
 // between ticks and GdiFlush before its bits are read, or the pixel queries), the hotkey's
 // GetAsyncKeyState and ReleaseDC. With `WithDpi`, also the calls the tick adds to those: the game
@@ -213,7 +214,10 @@ void RawTickCalls(benchmark::State& state) {
     for (const EndScreen& screen : kEndScreens)
         points.push_back(SamplePixel(screen.points[0], ClientRect{0, 0, scene.size.width, scene.size.height}));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(::GetForegroundWindow());
+        // Whose is the window in front: a box of the tool's own counts as the tool.
+        DWORD frontProcess = 0;
+        benchmark::DoNotOptimize(::GetWindowThreadProcessId(::GetForegroundWindow(), &frontProcess));
+        benchmark::DoNotOptimize(frontProcess == ::GetCurrentProcessId());
         const HWND game = ::FindWindowA(nullptr, scene.title.c_str());
         RECT client{};
         DPI_AWARENESS_CONTEXT previous = enterWindowDpi(game);
