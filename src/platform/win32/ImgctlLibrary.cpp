@@ -36,7 +36,9 @@ struct ImgctlLibrary::Impl {
     imgctl::DIBtoJPGFunction dibToJpgA = nullptr;
     imgctl::DIBtoJPGUnderSizeWFunction underSize = nullptr;
     AnsiCodePage ansi;  // the system's
-    const DynCalls* calls = nullptr;  // set by the constructor: how the library's own imports are looked for
+    // Set by the constructor: whether the system has the flags that keep the library's own imports
+    // to its folder and System32.
+    const DynCalls* calls = nullptr;
 
     bool Load() {
         if (module) return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The image library imgctl.dll, looked up in the current working directory and loaded from there
 // by its full path, by the settings check or on first use, and kept loaded; when it cannot be
-// loaded, see IImageLibrary::Load. Its own imports are looked for in its folder and in System32. A library of the other bitness fails to load with error 193.
+// loaded, see IImageLibrary::Load. Its own imports are looked for in its folder and in System32.
+// A library of the other bitness fails to load with error 193.
 //
 // Any library with the four exports of the table (file names in the ANSI code page) works. When
 // the library also has the wide-name exports (ours does), they are used, and so is its size
