@@ -57,7 +57,8 @@ struct DynCalls {
 
     // The system's, looked up once; this loads winmm.dll, so it comes after NarrowLibrarySearch.
     static const DynCalls& System() noexcept;
-    // None of them: a system before Windows 10 1607, as tests hand it in.
+    // None of them: a system before Windows 10 1607 (and a Windows 7 without KB2533623 and without
+    // winmm.dll), as tests hand it in.
     static const DynCalls& Missing() noexcept;
 };
 
