@@ -18,8 +18,9 @@ run here, so this is the whole of its test:
   built (scripts/notices.py);
 - the binaries: no debug sections and no symbol table, a debug link to NAME.debug, the PE time
   stamp the commit's (EPOCH), no source or build folder named inside; every load-time import on
-  packaging/allowed-imports.txt for Windows 7 or older (scripts/check-imports.py); the program's
-  manifest names Windows 7 to 11, long paths and the zip's processor; both binaries are PE files
+  packaging/allowed-imports.txt for Windows 7 or older, from a DLL of Windows 7's KnownDLLs
+  (packaging/known-dlls.txt) or the common controls under the manifest (scripts/check-imports.py);
+  the program's manifest names Windows 7 to 11, long paths and the zip's processor; both binaries are PE files
   for the zip's processor (x86: large-address aware, the program's arithmetic in SSE2);
   imgctl.dll exports its operations under their plain names (no stdcall decoration on x86);
 - every entry stamped with the commit's time.
@@ -115,7 +116,7 @@ def check_binary(name, data, epoch, folders, arch):
         with open(path, "wb") as f:
             f.write(data)
         if subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "check-imports.py"), path]).returncode:
-            fail(f"{name} imports what Windows 7 does not have")
+            fail(f"{name} imports what Windows 7 does not have, or from a DLL Windows 7 does not know")
 
 
 def check_format(name, headers, code, arch):

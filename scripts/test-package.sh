@@ -5,7 +5,10 @@
 #      its pictures under one top folder named after the version, the guide referring to nothing
 #      outside the zip, the texts (the README's list of navigator texts and its sections run
 #      through the core tests that hold them to the program's tables), the stripped binaries with
-#      only imports that Windows 7 has; the same import check on the clang build's binaries;
+#      only imports that Windows 7 has, each from one of its KnownDLLs (or the common controls
+#      under the manifest), so that no DLL is taken from the program's folder; the same import
+#      check on the clang build's binaries, after its self-test (planted imports, WINMM.dll among
+#      them, must fail it);
 #   3. unpacks it into a fresh folder whose path holds a blank and Japanese characters, starts the
 #      unpacked Orbelshutter.exe from there under Wine beside the game simulator, and checks one
 #      shot of each end screen written into that folder and the version resource of both files
@@ -38,7 +41,7 @@ cmake --build --preset core --target orb_core_tests -j2 >/dev/null
 cmake --preset mingw-clang >/dev/null
 cmake --build --preset mingw-clang --target Orbelshutter imgctl -j2 >/dev/null
 /usr/bin/python3 scripts/check-imports.py build/mingw-clang/bin/Orbelshutter.exe build/mingw-clang/bin/imgctl.dll \
-  || fail "the clang build imports what Windows 7 does not have"
+  || fail "the clang build imports what Windows 7 does not have, or from a DLL Windows 7 does not know"
 
 # The test program and the simulator come from the ordinary cross build.
 cmake --preset mingw >/dev/null

@@ -7,6 +7,14 @@
 #include "ui/Program.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // First of all, before anything loads a library: from here on a library named without its
+    // folder comes from System32 only, never from the program's folder, the working directory
+    // (the players' save and library folder) or PATH. Every later step may load one: the common
+    // controls, COM and the input methods bring theirs, and the clock loads winmm.dll. The program
+    // imports only Windows' KnownDLLs at load time, which Windows maps from System32 whatever the
+    // search; imgctl.dll is loaded by its full path (ImgctlLibrary).
+    orb::win32::NarrowLibrarySearch();
+
     // A save folder on a drive without a disk fails the settings check or the write with their
     // own messages, rather than Windows asking for a disk at every look.
     orb::win32::FailCriticalErrorsQuietly();

@@ -36,6 +36,9 @@ struct ImgctlLibrary::Impl {
     imgctl::DIBtoJPGFunction dibToJpgA = nullptr;
     imgctl::DIBtoJPGUnderSizeWFunction underSize = nullptr;
     AnsiCodePage ansi;  // the system's
+    // Set by the constructor: whether the system has the flags that keep the library's own imports
+    // to its folder and System32.
+    const DynCalls* calls = nullptr;
 
     bool Load() {
         if (module) return true;
@@ -44,11 +47,13 @@ struct ImgctlLibrary::Impl {
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
 
-        // Loaded by its full path only, never through the search path; a broken file must fail
-        // quietly, without the system's error box.
+        // Loaded by its full path only, never through the search path. Its own imports are looked
+        // for beside it (a library may come with its runtime DLL) and in System32, not in the
+        // program's folder or along PATH (FullPathLoadFlags). A broken file must fail quietly,
+        // without the system's error box.
         DWORD oldMode = 0;
         const BOOL modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
-        UniqueHmodule candidate(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+        UniqueHmodule candidate(::LoadLibraryExW(path.c_str(), nullptr, FullPathLoadFlags(*calls)));
         if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
         if (!candidate) return false;
 
@@ -74,7 +79,7 @@ struct ImgctlLibrary::Impl {
     }
 };
 
-ImgctlLibrary::ImgctlLibrary() : m_impl(std::make_unique<Impl>()) {}
+ImgctlLibrary::ImgctlLibrary(const DynCalls& calls) : m_impl(std::make_unique<Impl>()) { m_impl->calls = &calls; }
 
 ImgctlLibrary::~ImgctlLibrary() = default;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The image library imgctl.dll, looked up in the current working directory and loaded from there
-// by the settings check or on first use, and kept loaded; when it cannot be loaded, see
-// IImageLibrary::Load. A library of the other bitness fails to load with error 193.
+// by its full path, by the settings check or on first use, and kept loaded; when it cannot be
+// loaded, see IImageLibrary::Load. Its own imports are looked for in its folder and in System32.
+// A library of the other bitness fails to load with error 193.
 //
 // Any library with the four exports of the table (file names in the ANSI code page) works. When
 // the library also has the wide-name exports (ours does), they are used, and so is its size
@@ -11,12 +12,15 @@
 #include <string>
 
 #include "platform/ImageLibrary.h"
+#include "platform/win32/WinDynCalls.h"
 
 namespace orb::win32 {
 
 class ImgctlLibrary : public IImageLibrary {
 public:
-    ImgctlLibrary();
+    // `calls` tells whether the system has the LOAD_LIBRARY_SEARCH_* flags; tests hand in
+    // DynCalls::Missing() for a Windows 7 without them.
+    explicit ImgctlLibrary(const DynCalls& calls = DynCalls::System());
     ~ImgctlLibrary() override;
     ImgctlLibrary(const ImgctlLibrary&) = delete;
     ImgctlLibrary& operator=(const ImgctlLibrary&) = delete;

@@ -1,7 +1,5 @@
 #include "platform/win32/Win32Desktop.h"
 
-#include <mmsystem.h>
-
 #include "platform/win32/DpiAwareness.h"
 #include "shared/win32/Handles.h"
 
@@ -75,7 +73,10 @@ std::uint16_t Win32Keyboard::GetAsyncKeyState(int virtualKey) {
     return static_cast<std::uint16_t>(::GetAsyncKeyState(virtualKey));
 }
 
-std::uint32_t Win32Clock::TimeGetTime() { return ::timeGetTime(); }
+std::uint32_t Win32Clock::TimeGetTime() {
+    if (m_timeGetTime != nullptr) return m_timeGetTime();
+    return static_cast<std::uint32_t>(::GetTickCount64());
+}
 
 LocalTime Win32Clock::Now() {
     SYSTEMTIME time{};

@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
+#include "platform/win32/WinDynCalls.h"
 
 namespace orb::win32 {
 
@@ -33,10 +34,18 @@ public:
     std::uint16_t GetAsyncKeyState(int virtualKey) override;
 };
 
+// The milliseconds come from winmm's timeGetTime (loaded from System32 at run time). Where winmm.dll
+// cannot be loaded, GetTickCount64 cut to 32 bits, which wraps alike: the same counter since the
+// system started, only in the coarser steps of the system's timer (10 to 16 ms), which the
+// second-long ticks and the idle remarks' waits do not notice.
 class Win32Clock : public IClock {
 public:
+    explicit Win32Clock(const DynCalls& calls = DynCalls::System()) noexcept : m_timeGetTime(calls.timeGetTime) {}
     std::uint32_t TimeGetTime() override;
     LocalTime Now() override;
+
+private:
+    DynCalls::TimeGetTimeFn m_timeGetTime;
 };
 
 }  // namespace orb::win32

@@ -1,5 +1,7 @@
 #include "platform/win32/WinDynCalls.h"
 
+#include <cwchar>
+
 #include "shared/win32/Handles.h"
 
 namespace orb::win32 {
@@ -21,6 +23,9 @@ DynCalls LookUp() noexcept {
         kUser32, "GetAwarenessFromDpiAwarenessContext");
     calls.setProcessDpiAwarenessContext =
         LookUpSystemFunction<DynCalls::SetProcessDpiAwarenessContextFn>(kUser32, "SetProcessDpiAwarenessContext");
+    calls.setDefaultDllDirectories = SystemSetDefaultDllDirectories();
+    // After the kernel32 lookup: how winmm.dll is loaded depends on it.
+    calls.timeGetTime = LookUpFunction<DynCalls::TimeGetTimeFn>(LoadSystemLibrary(L"winmm.dll", calls), "timeGetTime");
     return calls;
 }
 
@@ -34,6 +39,31 @@ const DynCalls& DynCalls::System() noexcept {
 const DynCalls& DynCalls::Missing() noexcept {
     static const DynCalls none;
     return none;
+}
+
+DynCalls::SetDefaultDllDirectoriesFn SystemSetDefaultDllDirectories() noexcept {
+    return LookUpSystemFunction<DynCalls::SetDefaultDllDirectoriesFn>(L"kernel32.dll", "SetDefaultDllDirectories");
+}
+
+LibrarySearch NarrowLibrarySearch(DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories) noexcept {
+    if (setDefaultDllDirectories != nullptr && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return LibrarySearch::SystemFolderOnly;
+    return ::SetDllDirectoryW(L"") ? LibrarySearch::WithoutWorkingDirectory : LibrarySearch::Unchanged;
+}
+
+DWORD FullPathLoadFlags(const DynCalls& calls) noexcept {
+    return calls.setDefaultDllDirectories != nullptr ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                                                     : LOAD_WITH_ALTERED_SEARCH_PATH;
+}
+
+HMODULE LoadSystemLibrary(const wchar_t* name, const DynCalls& calls) noexcept {
+    wchar_t path[MAX_PATH];
+    const UINT folderLength = ::GetSystemDirectoryW(path, MAX_PATH);
+    const std::size_t nameLength = std::wcslen(name);
+    if (folderLength == 0 || folderLength + 1 + nameLength >= MAX_PATH) return nullptr;
+    path[folderLength] = L'\\';
+    std::wmemcpy(path + folderLength + 1, name, nameLength + 1);
+    return ::LoadLibraryExW(path, nullptr, FullPathLoadFlags(calls));
 }
 
 int DpiOfWindow(HWND window, const DynCalls& calls) noexcept {
