@@ -210,14 +210,17 @@ void RawTickCalls(benchmark::State& state) {
     DibSurface copy(area.width, area.height);
     // The first point of each end screen, where the older tick's three queries of a tick of play
     // read: each screen's test ended at its first mismatch.
+    const orb::testing::TestWindow toolWindow{"Orbelshutter bench: raw calls' main window", 1980, 1480, 40, 30};
+    const HWND tool = toolWindow.Hwnd();
     std::vector<ClientPixel> points;
     for (const EndScreen& screen : kEndScreens)
         points.push_back(SamplePixel(screen.points[0], ClientRect{0, 0, scene.size.width, scene.size.height}));
     for (auto _ : state) {
         // Whose is the window in front: a box of the tool's own counts as the tool.
-        DWORD frontProcess = 0;
+        DWORD frontProcess = 0, toolProcess = 0;
         benchmark::DoNotOptimize(::GetWindowThreadProcessId(::GetForegroundWindow(), &frontProcess));
-        benchmark::DoNotOptimize(frontProcess == ::GetCurrentProcessId());
+        benchmark::DoNotOptimize(::GetWindowThreadProcessId(tool, &toolProcess));
+        benchmark::DoNotOptimize(frontProcess == toolProcess);
         const HWND game = ::FindWindowA(nullptr, scene.title.c_str());
         RECT client{};
         DPI_AWARENESS_CONTEXT previous = enterWindowDpi(game);

@@ -41,11 +41,11 @@ bool Win32Desktop::IsInFront(WindowId window) {
     const HWND front = ::GetForegroundWindow();
     if (front == nullptr) return false;
     if (front != ToHwnd(window)) {
-        // One question of the window in front (a round trip to Wine's server); this program's
-        // own id needs none.
         DWORD frontProcess = 0;
+        DWORD windowProcess = 0;
         ::GetWindowThreadProcessId(front, &frontProcess);
-        if (frontProcess != ::GetCurrentProcessId()) return false;
+        ::GetWindowThreadProcessId(ToHwnd(window), &windowProcess);
+        if (frontProcess == 0 || frontProcess != windowProcess) return false;
     }
     return !::IsIconic(front);
 }
