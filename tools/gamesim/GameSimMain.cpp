@@ -97,8 +97,7 @@ std::optional<Options> ParseOptions(int argc, wchar_t** argv) {
 // function is looked up at run time (Windows 10 1607 and later); false when it is missing or
 // refuses (Wine 8 has no per-monitor v2: v1 is taken then).
 bool SetThreadDpiAwareness(bool aware) {
-    const auto set = win32::LookUpSystemFunction<win32::DynCalls::SetThreadDpiAwarenessContextFn>(
-        L"user32.dll", "SetThreadDpiAwarenessContext");
+    const auto set = win32::DynCalls::System().SetThreadDpiAwarenessContext;
     if (set == nullptr) return false;
     if (!aware) return set(DPI_AWARENESS_CONTEXT_UNAWARE) != nullptr;
     return set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) != nullptr ||

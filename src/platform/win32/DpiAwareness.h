@@ -20,9 +20,9 @@ class ThreadDpiAwarenessGuard {
 public:
     ThreadDpiAwarenessGuard() noexcept = default;
     explicit ThreadDpiAwarenessGuard(HWND window, const DynCalls& calls = DynCalls::System()) noexcept
-        : m_set(calls.setThreadDpiAwarenessContext) {
-        if (m_set == nullptr || calls.getWindowDpiAwarenessContext == nullptr || window == nullptr) return;
-        const DPI_AWARENESS_CONTEXT windowContext = calls.getWindowDpiAwarenessContext(window);
+        : m_set(calls.SetThreadDpiAwarenessContext) {
+        if (m_set == nullptr || calls.GetWindowDpiAwarenessContext == nullptr || window == nullptr) return;
+        const DPI_AWARENESS_CONTEXT windowContext = calls.GetWindowDpiAwarenessContext(window);
         if (windowContext == nullptr) return;
         m_previous = m_set(windowContext);  // null when refused: nothing to put back
     }

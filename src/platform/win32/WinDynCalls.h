@@ -22,30 +22,58 @@ Function LookUpSystemFunction(const wchar_t* dll, const char* name) noexcept {
     return LookUpFunction<Function>(::GetModuleHandleW(dll), name);
 }
 
-// The newer user32 functions for DPI that the program uses. Each is null where the system lacks it.
-struct DynCalls {
-    // Windows 10 1607.
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    using GetThreadDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)();
-    using GetWindowDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
-    using SetThreadDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    using GetAwarenessFromDpiAwarenessContextFn = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    // Windows 10 1703.
-    using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+// One list per DLL, one row per function: X(name, result type, parameter list). Each row gives
+// DynCalls a member of that name and type (null where the system lacks the function) and its
+// lookup in DynCalls::System(); nothing else names the function.
+#define ORB_USER32_DYN_CALLS(X)                                              \
+    /* Windows 10 1607 */                                                    \
+    X(GetDpiForWindow, UINT, (HWND))                                         \
+    X(AdjustWindowRectExForDpi, BOOL, (LPRECT, DWORD, BOOL, DWORD, UINT))    \
+    X(GetThreadDpiAwarenessContext, DPI_AWARENESS_CONTEXT, ())               \
+    X(GetWindowDpiAwarenessContext, DPI_AWARENESS_CONTEXT, (HWND))           \
+    X(SetThreadDpiAwarenessContext, DPI_AWARENESS_CONTEXT, (DPI_AWARENESS_CONTEXT)) \
+    X(GetAwarenessFromDpiAwarenessContext, DPI_AWARENESS, (DPI_AWARENESS_CONTEXT)) \
+    /* Windows 10 1703 */                                                    \
+    X(SetProcessDpiAwarenessContext, BOOL, (DPI_AWARENESS_CONTEXT))
 
-    GetDpiForWindowFn getDpiForWindow = nullptr;
-    AdjustWindowRectExForDpiFn adjustWindowRectExForDpi = nullptr;
-    GetThreadDpiAwarenessContextFn getThreadDpiAwarenessContext = nullptr;
-    GetWindowDpiAwarenessContextFn getWindowDpiAwarenessContext = nullptr;
-    SetThreadDpiAwarenessContextFn setThreadDpiAwarenessContext = nullptr;
-    GetAwarenessFromDpiAwarenessContextFn getAwarenessFromDpiAwarenessContext = nullptr;
-    SetProcessDpiAwarenessContextFn setProcessDpiAwarenessContext = nullptr;
+// The DLLs the lists above come from, each a system DLL every process with windows has loaded.
+#define ORB_DYN_CALL_DLLS(X) X(L"user32.dll", ORB_USER32_DYN_CALLS)
+
+struct DynCalls {
+#define ORB_DYN_CALL_MEMBER(name, result, parameters) \
+    using name##Fn = result(WINAPI*) parameters;       \
+    name##Fn name = nullptr;
+#define ORB_DYN_CALL_DLL_MEMBERS(dll, list) list(ORB_DYN_CALL_MEMBER)
+    ORB_DYN_CALL_DLLS(ORB_DYN_CALL_DLL_MEMBERS)
+#undef ORB_DYN_CALL_DLL_MEMBERS
+#undef ORB_DYN_CALL_MEMBER
 
     // The system's, looked up once.
-    static const DynCalls& System() noexcept;
+    static const DynCalls& System() noexcept {
+        static const DynCalls calls = LookUp();
+        return calls;
+    }
     // None of them: a system before Windows 10 1607, as tests hand it in.
-    static const DynCalls& Missing() noexcept;
+    static const DynCalls& Missing() noexcept {
+        static const DynCalls none;
+        return none;
+    }
+
+private:
+    static DynCalls LookUp() noexcept {
+        DynCalls calls;
+#define ORB_DYN_CALL_LOOKUP(name, result, parameters) \
+    calls.name = LookUpFunction<name##Fn>(module, #name);
+#define ORB_DYN_CALL_DLL_LOOKUPS(dll, list)             \
+    {                                                   \
+        const HMODULE module = ::GetModuleHandleW(dll); \
+        list(ORB_DYN_CALL_LOOKUP)                       \
+    }
+        ORB_DYN_CALL_DLLS(ORB_DYN_CALL_DLL_LOOKUPS)
+#undef ORB_DYN_CALL_DLL_LOOKUPS
+#undef ORB_DYN_CALL_LOOKUP
+        return calls;
+    }
 };
 
 // The DPI `window` is drawn at: GetDpiForWindow, or where that is missing the DPI of the window's
