@@ -206,11 +206,11 @@ HWND FormMain::CreateControl(const ControlDef& def) {
 
 void FormMain::FillHotKeyList() {
     const HWND cmbKey = Control(kIdCmbKey);
-    for (int i = 0; i < kHotKeyLetterCount; ++i) {
-        const wchar_t letter[2] = {static_cast<wchar_t>(kHotKeyLetters[i]), L'\0'};
+    for (const char hotKey : kHotKeyLetters) {
+        const wchar_t letter[2] = {static_cast<wchar_t>(hotKey), L'\0'};
         ::SendMessageW(cmbKey, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
     }
-    ::SendMessageW(cmbKey, CB_SETCURSEL, kInitialHotKeyIndex, 0);
+    ::SendMessageW(cmbKey, CB_SETCURSEL, InitialHotKeyIndex(), 0);
 }
 
 void FormMain::MakeFonts(int dpi) {

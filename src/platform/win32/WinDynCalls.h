@@ -25,15 +25,15 @@ Function LookUpSystemFunction(const wchar_t* dll, const char* name) noexcept {
 // One list per DLL, one row per function: X(name, result type, parameter list). Each row gives
 // DynCalls a member of that name and type (null where the system lacks the function) and its
 // lookup in DynCalls::System(); nothing else names the function.
-#define ORB_USER32_DYN_CALLS(X)                                              \
-    /* Windows 10 1607 */                                                    \
-    X(GetDpiForWindow, UINT, (HWND))                                         \
-    X(AdjustWindowRectExForDpi, BOOL, (LPRECT, DWORD, BOOL, DWORD, UINT))    \
-    X(GetThreadDpiAwarenessContext, DPI_AWARENESS_CONTEXT, ())               \
-    X(GetWindowDpiAwarenessContext, DPI_AWARENESS_CONTEXT, (HWND))           \
+#define ORB_USER32_DYN_CALLS(X)                                                     \
+    /* Windows 10 1607 */                                                           \
+    X(GetDpiForWindow, UINT, (HWND))                                                \
+    X(AdjustWindowRectExForDpi, BOOL, (LPRECT, DWORD, BOOL, DWORD, UINT))           \
+    X(GetThreadDpiAwarenessContext, DPI_AWARENESS_CONTEXT, ())                      \
+    X(GetWindowDpiAwarenessContext, DPI_AWARENESS_CONTEXT, (HWND))                  \
     X(SetThreadDpiAwarenessContext, DPI_AWARENESS_CONTEXT, (DPI_AWARENESS_CONTEXT)) \
-    X(GetAwarenessFromDpiAwarenessContext, DPI_AWARENESS, (DPI_AWARENESS_CONTEXT)) \
-    /* Windows 10 1703 */                                                    \
+    X(GetAwarenessFromDpiAwarenessContext, DPI_AWARENESS, (DPI_AWARENESS_CONTEXT))  \
+    /* Windows 10 1703 */                                                           \
     X(SetProcessDpiAwarenessContext, BOOL, (DPI_AWARENESS_CONTEXT))
 
 // The DLLs the lists above come from, each a system DLL every process with windows has loaded.
@@ -41,7 +41,7 @@ Function LookUpSystemFunction(const wchar_t* dll, const char* name) noexcept {
 
 struct DynCalls {
 #define ORB_DYN_CALL_MEMBER(name, result, parameters) \
-    using name##Fn = result(WINAPI*) parameters;       \
+    using name##Fn = result(WINAPI*) parameters;      \
     name##Fn name = nullptr;
 #define ORB_DYN_CALL_DLL_MEMBERS(dll, list) list(ORB_DYN_CALL_MEMBER)
     ORB_DYN_CALL_DLLS(ORB_DYN_CALL_DLL_MEMBERS)
@@ -62,8 +62,7 @@ struct DynCalls {
 private:
     static DynCalls LookUp() noexcept {
         DynCalls calls;
-#define ORB_DYN_CALL_LOOKUP(name, result, parameters) \
-    calls.name = LookUpFunction<name##Fn>(module, #name);
+#define ORB_DYN_CALL_LOOKUP(name, result, parameters) calls.name = LookUpFunction<name##Fn>(module, #name);
 #define ORB_DYN_CALL_DLL_LOOKUPS(dll, list)             \
     {                                                   \
         const HMODULE module = ::GetModuleHandleW(dll); \
