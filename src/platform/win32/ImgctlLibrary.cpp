@@ -46,10 +46,15 @@ struct ImgctlLibrary::Impl {
 
         // Loaded by its full path only, never through the search path; a broken file must fail
         // quietly, without the system's error box.
-        DWORD oldMode = 0;
-        const BOOL modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
-        UniqueHmodule candidate(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-        if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+        UniqueHmodule candidate;
+        {
+            DWORD oldMode = 0;
+            const BOOL modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
+            const ScopeExit restoreMode([&] {
+                if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+            });
+            candidate.Reset(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+        }
         if (!candidate) return false;
 
         const HMODULE m = candidate.Get();
