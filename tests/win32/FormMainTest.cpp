@@ -89,7 +89,6 @@ protected:
         return font;
     }
     void ExpectNavi(const std::string& text, COLORREF color, bool bold) const {
-        EXPECT_EQ(program->Form().Navi().Text(), text);
         EXPECT_EQ(WindowText(Item(kIdTxtNavi)), text);
         EXPECT_EQ(ColorsFor(kIdTxtNavi).text, color);
         const LONG weight = FontOf(kIdTxtNavi).lfWeight;
@@ -260,7 +259,9 @@ TEST_F(FormMainTest, StartsWithTheInitialNavigatorLineInTheWindowTextColourAndRe
     ExpectNavi(msg::kInitial, ::GetSysColor(COLOR_WINDOWTEXT), false);
 }
 
-TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) { EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{}); }
+TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) {
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{});
+}
 
 struct SettingsEdit {
     const char* what;
@@ -401,27 +402,32 @@ TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
     ::KillTimer(program->Form().Hwnd(), FormMain::kTimer1);
     NaviLine& navi = program->Form().Navi();
     const HWND txtNavi = program->Form().Control(kIdTxtNavi);
-    const HFONT regular = reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0));
+    const auto font = [txtNavi] { return reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)); };
+    const HFONT regular = font();
 
     clock.ms = 777;
     navi.Show(Message{msg::kInitial, MessageKind::Problem});
     EXPECT_EQ(navi.LastChange(), 0u);
-    EXPECT_FALSE(navi.IsError());
     EXPECT_EQ(navi.TextColor(), ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)), regular);
+    EXPECT_EQ(font(), regular);
 
     navi.Show(Message{"x", MessageKind::Problem});
     EXPECT_EQ(navi.LastChange(), 777u);
-    EXPECT_TRUE(navi.IsError());
     EXPECT_EQ(WindowText(txtNavi), "x");
     EXPECT_EQ(navi.TextColor(), RGB(255, 0, 0));
-    EXPECT_NE(reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)), regular);
+    EXPECT_NE(font(), regular);
 
-    // The same text again, even as no error, keeps the time and the colour.
+    // The same text again, even as news, keeps the time, the colour and the bold font.
     clock.ms = 900;
     navi.Show(Message{"x", MessageKind::News});
     EXPECT_EQ(navi.LastChange(), 777u);
-    EXPECT_TRUE(navi.IsError());
+    EXPECT_EQ(navi.TextColor(), RGB(255, 0, 0));
+    EXPECT_NE(font(), regular);
+
+    // Another text as news: black and the regular font again.
+    navi.Show(Message{"y", MessageKind::News});
+    EXPECT_EQ(navi.TextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(font(), regular);
 }
 
 int LineHeightOf(const LOGFONTW& description) {
