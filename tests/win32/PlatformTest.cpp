@@ -583,9 +583,6 @@ public:
             CreateOwnWindow(::GetModuleHandleW(nullptr), {.name = kClassName}, L"",
                             {.exStyle = 0, .style = WS_POPUP, .x = 0, .y = 0, .width = 10, .height = 10}) != nullptr;
     }
-    ~FailingWindow() {
-        if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
-    }
     bool Created() const { return m_created; }
 
 private:
@@ -610,6 +607,18 @@ TEST(BaseWindowTest, AFailedMessageAnswersZeroAndTellsTheDebuggerWhatWasCaught) 
         << debugger.Lines().size() << " lines seen";
     // The window lives on and answers the next message.
     EXPECT_NE(::IsWindow(window.Hwnd()), FALSE);
+}
+
+// The object's end takes its window along: no derived class destroys it.
+TEST(BaseWindowTest, TheWindowEndsWithItsObject) {
+    HWND hwnd = nullptr;
+    {
+        FailingWindow window(false);
+        ASSERT_TRUE(window.Created());
+        hwnd = window.Hwnd();
+        ASSERT_NE(::IsWindow(hwnd), FALSE);
+    }
+    EXPECT_EQ(::IsWindow(hwnd), FALSE);
 }
 
 TEST(BaseWindowTest, AFailedCreationMakesNoWindowAndTellsTheDebugger) {
