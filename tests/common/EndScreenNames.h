@@ -1,12 +1,13 @@
 #pragma once
-// Test shorthands for the rows of the end-screen table, and a trigger as the reason text the
-// player sees in the file name.
+// Test shorthands for the rows of the end-screen table, a trigger as the reason text the player
+// sees in the file name, and every end screen switched at once.
 #include <optional>
 #include <string>
 
 #include "game/EndScreens.h"
+#include "settings/SettingsFields.h"
 
-namespace orb::testing_support {
+namespace orb::testing {
 
 inline const Signature& kTimeUpSignature = FindEndScreen(Trigger::TimeUp)->points;
 inline const Signature& kGameSetSignature = FindEndScreen(Trigger::GameSet)->points;
@@ -17,4 +18,11 @@ inline std::optional<std::string> ReasonOf(std::optional<Trigger> trigger) {
     return std::string(ReasonText(*trigger));
 }
 
-}  // namespace orb::testing_support
+// Sets every end screen's check box to `state`, walking the end-screen table: a new screen is
+// switched too, without naming its box here.
+inline void SetEveryEndScreen(CaptureSettings& settings, CheckState state) {
+    for (const int field : kEndScreenSwitchFields)
+        kSettingFields[static_cast<std::size_t>(field)].number(settings) = state;
+}
+
+}  // namespace orb::testing

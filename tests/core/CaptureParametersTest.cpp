@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EndScreenNames.h"
 #include "Fakes.h"
 #include "ImagingFakes.h"
 #include "capture/CaptureParameters.h"
@@ -123,9 +124,8 @@ struct CheckInput {
 
 // The check's answer for `in`, as the navigator line would show it.
 std::optional<std::string> CheckMessage(CheckInput& in) {
-    const auto problem =
-        CheckSettings(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth, in.clientHeight,
-                      in.savePath, in.files, in.library);
+    const auto problem = CheckSettings(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth,
+                                       in.clientHeight, in.savePath, in.files, in.library);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem).text);
 }
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LibraryCannotServeComesBeforeTheConditions",
                   [](CheckInput& in) {
                       in.library.loadable = false;
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                   },
                   kNoImageLibrary},
         CheckCase{"LibraryOnlyInProgramFolderDoesNotCount",
@@ -181,16 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
                   kNoImageLibrary},
         // 2: a capture condition.
         CheckCase{"NoCondition",
-                  [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0; },
+                  [](CheckInput& in) { testing::SetEveryEndScreen(in.settings, 0); },
                   kNoEndScreen},
         CheckCase{"HotkeyAloneIsNoCondition",
                   [](CheckInput& in) {
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                       in.settings.chkKey = 1;
                   },
                   kNoEndScreen},
         CheckCase{"GreyedIsNoCondition",
-                  [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 2; },
+                  [](CheckInput& in) { testing::SetEveryEndScreen(in.settings, 2); },
                   kNoEndScreen},
         CheckCase{"TimeUpAlone", [](CheckInput& in) { in.settings.chkGameSet = in.settings.chkSurvival = 0; }, nullptr},
         CheckCase{"GameSetAlone", [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkSurvival = 0; }, nullptr},
@@ -245,12 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LibraryBeforeCondition",
                   [](CheckInput& in) {
                       in.files.entries.erase("imgctl.dll");
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                   },
                   kNoImageLibrary},
         CheckCase{"ConditionBeforeWidth",
                   [](CheckInput& in) {
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                       in.size = {9999, 375};
                   },
                   kNoEndScreen},
@@ -409,12 +409,10 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"RateFullSizeWithOtherTexts", 3, "500", "375", "100", 640, 480, 640, 480, kPasses},
         SizeCase{"RateHalfOfLargeClient", 3, "1", "1", "50", 1280, 960, 640, 480, kPasses},
         SizeCase{"RateAboveHundredFailsWidthFirst", 3, "1", "1", "101", 640, 480, 646.4f, 484.8f, kWidthTooLarge},
-        SizeCase{"RateAboveHundredWithOtherTexts", 3, "500", "375", "101", 640, 480, 646.4f, 484.8f,
-                 kWidthTooLarge},
+        SizeCase{"RateAboveHundredWithOtherTexts", 3, "500", "375", "101", 640, 480, 646.4f, 484.8f, kWidthTooLarge},
         SizeCase{"RateFraction", 3, "1", "1", "12.5", 800, 600, 100, 75, kPasses},
         SizeCase{"HugeRate", 3, "500", "375", "1e400", 640, 480, kInf, kInf, kWidthTooLarge},
-        SizeCase{"HugeRateTimesEmptyClientIsNotANumber", 3, "500", "375", "1e400", 0, 0, kNaN, kNaN,
-                 kWidthTooLarge},
+        SizeCase{"HugeRateTimesEmptyClientIsNotANumber", 3, "500", "375", "1e400", 0, 0, kNaN, kNaN, kWidthTooLarge},
         SizeCase{"MinusHugeRate", 3, "500", "375", "-1e400", 640, 480, -kInf, -kInf, kWidthTooSmall},
         // No mode.
         SizeCase{"NoButtonSelected", kNoChoice, "500", "375", "100", 640, 480, 0, 0, kWidthTooSmall},

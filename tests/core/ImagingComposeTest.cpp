@@ -18,7 +18,7 @@
 namespace orb {
 namespace {
 
-using namespace orb::testing_support;
+using namespace orb::testing;
 using fakes::FakeDc;
 using fakes::FakeFileSystem;
 using fakes::FakeImageLibrary;
@@ -54,7 +54,7 @@ public:
     ImageView CopyClient(int, int) override { return {}; }
 };
 
-class ComposeTest : public testing::Test {
+class ComposeTest : public ::testing::Test {
 protected:
     // A game window over the screen; the screen keeps its pixels when it already has this size.
     GameWindow Game(int clientWidth, int clientHeight) {
@@ -145,7 +145,7 @@ struct MosaicCase {
     int block;  // block edge in pixels at 640 x 480
 };
 
-class SlotMosaicAt640 : public ComposeTest, public testing::WithParamInterface<MosaicCase> {};
+class SlotMosaicAt640 : public ComposeTest, public ::testing::WithParamInterface<MosaicCase> {};
 
 TEST_P(SlotMosaicAt640, FirstSlotBecomesBlocksOfTheirAverage) {
     const MosaicCase c = GetParam();
@@ -172,8 +172,8 @@ TEST_P(SlotMosaicAt640, FirstSlotBecomesBlocksOfTheirAverage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, SlotMosaicAt640,
-                         testing::Values(MosaicCase{"Fine", 0, 5}, MosaicCase{"Coarse", 1, 10},
-                                         MosaicCase{"GreyedIsNotThorough", 2, 5}),
+                         ::testing::Values(MosaicCase{"Fine", 0, 5}, MosaicCase{"Coarse", 1, 10},
+                                           MosaicCase{"GreyedIsNotThorough", 2, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MosaicSlotAreaTest, FollowsTheOutputSize) {
@@ -302,13 +302,13 @@ TEST_F(ComposeTest, AFreshComposerPixelatesItsFirstSlotInTwentyByEighteenBlocks)
 // A game that copies as pure black cannot be seen; one drawn pixel, however dark, is a picture.
 struct BlackCase {
     const char* name;
-    int x, y;     // the one pixel changed from black, or -1
+    int x, y;  // the one pixel changed from black, or -1
     Bgra colour;
     bool unseen;
 };
 void PrintTo(const BlackCase& c, std::ostream* os) { *os << c.name; }
 
-class PureBlackGame : public ComposeTest, public testing::WithParamInterface<BlackCase> {};
+class PureBlackGame : public ComposeTest, public ::testing::WithParamInterface<BlackCase> {};
 
 TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
     const BlackCase& c = GetParam();
@@ -328,15 +328,14 @@ TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
     EXPECT_EQ(composed.picture, c.unseen ? nullptr : &picBuf);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PureBlackGame,
-    testing::Values(BlackCase{"AllBlack", -1, -1, {}, true},
-                    // The fourth byte is no colour: BitBlt leaves it 0, other copies may not.
-                    BlackCase{"OnlyTheFourthByteSet", 639, 479, Bgra{0, 0, 0, 255}, true},
-                    BlackCase{"LastPixelBlueOne", 639, 479, Bgra{1, 0, 0, 0}, false},
-                    BlackCase{"FirstPixelGreenOne", 0, 0, Bgra{0, 1, 0, 0}, false},
-                    BlackCase{"MiddlePixelRedOne", 320, 240, Bgra{0, 0, 1, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PureBlackGame,
+                         ::testing::Values(BlackCase{"AllBlack", -1, -1, {}, true},
+                                           // The fourth byte is no colour: BitBlt leaves it 0, other copies may not.
+                                           BlackCase{"OnlyTheFourthByteSet", 639, 479, Bgra{0, 0, 0, 255}, true},
+                                           BlackCase{"LastPixelBlueOne", 639, 479, Bgra{1, 0, 0, 0}, false},
+                                           BlackCase{"FirstPixelGreenOne", 0, 0, Bgra{0, 1, 0, 0}, false},
+                                           BlackCase{"MiddlePixelRedOne", 320, 240, Bgra{0, 0, 1, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PureBlack, AnEmptyImageIsNotBlackAndTheStrideIsFollowed) {
     EXPECT_FALSE(IsPureBlack(ImageView{}));
@@ -353,7 +352,7 @@ TEST(PureBlack, AnEmptyImageIsNotBlackAndTheStrideIsFollowed) {
 // Compositions that cannot produce a picture: no crash, and the write that follows fails.
 enum class Broken { ZeroWidth, ZeroHeight, NegativeSize, EmptyClient, NoDc, CopyFails, ResizeFails };
 
-class BrokenComposition : public ComposeTest, public testing::WithParamInterface<Broken> {};
+class BrokenComposition : public ComposeTest, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
     FakeFileSystem files;
@@ -402,8 +401,8 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenComposition,
-                         testing::Values(Broken::ZeroWidth, Broken::ZeroHeight, Broken::NegativeSize,
-                                         Broken::EmptyClient, Broken::NoDc, Broken::CopyFails, Broken::ResizeFails));
+                         ::testing::Values(Broken::ZeroWidth, Broken::ZeroHeight, Broken::NegativeSize,
+                                           Broken::EmptyClient, Broken::NoDc, Broken::CopyFails, Broken::ResizeFails));
 
 TEST_F(ComposeTest, MosaicOnAnEmptyBufferDoesNothing) {
     composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 20, 18);

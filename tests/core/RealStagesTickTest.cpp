@@ -23,7 +23,7 @@ namespace orb {
 namespace {
 
 using namespace orb::fakes;
-using namespace orb::testing_support;
+using namespace orb::testing;
 
 // The minute stamp of the fake clock's time, 2007-03-23 14:39.
 constexpr char kStamp[] = " 07年03月23日 14時39分";

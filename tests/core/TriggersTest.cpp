@@ -16,7 +16,7 @@
 namespace orb {
 namespace {
 
-using namespace orb::testing_support;
+using namespace orb::testing;
 using fakes::FakeDesktop;
 using fakes::FakeKeyboard;
 using fakes::kGameWindow;

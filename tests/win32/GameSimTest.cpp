@@ -60,7 +60,7 @@ protected:
         if (!game.hDC) return std::nullopt;
         NoKeys keys;
         TriggerDetector detector(keys);
-        return testing_support::ReasonOf(detector.FindTrigger(game, CaptureSettings{}));
+        return testing::ReasonOf(detector.FindTrigger(game, CaptureSettings{}));
     }
 
     static inline std::unique_ptr<GameSimProcess> s_game;
@@ -103,7 +103,7 @@ TEST_P(GameSimSizes, FirstTimeUpPointHasItsExactColour) {
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, c.width, c.height), 1);
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(GameScene::TimeUp), 0), 1);
     win32::WindowDcGuard dc(s_window);
-    const SamplePoint& p = testing_support::kTimeUpSignature[0];
+    const SamplePoint& p = testing::kTimeUpSignature[0];
     const int x = WholeNumber(c.width * ReferenceFrame::XFraction(p.x));
     const int y = WholeNumber(c.height * ReferenceFrame::YFraction(p.y));
     EXPECT_EQ(::GetPixel(dc.Get(), x, y), RGB(p.r, p.g, p.b));
