@@ -466,7 +466,7 @@ TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
     ASSERT_TRUE(::SetForegroundWindow(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kNoGame.text);
+    EXPECT_EQ(WindowText(Item(kIdTxtNavi)), msg::kNoGame.text);
 }
 
 TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
@@ -480,7 +480,7 @@ TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
     // Later ticks show nothing new.
     program->Form().Navi().Show(Message{"何か別のこと", MessageKind::Problem});
     EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
-    EXPECT_EQ(program->Form().Navi().Text(), "何か別のこと");
+    EXPECT_EQ(WindowText(Item(kIdTxtNavi)), "何か別のこと");
 }
 
 TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {

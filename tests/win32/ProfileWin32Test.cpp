@@ -119,6 +119,8 @@ public:
         }
         return names;
     }
+    // The navigator line's text, as the control holds it.
+    std::string NaviText() const { return win32::WindowTextUtf8(Control(kIdTxtNavi)); }
     // The navigator line's colour, as the window tells the line to draw.
     COLORREF NaviColor() const {
         win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
@@ -245,7 +247,7 @@ public:
     // What the navigator line says since the window opened: nothing while it still shows its
     // initial text; else its text, and whether it is red.
     std::vector<Shown> ShownMessages() const {
-        const std::string text = m_program->Form().Navi().Text();
+        const std::string text = NaviText();
         if (text == msg::kInitial) return {};
         return {Shown{text, NaviColor() == RGB(255, 0, 0)}};
     }
@@ -729,7 +731,7 @@ TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheNam
     EXPECT_EQ(ListedNames().size(), before.size() + 1);
     EXPECT_THAT(ListedNames(), ::testing::Contains("ｐｒｏｆｉｌｅ１"));
     EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１") << "the name box keeps its text";
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial) << "a save says nothing";
+    EXPECT_EQ(NaviText(), msg::kInitial) << "a save says nothing";
     EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed) << "a save changes no control";
 }
 
@@ -759,7 +761,7 @@ TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
     EXPECT_FALSE(Enabled(kIdTxtWidth));
     EXPECT_FALSE(Enabled(kIdTxtHeight));
     EXPECT_TRUE(Enabled(kIdTxtRate));
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial) << "a load says nothing";
+    EXPECT_EQ(NaviText(), msg::kInitial) << "a load says nothing";
 }
 
 TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkReplacesIt) {
@@ -787,7 +789,7 @@ TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkRepla
             EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(CaptureSettings{}, systemCodePage)));
         }
     }
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial);
+    EXPECT_EQ(NaviText(), msg::kInitial);
 }
 
 struct LoadedMode {
@@ -843,7 +845,7 @@ TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
         EXPECT_EQ(Describe(ReadSettingsFromControls(program->Form().Hwnd())), Describe(changed));
         EXPECT_FALSE(Enabled(kIdTxtWidth));
         EXPECT_TRUE(Enabled(kIdTxtRate));
-        EXPECT_EQ(program->Form().Navi().Text(), msg::kProfileBroken.text);
+        EXPECT_EQ(NaviText(), msg::kProfileBroken.text);
         EXPECT_EQ(NaviColor(), RGB(255, 0, 0));
         EXPECT_GE(NaviWeight(), FW_BOLD);
     }
@@ -856,7 +858,7 @@ TEST_F(ProfileFormMain, AMissingProfileIsSilent) {
     Type(L"none");
     Click(kIdCmdLoad);
     EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed);
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial);
+    EXPECT_EQ(NaviText(), msg::kInitial);
 }
 
 }  // namespace
