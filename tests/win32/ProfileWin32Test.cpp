@@ -1,6 +1,6 @@
-// Settings profiles against the real system: code pages, files on disk, the profile controls with
-// their events (in a window of the test's own, and in the real main window), and the overwrite
-// question's message box.
+// Settings profiles against the real system: code pages, files on disk, the profile controls of
+// the real main window with their events (one fixture: the window over a scratch folder that is
+// both the program folder and the current directory), and the overwrite question's message box.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -201,8 +201,7 @@ TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A window with the main window's settings and profile controls (same ids, classes and styles),
-// forwarding the events the main window forwards.
+// The profile controls
 
 // The real main window with the profile files of a scratch folder, the overwrite question
 // answered by the test, and the navigator line read back as what it showed.
@@ -221,10 +220,10 @@ public:
 
     ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
                 std::function<bool()> confirmOverwrite = {}) {
-        m_program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE,
-                                   ProgramServices{m_system.desktop, m_system.keyboard, m_system.clock, files,
-                                                   m_system.imageLibrary, programFolder, std::move(confirmOverwrite),
-                                                   codePage});
+        m_program = Program::Start(
+            ::GetModuleHandleW(nullptr), SW_HIDE,
+            ProgramServices{m_system.desktop, m_system.keyboard, m_system.clock, files, m_system.imageLibrary,
+                            programFolder, std::move(confirmOverwrite), codePage});
         // Timer1 stopped: ticks would write on the navigator line.
         if (m_program) ::KillTimer(m_program->Form().Hwnd(), FormMain::kTimer1);
         PumpMessages();
@@ -303,6 +302,15 @@ TEST_F(ProfileWindow, PastedKanaJoinTheirMarksAndTheCaretFollows) {
     EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{4}, DWORD{4}));
 }
 
+TEST_F(ProfileWindow, ATypedNameIsWidenedAsItIsTyped) {
+    form->Type(L"profile1");
+    // Every character, not only the first: the widening's own change of the box does not keep
+    // the next typed one from being widened.
+    EXPECT_EQ(form->Name(), "ｐｒｏｆｉｌｅ１");
+    EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{8}, DWORD{8}));
+    EXPECT_EQ(form->ReadSettings(), CaptureSettings{}) << "the profile name is no setting";
+}
+
 TEST_F(ProfileWindow, NothingIsWidenedWhileTextIsSelected) {
     form->SetName("abc");
     ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(0, 3));
@@ -339,6 +347,7 @@ TEST_F(ProfileWindow, SaveWritesTheControlsInShiftJisAndListsTheName) {
               "\"D:\\\x83\x58\x83\x4E\x83\x56\x83\x87, 2007\"\r\n");
     EXPECT_EQ(form->ListedNames(), std::vector<std::string>{"ｎｅｗ"});
     EXPECT_EQ(form->Name(), "ｎｅｗ") << "the name box keeps its text";
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged())) << "a save changes no control";
 }
 
 TEST_F(ProfileWindow, AnEmptyNameSavesNothing) {
@@ -420,6 +429,38 @@ TEST_F(ProfileWindow, ACheckStateOfTwoShowsGreyedAndReadsBackAsTwo) {
     form->Click(kIdChkTimeUp);
     EXPECT_EQ(::SendMessageW(form->Control(kIdChkTimeUp), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
+
+struct LoadedMode {
+    int optSize;
+    bool width, height, rate;
+};
+
+class ProfileWindowSizeMode : public ProfileWindow, public ::testing::WithParamInterface<LoadedMode> {};
+
+TEST_P(ProfileWindowSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxes) {
+    const LoadedMode mode = GetParam();
+    CaptureSettings s;
+    s.optSize = static_cast<Choice>(mode.optSize);
+    s.txtHeight = "240";
+    ASSERT_TRUE(WriteBytes(folder.File(L"mode.orb"), EncodeProfile(s, codePage)));
+    // Start from the mode the loaded one is not, so every box has to change where the rule says so.
+    form->Click(OptSizeId(mode.optSize == 3 ? 0 : 3));
+    form->SetName("mode");
+    form->Click(kIdCmdLoad);
+    for (int i = 0; i < kSizeModeCount; ++i) {
+        EXPECT_EQ(::SendMessageW(form->Control(OptSizeId(i)), BM_GETCHECK, 0, 0),
+                  i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
+            << i;
+    }
+    EXPECT_EQ(form->Enabled(kIdTxtWidth), mode.width);
+    EXPECT_EQ(form->Enabled(kIdTxtHeight), mode.height);
+    EXPECT_EQ(form->Enabled(kIdTxtRate), mode.rate);
+    EXPECT_EQ(form->ReadSettings(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProfileWindowSizeMode,
+                         ::testing::Values(LoadedMode{3, false, false, true}, LoadedMode{2, true, true, false},
+                                           LoadedMode{1, false, true, false}, LoadedMode{0, true, false, false}));
 
 class BrokenProfileFile : public ProfileWindow, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
@@ -558,12 +599,17 @@ TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
     }
 }
 
-// Clicks save and answers the real overwrite question with `button`; false when no question came.
-bool SaveAnswering(ProfileForm& form, int button) {
-    DialogWatcher watcher(::GetCurrentThreadId(),
-                          [button](HWND box) { ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0); });
-    form.Commands().SaveProfile();
-    return watcher.Found();
+// Clicks save and answers the real overwrite question with `button`: the question box's owner,
+// or nullopt when no question came.
+std::optional<HWND> SaveAnswering(ProfileForm& form, int button) {
+    HWND owner = nullptr;
+    DialogWatcher watcher(::GetCurrentThreadId(), [button, &owner](HWND box) {
+        owner = ::GetWindow(box, GW_OWNER);
+        ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
+    });
+    form.Click(kIdCmdSave);  // returns once the question is answered
+    if (!watcher.Found()) return std::nullopt;
+    return owner;
 }
 
 // The real main window over a working folder that holds the profile "keep" with the bytes
@@ -583,9 +629,10 @@ TEST(OverwriteQuestion, CancelInTheRealBoxLeavesTheFile) {
     if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
     EarlierProfile profile;
     ASSERT_TRUE(profile.written);
-    ASSERT_TRUE(SaveAnswering(profile.form, IDCANCEL));
+    EXPECT_EQ(SaveAnswering(profile.form, IDCANCEL), std::optional<HWND>(profile.form.Hwnd()))
+        << "no question, or one that the main window does not own";
     EXPECT_EQ(profile.Bytes(), std::optional<std::string>("earlier"));
-    ASSERT_TRUE(SaveAnswering(profile.form, IDOK));
+    ASSERT_TRUE(SaveAnswering(profile.form, IDOK).has_value());
     EXPECT_EQ(profile.Bytes(), std::optional<std::string>(FormatProfile(CaptureSettings{})));
 }
 
@@ -603,7 +650,7 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
         FileHolder holder(profile.folder.File(L"keep.orb"),
                           letGo ? FileHolder::Until::NewFileBeside : FileHolder::Until::Released, 50);
         ASSERT_TRUE(holder.Holding());
-        ASSERT_TRUE(SaveAnswering(profile.form, IDOK));
+        ASSERT_TRUE(SaveAnswering(profile.form, IDOK).has_value());
         const auto shown = profile.form.ShownMessages();
         if (letGo) {
             EXPECT_EQ(holder.WaitForExit(5'000), std::optional<DWORD>(orb::testing::HolderExit::kReleased))
@@ -616,249 +663,6 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
         }
         EXPECT_THAT(profile.folder.Names(), ElementsAreArray({std::wstring(L"keep.orb")})) << "nothing is left beside";
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The profile controls of the real main window: FormMain made hidden, driven through its
-// controls by id as a user would. The list shows the program folder (this test program's folder)
-// and save and load open files in the working directory, so the working directory is made the
-// program folder for each test; the files a test makes there are removed afterwards.
-
-class ProfileFormMain : public ::testing::Test, public MainWindowUser {
-protected:
-    void SetUp() override {
-        if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
-        const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
-        m_previousDirectory.resize(length);
-        m_previousDirectory.resize(::GetCurrentDirectoryW(length, m_previousDirectory.data()));
-        programFolder = Widen(win32::ProgramFolder());
-        ASSERT_TRUE(::SetCurrentDirectoryW(programFolder.c_str()));
-    }
-    void TearDown() override {
-        program.reset();
-        PumpMessages();
-        for (const std::wstring& file : m_madeFiles) ::DeleteFileW(file.c_str());
-        if (!m_previousDirectory.empty()) ::SetCurrentDirectoryW(m_previousDirectory.c_str());
-    }
-
-    // Opens the main window. Timer1 is stopped: ticks would write on the navigator line.
-    void OpenWindow() {
-        program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, services.ForProgram());
-        ASSERT_NE(program, nullptr);
-        form = &program->Form();
-        ::KillTimer(form->Hwnd(), FormMain::kTimer1);
-        PumpMessages();
-    }
-
-    // A profile file of the program folder that this test makes or expects; removed now (a
-    // leftover of an interrupted run) and after the test.
-    std::wstring ProfileFile(const std::wstring& name) {
-        const std::wstring path = programFolder + L"\\" + name + L".orb";
-        ::DeleteFileW(path.c_str());
-        m_madeFiles.push_back(path);
-        return path;
-    }
-
-    // Changes settings through the controls, away from the defaults: what the user would do
-    // before saving. The settings it makes are returned.
-    CaptureSettings ChangeSettings() {
-        Click(kIdChkTimeUp);                                   // off
-        Click(kIdChkKey);                                      // on
-        ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, 16, 0);  // Q
-        Click(kIdOptSize3);
-        SetText(kIdTxtRate, "50");
-        Click(kIdOptFile0);
-        SetText(kIdTxtQuality, "90");
-        Click(ChkMosaicId(0));
-        Click(ChkMosaicId(5));
-        Click(kIdChkMosaic2);
-        SetText(kIdTxtDir, "D:\\スクショ, 2007");
-        CaptureSettings s;
-        s.chkTimeUp = 0;
-        s.chkKey = 1;
-        s.cmbKey = "Q";
-        s.optSize = 3;
-        s.txtRate = "50";
-        s.optFile = 0;
-        s.txtQuality = "90";
-        s.chkMosaic = {1, 0, 0, 0, 0, 1};
-        s.chkMosaic2 = 1;
-        s.txtDir = "D:\\スクショ, 2007";
-        return s;
-    }
-
-    // The navigator line's weight, as the window tells the line to draw.
-    LONG NaviWeight() const {
-        LOGFONTW font{};
-        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control(kIdTxtNavi), WM_GETFONT, 0, 0)), sizeof(font), &font);
-        return font.lfWeight;
-    }
-
-    std::wstring programFolder;
-    Win32Services services;  // outlives the window
-    std::unique_ptr<Program> program;
-    FormMain* form = nullptr;  // the program's window
-    win32::AnsiCodePage systemCodePage;  // what the window writes profiles in
-
-private:
-    const FormMain* Form() const override { return form; }
-
-    std::wstring m_previousDirectory;
-    std::vector<std::wstring> m_madeFiles;
-};
-
-TEST_F(ProfileFormMain, ATypedNameIsWidenedAsItIsTyped) {
-    OpenWindow();
-    Type(L"profile1");
-    // Every character, not only the first: the widening's own change of the box does not keep
-    // the next typed one from being widened.
-    EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１");
-    EXPECT_EQ(NameSelection(), (std::pair<DWORD, DWORD>{8, 8}));
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{}) << "the profile name is no setting";
-}
-
-TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheName) {
-    const std::wstring file = ProfileFile(L"ｐｒｏｆｉｌｅ１");
-    OpenWindow();
-    const std::vector<std::string> before = ListedNames();
-    ASSERT_THAT(before, ::testing::Not(::testing::Contains("ｐｒｏｆｉｌｅ１")));
-    const CaptureSettings changed = ChangeSettings();
-    ASSERT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed);
-    Type(L"profile1");
-    Click(kIdCmdSave);
-
-    EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(changed, systemCodePage)));
-    EXPECT_EQ(ListedNames().size(), before.size() + 1);
-    EXPECT_THAT(ListedNames(), ::testing::Contains("ｐｒｏｆｉｌｅ１"));
-    EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１") << "the name box keeps its text";
-    EXPECT_EQ(NaviText(), msg::kInitial) << "a save says nothing";
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed) << "a save changes no control";
-}
-
-TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
-    ProfileFile(L"ｍｉｎｅ");
-    OpenWindow();
-    const CaptureSettings saved = ChangeSettings();
-    Type(L"mine");
-    Click(kIdCmdSave);
-
-    // The user changes everything again, some of it back to the defaults.
-    Click(kIdChkTimeUp);
-    Click(kIdChkKey);
-    ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, 0, 0);
-    Click(kIdOptSize1);
-    SetText(kIdTxtRate, "1");
-    SetText(kIdTxtHeight, "240");
-    Click(kIdOptFile2);
-    Click(ChkMosaicId(0));
-    Click(ChkMosaicId(3));
-    SetText(kIdTxtDir, "");
-    ASSERT_NE(ReadSettingsFromControls(program->Form().Hwnd()), saved);
-    ASSERT_TRUE(Enabled(kIdTxtHeight));
-
-    Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(ReadSettingsFromControls(program->Form().Hwnd())), Describe(saved));
-    EXPECT_FALSE(Enabled(kIdTxtWidth));
-    EXPECT_FALSE(Enabled(kIdTxtHeight));
-    EXPECT_TRUE(Enabled(kIdTxtRate));
-    EXPECT_EQ(NaviText(), msg::kInitial) << "a load says nothing";
-}
-
-TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkReplacesIt) {
-    const std::wstring file = ProfileFile(L"ｏｌｄ");
-    ASSERT_TRUE(WriteBytes(file, "earlier"));
-    OpenWindow();
-    EXPECT_THAT(ListedNames(), ::testing::Contains("ｏｌｄ"));
-    Type(L"old");
-
-    for (const int button : {IDCANCEL, IDOK}) {
-        std::string text;
-        HWND owner = nullptr;
-        DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND box) {
-            text = win32::WindowTextUtf8(::GetDlgItem(box, 0xFFFF));
-            owner = ::GetWindow(box, GW_OWNER);
-            ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
-        });
-        Click(kIdCmdSave);  // returns once the question is answered
-        ASSERT_TRUE(watcher.Found()) << "no question for an existing profile";
-        EXPECT_EQ(text, "上書きオーケイ？");
-        EXPECT_EQ(owner, form->Hwnd());
-        if (button == IDCANCEL) {
-            EXPECT_EQ(ReadBytes(file), std::optional<std::string>("earlier"));
-        } else {
-            EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(CaptureSettings{}, systemCodePage)));
-        }
-    }
-    EXPECT_EQ(NaviText(), msg::kInitial);
-}
-
-struct LoadedMode {
-    int optSize;
-    bool width, height, rate;
-};
-
-class ProfileFormMainSizeMode : public ProfileFormMain, public ::testing::WithParamInterface<LoadedMode> {};
-
-TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxes) {
-    const LoadedMode mode = GetParam();
-    CaptureSettings s;
-    s.optSize = static_cast<Choice>(mode.optSize);
-    s.txtHeight = "240";
-    ASSERT_TRUE(WriteBytes(ProfileFile(L"ｍｏｄｅ"), EncodeProfile(s, systemCodePage)));
-    OpenWindow();
-    // Start from the mode the loaded one is not, so every box has to change where the rule says so.
-    Click(OptSizeId(mode.optSize == 3 ? 0 : 3));
-    Type(L"mode");
-    Click(kIdCmdLoad);
-    for (int i = 0; i < kSizeModeCount; ++i) {
-        EXPECT_EQ(::SendMessageW(Control(OptSizeId(i)), BM_GETCHECK, 0, 0),
-                  i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
-            << i;
-    }
-    EXPECT_EQ(Enabled(kIdTxtWidth), mode.width);
-    EXPECT_EQ(Enabled(kIdTxtHeight), mode.height);
-    EXPECT_EQ(Enabled(kIdTxtRate), mode.rate);
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), s);
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, ProfileFormMainSizeMode,
-                         ::testing::Values(LoadedMode{3, false, false, true}, LoadedMode{2, true, true, false},
-                                           LoadedMode{1, false, true, false}, LoadedMode{0, true, false, false}));
-
-TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
-    std::string cutShort = FormatProfile(CaptureSettings{});
-    cutShort.resize(cutShort.find("\"C\""));  // ends after line 5
-    std::string badNumber = FormatProfile(CaptureSettings{});
-    const std::string optSizeLine = "\"C\"\r\n0\r\n";                                 // lines 6 and 7
-    badNumber.replace(badNumber.find(optSizeLine) + optSizeLine.size() - 3, 1, "x");  // optSize is no number
-    const std::pair<const wchar_t*, std::string> files[] = {{L"ｃｕｔ", cutShort}, {L"ｂａｄ", badNumber}};
-    for (const auto& [name, bytes] : files) ASSERT_TRUE(WriteBytes(ProfileFile(name), bytes));
-    OpenWindow();
-    const CaptureSettings changed = ChangeSettings();
-
-    for (const wchar_t* typed : {L"cut", L"bad"}) {
-        SCOPED_TRACE(Narrow(typed));
-        program->Form().Navi().Show(Message{msg::kInitial, MessageKind::News});
-        ::SetWindowTextW(Control(kIdCmbSetting), L"");
-        Type(typed);
-        Click(kIdCmdLoad);
-        EXPECT_EQ(Describe(ReadSettingsFromControls(program->Form().Hwnd())), Describe(changed));
-        EXPECT_FALSE(Enabled(kIdTxtWidth));
-        EXPECT_TRUE(Enabled(kIdTxtRate));
-        EXPECT_EQ(NaviText(), msg::kProfileBroken.text);
-        EXPECT_EQ(NaviColor(), RGB(255, 0, 0));
-        EXPECT_GE(NaviWeight(), FW_BOLD);
-    }
-}
-
-TEST_F(ProfileFormMain, AMissingProfileIsSilent) {
-    ProfileFile(L"ｎｏｎｅ");
-    OpenWindow();
-    const CaptureSettings changed = ChangeSettings();
-    Type(L"none");
-    Click(kIdCmdLoad);
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed);
-    EXPECT_EQ(NaviText(), msg::kInitial);
 }
 
 }  // namespace
