@@ -19,15 +19,11 @@ namespace orb::win32 {
 struct ThreadDpiAwareness {
     DynCalls::SetThreadDpiAwarenessContextFn set = nullptr;
     DPI_AWARENESS_CONTEXT previous = nullptr;  // null when nothing was changed
-};
-struct ThreadDpiAwarenessTraits {
-    using Pointer = ThreadDpiAwareness;
-    static Pointer Invalid() noexcept { return {}; }
-    static bool IsValid(const Pointer& value) noexcept { return value.previous != nullptr; }
-    static void Close(const Pointer& value) noexcept { value.set(value.previous); }
+    bool Valid() const noexcept { return previous != nullptr; }
+    void Close() const noexcept { set(previous); }
 };
 
-class ThreadDpiAwarenessGuard : public UniqueAny<ThreadDpiAwarenessTraits> {
+class ThreadDpiAwarenessGuard : public UniqueAny<StorageTraits<ThreadDpiAwareness>> {
 public:
     ThreadDpiAwarenessGuard() noexcept = default;
     explicit ThreadDpiAwarenessGuard(HWND window, const DynCalls& calls = DynCalls::System()) noexcept

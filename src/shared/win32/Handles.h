@@ -75,25 +75,27 @@ using UniqueHmodule = UniqueAny<NullInvalidTraits<HMODULE, ::FreeLibrary>>;
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFindHandle = UniqueAny<FindHandleTraits>;
 
-// Handles that need two values to be given back keep both in a storage struct: the owner's
-// Pointer is then that struct, and Get() hands out the part callers use.
+// Handles that need two values to be given back keep both in a storage struct that says itself
+// whether it holds something (Valid) and how it is given back (Close); its default value holds
+// nothing. The owner's Pointer is then that struct, and Get() hands out the part callers use.
+template <typename Storage>
+struct StorageTraits {
+    using Pointer = Storage;
+    static Pointer Invalid() noexcept { return {}; }
+    static bool IsValid(const Pointer& value) noexcept { return value.Valid(); }
+    static void Close(const Pointer& value) noexcept { value.Close(); }
+};
 
 // The DC's object before a SelectObject, put back into the DC when the owner lets go.
 struct Selection {
     HDC dc = nullptr;
     HGDIOBJ previous = nullptr;
-};
-struct SelectionTraits {
-    using Pointer = Selection;
-    static Pointer Invalid() noexcept { return {}; }
-    static bool IsValid(const Pointer& value) noexcept {
-        return value.previous != nullptr && value.previous != HGDI_ERROR;
-    }
-    static void Close(const Pointer& value) noexcept { ::SelectObject(value.dc, value.previous); }
+    bool Valid() const noexcept { return previous != nullptr && previous != HGDI_ERROR; }
+    void Close() const noexcept { ::SelectObject(dc, previous); }
 };
 
 // Selects a GDI object into a DC for the lifetime of the guard, then puts the old one back.
-class SelectObjectGuard : public UniqueAny<SelectionTraits> {
+class SelectObjectGuard : public UniqueAny<StorageTraits<Selection>> {
 public:
     SelectObjectGuard() noexcept = default;
     SelectObjectGuard(HDC dc, HGDIOBJ object) noexcept : UniqueAny(Selection{dc, ::SelectObject(dc, object)}) {}
@@ -104,15 +106,11 @@ public:
 struct WindowDc {
     HWND window = nullptr;
     HDC dc = nullptr;
-};
-struct WindowDcTraits {
-    using Pointer = WindowDc;
-    static Pointer Invalid() noexcept { return {}; }
-    static bool IsValid(const Pointer& value) noexcept { return value.dc != nullptr; }
-    static void Close(const Pointer& value) noexcept { ::ReleaseDC(value.window, value.dc); }
+    bool Valid() const noexcept { return dc != nullptr; }
+    void Close() const noexcept { ::ReleaseDC(window, dc); }
 };
 
-class WindowDcGuard : public UniqueAny<WindowDcTraits> {
+class WindowDcGuard : public UniqueAny<StorageTraits<WindowDc>> {
 public:
     WindowDcGuard() noexcept = default;
     explicit WindowDcGuard(HWND window) noexcept : UniqueAny(WindowDc{window, ::GetDC(window)}) {}
