@@ -72,70 +72,6 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
     return files.ReadWholeFile(Narrow(path));
 }
 
-// The user's actions on the real main window's controls, and the navigator line's colour, for
-// the window that Form() gives.
-class MainWindowUser {
-public:
-    HWND Control(int id) const { return Form()->Control(id); }
-    HWND NameEdit() const {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
-        ::GetComboBoxInfo(Control(kIdCmbSetting), &info);
-        return info.hwndItem;
-    }
-    // Typing into the name box: WM_CHAR to its edit field, which tells the combo box, which sends
-    // CBN_EDITCHANGE to the window.
-    void Type(const std::wstring& text) const {
-        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
-        PumpMessages();
-    }
-    void Paste(const std::wstring& text) const {
-        ::SendMessageW(NameEdit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-        PumpMessages();
-    }
-    std::string Name() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
-    std::pair<DWORD, DWORD> NameSelection() const {
-        DWORD start = 0, end = 0;
-        ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-                       reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
-    void Click(int id) const {
-        ::SendMessageW(Control(id), BM_CLICK, 0, 0);
-        PumpMessages();
-    }
-    // Sets a control's text as a program would: no edit event.
-    void SetText(int id, const std::string& text) const { ::SetWindowTextW(Control(id), Widen(text).c_str()); }
-    bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
-    std::vector<std::string> ListedNames() const {
-        std::vector<std::string> names;
-        const HWND box = Control(kIdCmbSetting);
-        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-            item.resize(item.size() - 1);
-            names.push_back(Narrow(item));
-        }
-        return names;
-    }
-    // The navigator line's text, as the control holds it.
-    std::string NaviText() const { return win32::WindowTextUtf8(Control(kIdTxtNavi)); }
-    // The navigator line's colour, as the window tells the line to draw.
-    COLORREF NaviColor() const {
-        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
-        ::SendMessageW(Form()->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
-                       reinterpret_cast<LPARAM>(Control(kIdTxtNavi)));
-        return ::GetTextColor(dc.Get());
-    }
-
-protected:
-    ~MainWindowUser() = default;
-
-private:
-    virtual const FormMain* Form() const = 0;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Code pages
 
@@ -205,7 +141,7 @@ TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
 
 // The real main window with the profile files of a scratch folder, the overwrite question
 // answered by the test, and the navigator line read back as what it showed.
-class ProfileForm final : public MainWindowUser {
+class ProfileForm {
 public:
     struct Shown {
         std::string text;
@@ -239,6 +175,60 @@ public:
     ProfileCommands& Commands() { return m_program->Profiles(); }
     void SetName(const std::string& name) const { SetText(kIdCmbSetting, name); }
 
+    // The user's actions on the window's controls, and the navigator line as it shows.
+    HWND Control(int id) const { return Form()->Control(id); }
+    HWND NameEdit() const {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        ::GetComboBoxInfo(Control(kIdCmbSetting), &info);
+        return info.hwndItem;
+    }
+    // Typing into the name box: WM_CHAR to its edit field, which tells the combo box, which sends
+    // CBN_EDITCHANGE to the window.
+    void Type(const std::wstring& text) const {
+        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
+        PumpMessages();
+    }
+    void Paste(const std::wstring& text) const {
+        ::SendMessageW(NameEdit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        PumpMessages();
+    }
+    std::string Name() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
+    std::pair<DWORD, DWORD> NameSelection() const {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    void Click(int id) const {
+        ::SendMessageW(Control(id), BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+    // Sets a control's text as a program would: no edit event.
+    void SetText(int id, const std::string& text) const { ::SetWindowTextW(Control(id), Widen(text).c_str()); }
+    bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
+    std::vector<std::string> ListedNames() const {
+        std::vector<std::string> names;
+        const HWND box = Control(kIdCmbSetting);
+        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            item.resize(item.size() - 1);
+            names.push_back(Narrow(item));
+        }
+        return names;
+    }
+    // The navigator line's text, as the control holds it.
+    std::string NaviText() const { return win32::WindowTextUtf8(Control(kIdTxtNavi)); }
+    // The navigator line's colour, as the window tells the line to draw.
+    COLORREF NaviColor() const {
+        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+        ::SendMessageW(Form()->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
+                       reinterpret_cast<LPARAM>(Control(kIdTxtNavi)));
+        return ::GetTextColor(dc.Get());
+    }
+
     // Sets every control from `s` as a loaded profile does.
     void Show(const CaptureSettings& s) { Commands().ApplySettings(s); }
     CaptureSettings ReadSettings() const { return ReadSettingsFromControls(m_program->Form().Hwnd()); }
@@ -252,7 +242,7 @@ public:
     }
 
 private:
-    const FormMain* Form() const override { return m_program ? &m_program->Form() : nullptr; }
+    const FormMain* Form() const { return m_program ? &m_program->Form() : nullptr; }
 
     Win32Services m_system;  // the desktop, keyboard, clock and library; files come from the test
     std::unique_ptr<Program> m_program;
