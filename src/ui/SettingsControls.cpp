@@ -89,6 +89,8 @@ constexpr int FirstFieldWithoutItsControl() {
 static_assert(FirstFieldWithoutItsControl() == -1,
               "a field of kSettingFields has no control of its name and kind in kFormLayout");
 
+// Clang 14 cannot build a std::string while compiling; the GCC builds (native and mingw) check it.
+#if !defined(__clang__) || __clang_major__ >= 15
 // True when every control starts as CaptureSettings{}: a check box checked when its setting is,
 // the default button of a group selected and no other, a text box holding the default text.
 constexpr bool ControlsStartAsTheDefaultSettings() {
@@ -113,8 +115,6 @@ constexpr bool ControlsStartAsTheDefaultSettings() {
     }
     return true;
 }
-// Clang 14 cannot build a std::string while compiling; the GCC builds (native and mingw) check it.
-#if !defined(__clang__) || __clang_major__ >= 15
 static_assert(ControlsStartAsTheDefaultSettings(), "a control's initial state is not its default setting");
 #endif
 
