@@ -74,11 +74,11 @@ bool Measure(int width, int height, int shots) {
         return false;
     }
 
-    const GameScene endScreens[] = {GameScene::TimeUp, GameScene::GameSet, GameScene::Survival};
     int taken = 0;
     for (int i = 0; i < shots; ++i) {
         const auto earlier = Shots(session.Folder());
-        session.ShowScene(endScreens[i % 3]);
+        // The end screens in the table's order, by turns.
+        session.ShowScene(gamesim::kEndScreenScenes[static_cast<std::size_t>(i) % gamesim::kEndScreenScenes.size()]);
         const bool shot = WaitUntil([&] { return Shots(session.Folder()) != earlier; }, std::chrono::seconds(6));
         session.ShowScene(GameScene::Play);
         if (!shot) break;

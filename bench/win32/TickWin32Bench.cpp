@@ -195,16 +195,16 @@ void RawTickCalls(benchmark::State& state) {
     PlayScene scene(state);
     if (!scene.Ready(state)) return;
     const DynCalls& dpi = DynCalls::System();
-    if (WithDpi && (dpi.setThreadDpiAwarenessContext == nullptr || dpi.getWindowDpiAwarenessContext == nullptr)) {
+    if (WithDpi && (dpi.SetThreadDpiAwarenessContext == nullptr || dpi.GetWindowDpiAwarenessContext == nullptr)) {
         state.SkipWithError("no per-thread DPI awareness here");
         return;
     }
     // The window's awareness on the thread, or nothing without WithDpi; the previous one back.
     const auto enterWindowDpi = [&dpi](HWND window) -> DPI_AWARENESS_CONTEXT {
-        return WithDpi ? dpi.setThreadDpiAwarenessContext(dpi.getWindowDpiAwarenessContext(window)) : nullptr;
+        return WithDpi ? dpi.SetThreadDpiAwarenessContext(dpi.GetWindowDpiAwarenessContext(window)) : nullptr;
     };
     const auto leaveWindowDpi = [&dpi](DPI_AWARENESS_CONTEXT previous) {
-        if (WithDpi) dpi.setThreadDpiAwarenessContext(previous);
+        if (WithDpi) dpi.SetThreadDpiAwarenessContext(previous);
     };
     const PixelRect area = Look == RawLook::Box ? scene.box : PixelRect{0, 0, scene.size.width, scene.size.height};
     DibSurface copy(area.width, area.height);

@@ -34,7 +34,7 @@ struct EndScreen {
 };
 
 // In the order they are tested: a screen that matches two rows is reported as the first.
-inline constexpr std::array<EndScreen, 3> kEndScreens{{
+inline constexpr auto kEndScreens = std::to_array<EndScreen>({
     {Trigger::TimeUp,
      "TimeUp",
      "chkTimeUp",
@@ -62,7 +62,7 @@ inline constexpr std::array<EndScreen, 3> kEndScreens{{
        {289, 208, 167, 253, 245},
        {413, 201, 253, 126, 0},
        {368, 232, 242, 253, 252}}}},
-}};
+});
 
 // The reason text of a hotkey shot.
 inline constexpr char kManualReason[] = "手動保存";

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/HotKey.h"
 #include "recognition/PixelMatch.h"
 #include "settings/SettingsFields.h"
 
@@ -54,11 +55,11 @@ bool IsEndScreen(IGameLook& look, const CaptureSettings& settings, const EndScre
 
 bool TriggerDetector::PollHotKey(const CaptureSettings& settings) {
     if (!IsChecked(settings.chkKey)) return false;
-    // The letter keys' virtual-key codes are their capital letters' codes, 65 (A) to 90 (Z).
-    // Anything else in the key box is no hotkey: nothing is queried and the key state is kept.
+    // Anything but a hotkey letter in the key box is no hotkey: nothing is queried and the key
+    // state is kept.
     if (settings.cmbKey.empty()) return false;
     const char letter = settings.cmbKey.front();
-    if (letter < 'A' || letter > 'Z') return false;
+    if (!IsHotKeyLetter(letter)) return false;
 
     if (m_keyboard.GetAsyncKeyState(letter) == 0) {
         m_keyWasDown = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/EndScreens.h"
+#include "game/HotKey.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb {
@@ -42,8 +43,6 @@ constexpr std::int16_t& Mosaic(CaptureSettings& s) {
     return s.chkMosaic[Slot];
 }
 
-constexpr bool IsHotKeyLetter(std::string_view text) { return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z'; }
-
 constexpr SettingField Check(const char* name, std::int16_t& (*get)(CaptureSettings&)) {
     return {name, FieldKind::Check, 0, get, nullptr, nullptr};
 }
@@ -57,12 +56,12 @@ constexpr SettingField Text(const char* name, std::string& (*get)(CaptureSetting
 
 }  // namespace fields
 
-inline constexpr std::array<SettingField, 20> kSettingFields{{
+inline constexpr auto kSettingFields = std::to_array<SettingField>({
     fields::Check("chkTimeUp", fields::Number<&CaptureSettings::chkTimeUp>),
     fields::Check("chkGameSet", fields::Number<&CaptureSettings::chkGameSet>),
     fields::Check("chkSurvival", fields::Number<&CaptureSettings::chkSurvival>),
     fields::Check("chkKey", fields::Number<&CaptureSettings::chkKey>),
-    fields::Text("cmbKey", fields::Text<&CaptureSettings::cmbKey>, fields::IsHotKeyLetter),
+    fields::Text("cmbKey", fields::Text<&CaptureSettings::cmbKey>, IsHotKeyLetter),
     fields::Choice("optSize", kSizeModeCount, fields::Number<&CaptureSettings::optSize>),
     fields::Text("txtWidth", fields::Text<&CaptureSettings::txtWidth>),
     fields::Text("txtHeight", fields::Text<&CaptureSettings::txtHeight>),
@@ -78,7 +77,7 @@ inline constexpr std::array<SettingField, 20> kSettingFields{{
     fields::Check("chkMosaic(5)", fields::Mosaic<5>),
     fields::Check("chkMosaic2", fields::Number<&CaptureSettings::chkMosaic2>),
     fields::Text("txtDir", fields::Text<&CaptureSettings::txtDir>),
-}};
+});
 
 // The index of the field of that name in kSettingFields; -1 when there is none.
 constexpr int SettingFieldIndex(std::string_view name) {

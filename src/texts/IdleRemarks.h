@@ -18,9 +18,7 @@ struct IdleRemark {
     constexpr Message AsMessage() const { return {text, MessageKind::News}; }
 };
 
-inline constexpr int kIdleRemarkCount = 16;
-
-inline constexpr std::array<IdleRemark, kIdleRemarkCount> kIdleRemarks{{
+inline constexpr auto kIdleRemarks = std::to_array<IdleRemark>({
     {std::nullopt, msg::kInitial},  // the line's initial text
     {std::nullopt, "メテオスあがってズドドドドー"},
     {std::nullopt, "ワレワレどこかで上昇志向ー"},
@@ -37,6 +35,8 @@ inline constexpr std::array<IdleRemark, kIdleRemarkCount> kIdleRemarks{{
     {std::nullopt, "左上のキャラが常に自分だって事忘れずにー"},
     {std::nullopt, "ここが赤い文字だとエラー"},
     {std::nullopt, "誤認撮影しちゃったらごめんねー"},
-}};
+});
+
+inline constexpr int kIdleRemarkCount = static_cast<int>(kIdleRemarks.size());
 
 }  // namespace orb

@@ -5,8 +5,10 @@
 // with GetDlgItem(window, id).
 #include <cstddef>
 
+#include "game/HotKey.h"
 #include "game/OutputChoices.h"
 #include "game/PlayerSlots.h"
+#include "settings/CaptureSettings.h"
 #include "texts/Messages.h"
 
 namespace orb::ui {
@@ -142,11 +144,6 @@ inline constexpr ControlDef kFormLayout[] = {
 
 inline constexpr std::size_t kControlCount = sizeof(kFormLayout) / sizeof(kFormLayout[0]);
 
-// The letters of the hotkey list, in order, and the one selected at start.
-inline constexpr char kHotKeyLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-inline constexpr int kHotKeyLetterCount = 26;
-inline constexpr int kInitialHotKeyIndex = 2;  // "C"
-
 // The row of kFormLayout that holds the control `id`; -1 when there is none.
 constexpr int ControlRow(int id) {
     for (std::size_t row = 0; row < kControlCount; ++row)
@@ -199,5 +196,8 @@ constexpr SizeModeEnables SizeModeRule(int optSize) {
         return {mode->usesWidth, mode->usesHeight, mode->usesRate};
     return {};
 }
+
+// The key box's item selected at start: the default settings' letter.
+inline int InitialHotKeyIndex() { return static_cast<int>(kHotKeyLetters.find(CaptureSettings{}.cmbKey)); }
 
 }  // namespace orb::ui

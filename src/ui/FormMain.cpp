@@ -5,7 +5,6 @@
 #include "platform/win32/Text.h"
 #include "shared/win32/Handles.h"
 #include "texts/Messages.h"
-#include "ui/BrowseForFolders.h"
 #include "ui/resources/Resource.h"
 
 namespace orb::ui {
@@ -116,19 +115,10 @@ win32::UniqueFont MakeUiFont(int dpi, bool bold) {
 
 }  // namespace
 
-FormMain::~FormMain() {
-    if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
-}
-
 std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, Services services) {
     std::unique_ptr<FormMain> form(new FormMain(std::move(services)));
     win32::WindowClass windowClass{.name = kClassName, .background = ::GetSysColorBrush(COLOR_BTNFACE)};
-    windowClass.icon = static_cast<HICON>(
-        ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    windowClass.smallIcon =
-        static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORBELSHUTTER), IMAGE_ICON,
-                                        ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    if (windowClass.icon == nullptr) windowClass.icon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.WithIcons(instance, IDI_ORBELSHUTTER);
     RECT initial{0, 0, kClientWidth, kClientHeight};
     ::AdjustWindowRectEx(&initial, kWindowStyle, FALSE, kWindowExStyle);
     const win32::WindowPlacement placement{.exStyle = kWindowExStyle,
@@ -206,11 +196,11 @@ HWND FormMain::CreateControl(const ControlDef& def) {
 
 void FormMain::FillHotKeyList() {
     const HWND cmbKey = Control(kIdCmbKey);
-    for (int i = 0; i < kHotKeyLetterCount; ++i) {
-        const wchar_t letter[2] = {static_cast<wchar_t>(kHotKeyLetters[i]), L'\0'};
+    for (const char hotKey : kHotKeyLetters) {
+        const wchar_t letter[2] = {static_cast<wchar_t>(hotKey), L'\0'};
         ::SendMessageW(cmbKey, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
     }
-    ::SendMessageW(cmbKey, CB_SETCURSEL, kInitialHotKeyIndex, 0);
+    ::SendMessageW(cmbKey, CB_SETCURSEL, InitialHotKeyIndex(), 0);
 }
 
 void FormMain::MakeFonts(int dpi) {
@@ -292,8 +282,8 @@ void FormMain::OnCommand(int id, int code, HWND /*control*/) {
     switch (id) {
         case kIdCmdSave: run(m_actions.saveProfile); break;
         case kIdCmdLoad: run(m_actions.loadProfile); break;
-        case kIdCmdDir: BrowseForFolders::BrowseSaveFolder(m_hwnd, Control(kIdTxtDir), m_services.programFolder); break;
-        case kIdCmdDirView: BrowseForFolders::ShowSaveFolder(Control(kIdTxtDir), m_services.programFolder); break;
+        case kIdCmdDir: run(m_actions.browseSaveFolder); break;
+        case kIdCmdDirView: run(m_actions.showSaveFolder); break;
         default: break;
     }
 }

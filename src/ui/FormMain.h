@@ -1,7 +1,8 @@
 #pragma once
 // FormMain: the tool's one window. It makes the controls of kFormLayout with their fonts and
 // colours, follows the DPI, applies the size-mode rule, holds the navigator line, and hands
-// Timer1 and the profile controls' events to the actions it is given (ui/Program.h).
+// Timer1 and the buttons' events to the actions it is given (ui/Program.h): it shows, and runs
+// nothing of its own.
 #include <windows.h>
 
 #include <array>
@@ -31,24 +32,25 @@ public:
 
     // What the window works with.
     struct Services {
-        IClock& clock;              // the navigator line's time of its last change
-        std::string programFolder;  // where the save folder's buttons start
+        IClock& clock;  // the navigator line's time of its last change
         // The system functions newer than Windows 7 SP1 (the window's DPI); tests may report them missing.
         const win32::DynCalls* dynCalls = &win32::DynCalls::System();
     };
 
-    // What Timer1 and the profile controls run; an empty one does nothing.
+    // What Timer1, the profile controls and the save folder's buttons run; an empty one does
+    // nothing.
     struct Actions {
         std::function<void()> timer1;             // every second
         std::function<void()> saveProfile;        // cmdSave clicked
         std::function<void()> loadProfile;        // cmdLoad clicked
         std::function<void()> settingNameEdited;  // cmbSetting's text typed (CBN_EDITCHANGE)
+        std::function<void()> browseSaveFolder;   // cmdDir (参照) clicked
+        std::function<void()> showSaveFolder;     // cmdDirView (表示) clicked
     };
 
     // Creates the window, hidden, with its controls, and starts Timer1. Null when the window
     // cannot be created.
     static std::unique_ptr<FormMain> Create(HINSTANCE instance, Services services);
-    ~FormMain();
     FormMain(const FormMain&) = delete;
     FormMain& operator=(const FormMain&) = delete;
 

@@ -16,16 +16,18 @@ NaviLine::NaviLine(HWND control, std::string initialText, IClock& clock, const U
 void NaviLine::Show(const Message& message) {
     if (m_text == message.text) return;
     m_text = message.text;
-    m_isError = message.kind == MessageKind::Problem;
-    m_color = m_isError ? kErrorColor : kNormalColor;
+    m_kind = message.kind;
     m_lastChange = m_clock.TimeGetTime();
     ::SendMessageW(m_control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     ::SetWindowTextW(m_control, win32::Widen(m_text).c_str());
     ::InvalidateRect(m_control, nullptr, TRUE);
 }
 
-COLORREF NaviLine::TextColor() const { return m_color.value_or(::GetSysColor(COLOR_WINDOWTEXT)); }
+COLORREF NaviLine::TextColor() const {
+    if (!m_kind) return ::GetSysColor(COLOR_WINDOWTEXT);
+    return *m_kind == MessageKind::Problem ? kErrorColor : kNormalColor;
+}
 
-HFONT NaviLine::Font() const { return m_isError ? m_fonts.bold.Get() : m_fonts.regular.Get(); }
+HFONT NaviLine::Font() const { return m_kind == MessageKind::Problem ? m_fonts.bold.Get() : m_fonts.regular.Get(); }
 
 }  // namespace orb::ui

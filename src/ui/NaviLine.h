@@ -1,6 +1,7 @@
 #pragma once
 // The navigator line txtNavi: the one line where the program tells the player what it is doing.
-// It holds what it shows (the text, whether it is an error) and when that last changed.
+// It holds what it shows (the text and the kind of message, from which its colour and font
+// follow) and when that last changed.
 #include <windows.h>
 
 #include <cstdint>
@@ -27,8 +28,6 @@ public:
 
     std::uint32_t LastChange() const override { return m_lastChange; }
 
-    const std::string& Text() const { return m_text; }
-    bool IsError() const { return m_isError; }
     // What the text is drawn in: the system's window-text colour until the first message.
     COLORREF TextColor() const;
     // The font of the line as it stands (for the window's own change of fonts).
@@ -39,13 +38,11 @@ public:
     void Show(const Message& message) override;
 
 private:
-
     HWND m_control;
     IClock& m_clock;
     const UiFonts& m_fonts;
     std::string m_text;
-    bool m_isError = false;
-    std::optional<COLORREF> m_color;  // nullopt: the system's window-text colour
+    std::optional<MessageKind> m_kind;  // nullopt: the initial text, in the system's colour
     std::uint32_t m_lastChange = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "settings/NameWidening.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
+#include "shared/win32/Handles.h"
 #include "texts/Messages.h"
 #include "ui/FormLayout.h"
 #include "ui/SettingsControls.h"
@@ -16,18 +17,12 @@ namespace {
 
 using win32::Widen;
 
-// Sets a flag for its lifetime: set while the name box is changed from here, so that its own
-// change notifications are not taken for typing.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
+// Sets a flag for the scope: set while the name box is changed from here, so that its own change
+// notifications are not taken for typing.
+[[nodiscard]] auto FlagScope(bool& flag) {
+    flag = true;
+    return win32::ScopeExit([&flag] { flag = false; });
+}
 
 }  // namespace
 
@@ -52,7 +47,7 @@ void ProfileCommands::RefreshProfileList() {
     const std::wstring text = Widen(win32::WindowTextUtf8(box));
     DWORD start = 0, end = 0;
     ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const FlagScope changing(m_changingName);
+    const auto changing = FlagScope(m_changingName);
     ::SendMessageW(box, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(box, CB_RESETCONTENT, 0, 0);
     for (const std::string& name : names) {
@@ -95,7 +90,7 @@ void ProfileCommands::WidenProfileName() {
     const std::string text = win32::WindowTextUtf8(box);
     const WidenedName wide = WidenNameWithCaret(text, start);
     if (wide.text == text) return;
-    const FlagScope changing(m_changingName);
+    const auto changing = FlagScope(m_changingName);
     ::SetWindowTextW(box, Widen(wide.text).c_str());
     const auto caret = static_cast<WORD>(wide.caret);
     ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(caret, caret));

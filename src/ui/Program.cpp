@@ -1,5 +1,7 @@
 #include "ui/Program.h"
 
+#include "ui/BrowseForFolders.h"
+
 namespace orb::ui {
 
 Program::Program(ProgramServices services)
@@ -11,7 +13,7 @@ Program::~Program() = default;
 std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, ProgramServices services) {
     std::unique_ptr<Program> program(new Program(std::move(services)));
     const ProgramServices& s = program->m_services;
-    program->m_form = FormMain::Create(instance, FormMain::Services{s.clock, s.programFolder, s.dynCalls});
+    program->m_form = FormMain::Create(instance, FormMain::Services{s.clock, s.dynCalls});
     if (!program->m_form) return nullptr;
     FormMain& form = *program->m_form;
     const HWND hwnd = form.Hwnd();
@@ -30,11 +32,14 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
 
     CaptureTick& tick = *program->m_tick;
     ProfileCommands& profiles = *program->m_profiles;
+    const std::string& folder = s.programFolder;
     form.SetActions(FormMain::Actions{
         [&tick] { tick.Run(); },
         [&profiles] { profiles.SaveProfile(); },
         [&profiles] { profiles.LoadProfile(); },
         [&profiles] { profiles.WidenProfileName(); },
+        [&form, &folder] { BrowseForFolders::BrowseSaveFolder(form.Hwnd(), form.Control(kIdTxtDir), folder); },
+        [&form, &folder] { BrowseForFolders::ShowSaveFolder(form.Control(kIdTxtDir), folder); },
     });
     form.Show(showCommand);
     return program;

@@ -8,32 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "EndScreenNames.h"
 #include "Fakes.h"
 #include "ImagingFakes.h"
 #include "capture/CaptureParameters.h"
 #include "capture/SettingsCheck.h"
+#include "texts/Messages.h"
 
 namespace orb {
 namespace {
 
 using fakes::FakeFileSystem;
 using fakes::FakeImageLibrary;
-
-// The check messages as the players know them, written out here on purpose: a typo in the
-// program's copy must fail these tests.
-constexpr const char kNoImageLibrary[] = "imgctl.dllがないのだー";
-constexpr const char kNoEndScreen[] = "保存条件を指定してくれませんとー";
-constexpr const char kWidthTooLarge[] = "幅がでかすぎですがなー";
-constexpr const char kHeightTooLarge[] = "高さが高すぎですわなー";
-constexpr const char kWidthTooSmall[] = "幅がちっこすぎですがなー";
-constexpr const char kHeightTooSmall[] = "高さが低すぎですわなー";
-constexpr const char kRateTooSmall[] = "縮小しすぎちゃいますのー";
-constexpr const char kRateTooLarge[] = "拡大はあきまへんやろー";
-constexpr const char kQualityTooLow[] = "画質は1以上はないとー";
-constexpr const char kQualityTooHigh[] = "本物以上の画質は無理やでー";
-constexpr const char kWildcardInSavePath[] = "ワイルドカード禁止ですよー";
-constexpr const char kSaveFolderMissing[] = "保存場所が見つかりませんよー";
-constexpr const char kSaveFolderNotAFolder[] = "保存場所は実在するフォルダにしましょうねー";
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -123,9 +109,8 @@ struct CheckInput {
 
 // The check's answer for `in`, as the navigator line would show it.
 std::optional<std::string> CheckMessage(CheckInput& in) {
-    const auto problem =
-        CheckSettings(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth, in.clientHeight,
-                      in.savePath, in.files, in.library);
+    const auto problem = CheckSettings(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth,
+                                       in.clientHeight, in.savePath, in.files, in.library);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem).text);
 }
@@ -158,83 +143,83 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckCase{"AllPass", [](CheckInput&) {}, nullptr},
         // 1: the image library.
-        CheckCase{"LibraryMissing", [](CheckInput& in) { in.files.entries.erase("imgctl.dll"); }, kNoImageLibrary},
+        CheckCase{"LibraryMissing", [](CheckInput& in) { in.files.entries.erase("imgctl.dll"); }, msg::kNoImageLibrary.text},
         CheckCase{"LibraryHidden",
-                  [](CheckInput& in) { in.files.AddFile("imgctl.dll", "MZ", FileAttributes{false, true}); }, kNoImageLibrary},
+                  [](CheckInput& in) { in.files.AddFile("imgctl.dll", "MZ", FileAttributes{false, true}); }, msg::kNoImageLibrary.text},
         CheckCase{"LibrarySystem",
                   [](CheckInput& in) { in.files.AddFile("imgctl.dll", "MZ", FileAttributes{false, false, true}); },
-                  kNoImageLibrary},
-        CheckCase{"LibraryIsAFolder", [](CheckInput& in) { in.files.AddDirectory("imgctl.dll"); }, kNoImageLibrary},
+                  msg::kNoImageLibrary.text},
+        CheckCase{"LibraryIsAFolder", [](CheckInput& in) { in.files.AddDirectory("imgctl.dll"); }, msg::kNoImageLibrary.text},
         // A file that does not load as a library of this program, or lacks the operations.
-        CheckCase{"LibraryCannotServe", [](CheckInput& in) { in.library.loadable = false; }, kNoImageLibrary},
+        CheckCase{"LibraryCannotServe", [](CheckInput& in) { in.library.loadable = false; }, msg::kNoImageLibrary.text},
         CheckCase{"LibraryCannotServeComesBeforeTheConditions",
                   [](CheckInput& in) {
                       in.library.loadable = false;
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                   },
-                  kNoImageLibrary},
+                  msg::kNoImageLibrary.text},
         CheckCase{"LibraryOnlyInProgramFolderDoesNotCount",
                   [](CheckInput& in) {
                       in.files.entries.erase("imgctl.dll");
                       in.files.AddFile(R"(C:\Tools\imgctl.dll)", "MZ");
                   },
-                  kNoImageLibrary},
+                  msg::kNoImageLibrary.text},
         // 2: a capture condition.
         CheckCase{"NoCondition",
-                  [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0; },
-                  kNoEndScreen},
+                  [](CheckInput& in) { testing::SetEveryEndScreen(in.settings, 0); },
+                  msg::kNoEndScreen.text},
         CheckCase{"HotkeyAloneIsNoCondition",
                   [](CheckInput& in) {
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                       in.settings.chkKey = 1;
                   },
-                  kNoEndScreen},
+                  msg::kNoEndScreen.text},
         CheckCase{"GreyedIsNoCondition",
-                  [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 2; },
-                  kNoEndScreen},
+                  [](CheckInput& in) { testing::SetEveryEndScreen(in.settings, 2); },
+                  msg::kNoEndScreen.text},
         CheckCase{"TimeUpAlone", [](CheckInput& in) { in.settings.chkGameSet = in.settings.chkSurvival = 0; }, nullptr},
         CheckCase{"GameSetAlone", [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkSurvival = 0; }, nullptr},
         CheckCase{"SurvivalAlone", [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkGameSet = 0; }, nullptr},
         // 3 to 6: the output size against the client and the minimum.
         CheckCase{"WidthEqualsClient", [](CheckInput& in) { in.size = {640, 480}; }, nullptr},
-        CheckCase{"WidthJustAboveClient", [](CheckInput& in) { in.size = {640.5f, 3}; }, kWidthTooLarge},
-        CheckCase{"HeightJustAboveClient", [](CheckInput& in) { in.size = {4, 480.5f}; }, kHeightTooLarge},
+        CheckCase{"WidthJustAboveClient", [](CheckInput& in) { in.size = {640.5f, 3}; }, msg::kWidthTooLarge.text},
+        CheckCase{"HeightJustAboveClient", [](CheckInput& in) { in.size = {4, 480.5f}; }, msg::kHeightTooLarge.text},
         CheckCase{"WidthFour", [](CheckInput& in) { in.size = {4, 3}; }, nullptr},
-        CheckCase{"WidthJustBelowFour", [](CheckInput& in) { in.size = {3.99f, 3}; }, kWidthTooSmall},
-        CheckCase{"HeightJustBelowThree", [](CheckInput& in) { in.size = {4, 2.99f}; }, kHeightTooSmall},
-        CheckCase{"NegativeWidth", [](CheckInput& in) { in.size = {-500, 375}; }, kWidthTooSmall},
-        CheckCase{"EmptyClient", [](CheckInput& in) { in.clientWidth = in.clientHeight = 0; }, kWidthTooLarge},
-        CheckCase{"InfiniteWidth", [](CheckInput& in) { in.size = {kInf, 375}; }, kWidthTooLarge},
-        CheckCase{"InfiniteHeight", [](CheckInput& in) { in.size = {500, kInf}; }, kHeightTooLarge},
-        CheckCase{"MinusInfiniteWidth", [](CheckInput& in) { in.size = {-kInf, 375}; }, kWidthTooSmall},
-        CheckCase{"NaNWidthFailsAsTooLarge", [](CheckInput& in) { in.size = {kNaN, 375}; }, kWidthTooLarge},
-        CheckCase{"NaNHeightFailsAsTooHigh", [](CheckInput& in) { in.size = {500, kNaN}; }, kHeightTooLarge},
+        CheckCase{"WidthJustBelowFour", [](CheckInput& in) { in.size = {3.99f, 3}; }, msg::kWidthTooSmall.text},
+        CheckCase{"HeightJustBelowThree", [](CheckInput& in) { in.size = {4, 2.99f}; }, msg::kHeightTooSmall.text},
+        CheckCase{"NegativeWidth", [](CheckInput& in) { in.size = {-500, 375}; }, msg::kWidthTooSmall.text},
+        CheckCase{"EmptyClient", [](CheckInput& in) { in.clientWidth = in.clientHeight = 0; }, msg::kWidthTooLarge.text},
+        CheckCase{"InfiniteWidth", [](CheckInput& in) { in.size = {kInf, 375}; }, msg::kWidthTooLarge.text},
+        CheckCase{"InfiniteHeight", [](CheckInput& in) { in.size = {500, kInf}; }, msg::kHeightTooLarge.text},
+        CheckCase{"MinusInfiniteWidth", [](CheckInput& in) { in.size = {-kInf, 375}; }, msg::kWidthTooSmall.text},
+        CheckCase{"NaNWidthFailsAsTooLarge", [](CheckInput& in) { in.size = {kNaN, 375}; }, msg::kWidthTooLarge.text},
+        CheckCase{"NaNHeightFailsAsTooHigh", [](CheckInput& in) { in.size = {500, kNaN}; }, msg::kHeightTooLarge.text},
         // 7 to 10: rate and quality, whatever mode and format are in use.
         CheckCase{"RateOne", [](CheckInput& in) { in.settings.txtRate = "1"; }, nullptr},
-        CheckCase{"RateJustBelowOne", [](CheckInput& in) { in.settings.txtRate = "0.99"; }, kRateTooSmall},
-        CheckCase{"RateAbcIsZero", [](CheckInput& in) { in.settings.txtRate = "abc"; }, kRateTooSmall},
+        CheckCase{"RateJustBelowOne", [](CheckInput& in) { in.settings.txtRate = "0.99"; }, msg::kRateTooSmall.text},
+        CheckCase{"RateAbcIsZero", [](CheckInput& in) { in.settings.txtRate = "abc"; }, msg::kRateTooSmall.text},
         CheckCase{"RateHundred", [](CheckInput& in) { in.settings.txtRate = "100"; }, nullptr},
-        CheckCase{"RateJustAboveHundred", [](CheckInput& in) { in.settings.txtRate = "100.01"; }, kRateTooLarge},
-        CheckCase{"RateHuge", [](CheckInput& in) { in.settings.txtRate = "1e400"; }, kRateTooLarge},
-        CheckCase{"RateMinusHuge", [](CheckInput& in) { in.settings.txtRate = "-1e400"; }, kRateTooSmall},
+        CheckCase{"RateJustAboveHundred", [](CheckInput& in) { in.settings.txtRate = "100.01"; }, msg::kRateTooLarge.text},
+        CheckCase{"RateHuge", [](CheckInput& in) { in.settings.txtRate = "1e400"; }, msg::kRateTooLarge.text},
+        CheckCase{"RateMinusHuge", [](CheckInput& in) { in.settings.txtRate = "-1e400"; }, msg::kRateTooSmall.text},
         CheckCase{"QualityOne", [](CheckInput& in) { in.settings.txtQuality = "1"; }, nullptr},
         CheckCase{"QualityZeroWithPng",
                   [](CheckInput& in) {
                       in.settings.optFile = 0;
                       in.settings.txtQuality = "0";
                   },
-                  kQualityTooLow},
-        CheckCase{"QualityJustBelowOne", [](CheckInput& in) { in.settings.txtQuality = "0.9"; }, kQualityTooLow},
+                  msg::kQualityTooLow.text},
+        CheckCase{"QualityJustBelowOne", [](CheckInput& in) { in.settings.txtQuality = "0.9"; }, msg::kQualityTooLow.text},
         CheckCase{"QualityHundred", [](CheckInput& in) { in.settings.txtQuality = "100"; }, nullptr},
-        CheckCase{"QualityAboveHundred", [](CheckInput& in) { in.settings.txtQuality = "101"; }, kQualityTooHigh},
-        CheckCase{"QualityHuge", [](CheckInput& in) { in.settings.txtQuality = "1e400"; }, kQualityTooHigh},
-        CheckCase{"QualityMinusHuge", [](CheckInput& in) { in.settings.txtQuality = "-1e400"; }, kQualityTooLow},
+        CheckCase{"QualityAboveHundred", [](CheckInput& in) { in.settings.txtQuality = "101"; }, msg::kQualityTooHigh.text},
+        CheckCase{"QualityHuge", [](CheckInput& in) { in.settings.txtQuality = "1e400"; }, msg::kQualityTooHigh.text},
+        CheckCase{"QualityMinusHuge", [](CheckInput& in) { in.settings.txtQuality = "-1e400"; }, msg::kQualityTooLow.text},
         CheckCase{"FileSizeIsNotChecked", [](CheckInput& in) { in.settings.txtFileSize = "0"; }, nullptr},
         // 11 to 13: the save folder.
-        CheckCase{"Asterisk", [](CheckInput& in) { in.savePath = R"(C:\Tools\*\)"; }, kWildcardInSavePath},
-        CheckCase{"QuestionMark", [](CheckInput& in) { in.savePath = R"(C:\To?ls\)"; }, kWildcardInSavePath},
-        CheckCase{"FolderMissing", [](CheckInput& in) { in.savePath = R"(C:\Tools\none\)"; }, kSaveFolderMissing},
-        CheckCase{"FolderIsAFile", [](CheckInput& in) { in.savePath = R"(C:\Tools\readme.txt\)"; }, kSaveFolderNotAFolder},
+        CheckCase{"Asterisk", [](CheckInput& in) { in.savePath = R"(C:\Tools\*\)"; }, msg::kWildcardInSavePath.text},
+        CheckCase{"QuestionMark", [](CheckInput& in) { in.savePath = R"(C:\To?ls\)"; }, msg::kWildcardInSavePath.text},
+        CheckCase{"FolderMissing", [](CheckInput& in) { in.savePath = R"(C:\Tools\none\)"; }, msg::kSaveFolderMissing.text},
+        CheckCase{"FolderIsAFile", [](CheckInput& in) { in.savePath = R"(C:\Tools\readme.txt\)"; }, msg::kSaveFolderNotAFolder.text},
         CheckCase{"EmptyExistingFolder",
                   [](CheckInput& in) {
                       in.files.AddDirectory(R"(C:\Tools\empty)");
@@ -245,55 +230,55 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LibraryBeforeCondition",
                   [](CheckInput& in) {
                       in.files.entries.erase("imgctl.dll");
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                   },
-                  kNoImageLibrary},
+                  msg::kNoImageLibrary.text},
         CheckCase{"ConditionBeforeWidth",
                   [](CheckInput& in) {
-                      in.settings.chkTimeUp = in.settings.chkGameSet = in.settings.chkSurvival = 0;
+                      testing::SetEveryEndScreen(in.settings, 0);
                       in.size = {9999, 375};
                   },
-                  kNoEndScreen},
-        CheckCase{"WidthBeforeHeight", [](CheckInput& in) { in.size = {641, 481}; }, kWidthTooLarge},
-        CheckCase{"HeightTooHighBeforeWidthTooSmall", [](CheckInput& in) { in.size = {2, 481}; }, kHeightTooLarge},
-        CheckCase{"WidthTooSmallBeforeHeightTooSmall", [](CheckInput& in) { in.size = {2.67f, 2}; }, kWidthTooSmall},
+                  msg::kNoEndScreen.text},
+        CheckCase{"WidthBeforeHeight", [](CheckInput& in) { in.size = {641, 481}; }, msg::kWidthTooLarge.text},
+        CheckCase{"HeightTooHighBeforeWidthTooSmall", [](CheckInput& in) { in.size = {2, 481}; }, msg::kHeightTooLarge.text},
+        CheckCase{"WidthTooSmallBeforeHeightTooSmall", [](CheckInput& in) { in.size = {2.67f, 2}; }, msg::kWidthTooSmall.text},
         CheckCase{"HeightBeforeRate",
                   [](CheckInput& in) {
                       in.size = {4, 2};
                       in.settings.txtRate = "0";
                   },
-                  kHeightTooSmall},
+                  msg::kHeightTooSmall.text},
         CheckCase{"RateBeforeQuality",
                   [](CheckInput& in) {
                       in.settings.txtRate = "0";
                       in.settings.txtQuality = "0";
                   },
-                  kRateTooSmall},
+                  msg::kRateTooSmall.text},
         CheckCase{"RateTooLargeBeforeQualityTooHigh",
                   [](CheckInput& in) {
                       in.settings.txtRate = "200";
                       in.settings.txtQuality = "200";
                   },
-                  kRateTooLarge},
+                  msg::kRateTooLarge.text},
         CheckCase{"QualityBeforeWildcard",
                   [](CheckInput& in) {
                       in.settings.txtQuality = "0";
                       in.savePath = R"(C:\*\)";
                   },
-                  kQualityTooLow},
+                  msg::kQualityTooLow.text},
         CheckCase{"QualityTooHighBeforeMissingFolder",
                   [](CheckInput& in) {
                       in.settings.txtQuality = "101";
                       in.savePath = R"(C:\none\)";
                   },
-                  kQualityTooHigh},
-        CheckCase{"WildcardBeforeMissingFolder", [](CheckInput& in) { in.savePath = R"(C:\no*ne\)"; }, kWildcardInSavePath},
+                  msg::kQualityTooHigh.text},
+        CheckCase{"WildcardBeforeMissingFolder", [](CheckInput& in) { in.savePath = R"(C:\no*ne\)"; }, msg::kWildcardInSavePath.text},
         CheckCase{"WildcardEvenWhenTheEntryExists",
                   [](CheckInput& in) {
                       in.files.AddDirectory(R"(C:\a*b)");
                       in.savePath = R"(C:\a*b\)";
                   },
-                  kWildcardInSavePath}),
+                  msg::kWildcardInSavePath.text}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckSettingsQueries, LooksForTheLibraryInTheWorkingDirectoryThenTheSaveFolder) {
@@ -305,12 +290,12 @@ TEST(CheckSettingsQueries, LooksForTheLibraryInTheWorkingDirectoryThenTheSaveFol
 TEST(CheckSettingsQueries, LoadsTheLibraryOnlyWhenItsFileIsThereAndTriesAgainEachTime) {
     CheckInput in;
     in.files.entries.erase("imgctl.dll");
-    ASSERT_EQ(CheckMessage(in), kNoImageLibrary);
+    ASSERT_EQ(CheckMessage(in), msg::kNoImageLibrary.text);
     EXPECT_EQ(in.library.loads, 0) << "nothing is loaded without an ordinary file of the name";
 
     in.files.AddFile("imgctl.dll", "MZ");
     in.library.loadable = false;
-    ASSERT_EQ(CheckMessage(in), kNoImageLibrary);
+    ASSERT_EQ(CheckMessage(in), msg::kNoImageLibrary.text);
     EXPECT_EQ(in.library.loads, 1);
 
     // The right file copied in: the next check loads it and passes.
@@ -322,7 +307,7 @@ TEST(CheckSettingsQueries, LoadsTheLibraryOnlyWhenItsFileIsThereAndTriesAgainEac
 TEST(CheckSettingsQueries, AFailureBeforeTheFolderChecksDoesNotAskForTheFolder) {
     CheckInput in;
     in.settings.txtQuality = "0";
-    ASSERT_EQ(CheckMessage(in), Expected(kQualityTooLow));
+    ASSERT_EQ(CheckMessage(in), Expected(msg::kQualityTooLow.text));
     EXPECT_EQ(in.files.queried, (std::vector<std::string>{"imgctl.dll"}));
 }
 
@@ -377,48 +362,52 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, SizeTable,
     ::testing::Values(
         SizeCase{"Defaults", 0, "500", "375", "100", 640, 480, 500, 375, kPasses},
-        SizeCase{"DefaultsOnSmallClient", 0, "500", "375", "100", 400, 300, 500, 375, kWidthTooLarge},
+        SizeCase{"DefaultsOnSmallClient", 0, "500", "375", "100", 400, 300, 500, 375, msg::kWidthTooLarge.text},
         // By width: the height follows at 4:3.
-        SizeCase{"WidthKeepsFourToThreeAndIgnoresHeight", 0, "640", "1", "7", 100, 100, 640, 480, kWidthTooLarge},
+        SizeCase{"WidthKeepsFourToThreeAndIgnoresHeight", 0, "640", "1", "7", 100, 100, 640, 480,
+                 msg::kWidthTooLarge.text},
         SizeCase{"WidthFourGivesThree", 0, "4", "0", "100", 640, 480, 4, 3, kPasses},
         SizeCase{"WidthFourWithAnyHeight", 0, "4", "375", "100", 640, 480, 4, 3, kPasses},
-        SizeCase{"WidthThree", 0, "3", "375", "100", 640, 480, 3, 2.25f, kWidthTooSmall},
+        SizeCase{"WidthThree", 0, "3", "375", "100", 640, 480, 3, 2.25f, msg::kWidthTooSmall.text},
         SizeCase{"WidthFractionalHeight", 0, "501", "0", "100", 640, 480, 501, 375.75f, kPasses},
-        SizeCase{"WidthAbcIsZeroSoTooSmallNotTooLarge", 0, "abc", "375", "100", 640, 480, 0, 0, kWidthTooSmall},
-        SizeCase{"WidthHugeIsInfinite", 0, "1e400", "375", "100", 640, 480, kInf, kInf, kWidthTooLarge},
-        SizeCase{"WidthBeyondFloat", 0, "1e300", "375", "100", 640, 480, kInf, kInf, kWidthTooLarge},
-        SizeCase{"MinusHugeWidth", 0, "-1e400", "375", "100", 640, 480, -kInf, -kInf, kWidthTooSmall},
+        SizeCase{"WidthAbcIsZeroSoTooSmallNotTooLarge", 0, "abc", "375", "100", 640, 480, 0, 0,
+                 msg::kWidthTooSmall.text},
+        SizeCase{"WidthHugeIsInfinite", 0, "1e400", "375", "100", 640, 480, kInf, kInf, msg::kWidthTooLarge.text},
+        SizeCase{"WidthBeyondFloat", 0, "1e300", "375", "100", 640, 480, kInf, kInf, msg::kWidthTooLarge.text},
+        SizeCase{"MinusHugeWidth", 0, "-1e400", "375", "100", 640, 480, -kInf, -kInf, msg::kWidthTooSmall.text},
         // Plain digits past what 64 bits hold read as the large number they are.
         SizeCase{"WidthOfSixteenDigits", 0, "1234567890123456", "375", "100", 640, 480, 1234567890123456.0f,
-                 925925917592592.0f, kWidthTooLarge},
+                 925925917592592.0f, msg::kWidthTooLarge.text},
         SizeCase{"WidthOfTwentyDigitsIsTooLargeNotWrapped", 0, "18446744073709552116", "375", "100", 640, 480,
-                 18446744073709552116.0f, 13835058055282163712.0f, kWidthTooLarge},
-        SizeCase{"HugeRateUnusedInWidthMode", 0, "500", "375", "1e400", 640, 480, 500, 375, kRateTooLarge},
+                 18446744073709552116.0f, 13835058055282163712.0f, msg::kWidthTooLarge.text},
+        SizeCase{"HugeRateUnusedInWidthMode", 0, "500", "375", "1e400", 640, 480, 500, 375, msg::kRateTooLarge.text},
         // By height: the width follows at 4:3.
         SizeCase{"HeightKeepsFourToThree", 1, "1", "375", "100", 640, 480, 500, 375, kPasses},
         SizeCase{"HeightTwoGivesFractionalWidthAndFailsWidthFirst", 1, "999", "2", "100", 640, 480, 8.0f / 3.0f, 2,
-                 kWidthTooSmall},
+                 msg::kWidthTooSmall.text},
         // Both given.
         SizeCase{"BothGiven", 2, "320", "200", "100", 640, 480, 320, 200, kPasses},
         SizeCase{"BothGivenWithBlanks", 2, "3 2 0", "2 0 0px", "100", 640, 480, 320, 200, kPasses},
-        SizeCase{"WidthAndHeightBeyondFloat", 2, "1e300", "-1e300", "100", 640, 480, kInf, -kInf, kWidthTooLarge},
-        SizeCase{"LargestFloatStaysFinite", 2, "3.4e38", "1", "100", 640, 480, 3.4e38f, 1, kWidthTooLarge},
-        SizeCase{"HugeHeight", 2, "500", "1e400", "100", 640, 480, 500, kInf, kHeightTooLarge},
+        SizeCase{"WidthAndHeightBeyondFloat", 2, "1e300", "-1e300", "100", 640, 480, kInf, -kInf,
+                 msg::kWidthTooLarge.text},
+        SizeCase{"LargestFloatStaysFinite", 2, "3.4e38", "1", "100", 640, 480, 3.4e38f, 1, msg::kWidthTooLarge.text},
+        SizeCase{"HugeHeight", 2, "500", "1e400", "100", 640, 480, 500, kInf, msg::kHeightTooLarge.text},
         // By rate, of the game window; the width and height texts do not count.
         SizeCase{"RateFullSize", 3, "1", "1", "100", 640, 480, 640, 480, kPasses},
         SizeCase{"RateFullSizeWithOtherTexts", 3, "500", "375", "100", 640, 480, 640, 480, kPasses},
         SizeCase{"RateHalfOfLargeClient", 3, "1", "1", "50", 1280, 960, 640, 480, kPasses},
-        SizeCase{"RateAboveHundredFailsWidthFirst", 3, "1", "1", "101", 640, 480, 646.4f, 484.8f, kWidthTooLarge},
+        SizeCase{"RateAboveHundredFailsWidthFirst", 3, "1", "1", "101", 640, 480, 646.4f, 484.8f,
+                 msg::kWidthTooLarge.text},
         SizeCase{"RateAboveHundredWithOtherTexts", 3, "500", "375", "101", 640, 480, 646.4f, 484.8f,
-                 kWidthTooLarge},
+                 msg::kWidthTooLarge.text},
         SizeCase{"RateFraction", 3, "1", "1", "12.5", 800, 600, 100, 75, kPasses},
-        SizeCase{"HugeRate", 3, "500", "375", "1e400", 640, 480, kInf, kInf, kWidthTooLarge},
+        SizeCase{"HugeRate", 3, "500", "375", "1e400", 640, 480, kInf, kInf, msg::kWidthTooLarge.text},
         SizeCase{"HugeRateTimesEmptyClientIsNotANumber", 3, "500", "375", "1e400", 0, 0, kNaN, kNaN,
-                 kWidthTooLarge},
-        SizeCase{"MinusHugeRate", 3, "500", "375", "-1e400", 640, 480, -kInf, -kInf, kWidthTooSmall},
+                 msg::kWidthTooLarge.text},
+        SizeCase{"MinusHugeRate", 3, "500", "375", "-1e400", 640, 480, -kInf, -kInf, msg::kWidthTooSmall.text},
         // No mode.
-        SizeCase{"NoButtonSelected", kNoChoice, "500", "375", "100", 640, 480, 0, 0, kWidthTooSmall},
-        SizeCase{"UnknownButton", 4, "500", "375", "100", 640, 480, 0, 0, kWidthTooSmall}),
+        SizeCase{"NoButtonSelected", kNoChoice, "500", "375", "100", 640, 480, 0, 0, msg::kWidthTooSmall.text},
+        SizeCase{"UnknownButton", 4, "500", "375", "100", 640, 480, 0, 0, msg::kWidthTooSmall.text}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

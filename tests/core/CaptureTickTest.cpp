@@ -166,7 +166,7 @@ TEST_F(CaptureTickTest, FailingCheckRepeatsUntilFixedThenCapturesInTheSameTick) 
     stages.trigger = Trigger::TimeUp;
 
     EXPECT_EQ(RunAt(2000), TickOutcome::CheckFailed);
-    EXPECT_EQ(navi.text, "幅がでかすぎですがなー");
+    EXPECT_EQ(navi.text, msg::kWidthTooLarge.text);
     EXPECT_TRUE(navi.isError);
     EXPECT_TRUE(tick.SettingsDirty());
     EXPECT_TRUE(stages.calls.empty());

@@ -22,7 +22,7 @@
 namespace orb {
 namespace {
 
-using namespace orb::testing_support;
+using namespace orb::testing;
 
 using gamesim::GameScene;
 using namespace orb::fakes;
@@ -91,7 +91,7 @@ TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
 
 TEST_P(SceneSizes, SamplePatchesCoverTheNeighbouringPixels) {
     const SceneSize size = GetParam();
-    for (const GameScene scene : {GameScene::TimeUp, GameScene::GameSet, GameScene::Survival}) {
+    for (const GameScene scene : gamesim::kEndScreenScenes) {
         SceneFixture f(size, scene);
         for (const SamplePoint& p : *gamesim::SceneSignature(scene)) {
             const int cx = gamesim::ScaledX(p.x, size.width);
@@ -129,7 +129,7 @@ TEST_P(SceneSizes, EverythingOutsideTheSlotsKeepsToTheSafeColours) {
 TEST_P(SceneSizes, EndScenesLeaveThePlayerSlotsAsInPlay) {
     const SceneSize size = GetParam();
     SceneFixture play(size, GameScene::Play);
-    for (const GameScene scene : {GameScene::TimeUp, GameScene::GameSet, GameScene::Survival}) {
+    for (const GameScene scene : gamesim::kEndScreenScenes) {
         SceneFixture end(size, scene);
         int changedOutside = 0;
         for (int i = 0; i < 6; ++i) {
@@ -154,7 +154,7 @@ class NearMissSizes : public ::testing::TestWithParam<SceneSize> {};
 TEST_P(NearMissSizes, DifferInOneChannelOfTheLastPointAndMatchNoEndScreen) {
     const SceneSize size = GetParam();
     const int half = gamesim::PatchHalfSize(size.width, size.height);
-    for (const GameScene scene : {GameScene::TimeUp, GameScene::GameSet, GameScene::Survival}) {
+    for (const GameScene scene : gamesim::kEndScreenScenes) {
         SceneFixture end(size, scene);
         const Signature& own = *gamesim::SceneSignature(scene);
         const SamplePoint last = own.back();

@@ -18,7 +18,7 @@
 namespace orb {
 namespace {
 
-using namespace orb::testing_support;
+using namespace orb::testing;
 using fakes::FakeFileSystem;
 using fakes::FakeImageLibrary;
 using fakes::FakeScreen;
@@ -48,7 +48,7 @@ void FillDetail(Image& image) {
                          static_cast<std::uint8_t>((x * 5 + y * 71) % 256), static_cast<std::uint8_t>((x * y) % 256));
 }
 
-class ComposeTest : public testing::Test {
+class ComposeTest : public ::testing::Test {
 protected:
     // The copy of the game's whole client area: the screen's picture, which keeps its pixels when
     // it already has this size. Valid until the picture is replaced.
@@ -134,7 +134,7 @@ struct MosaicCase {
     int block;  // block edge in pixels at 640 x 480
 };
 
-class SlotMosaicAt640 : public ComposeTest, public testing::WithParamInterface<MosaicCase> {};
+class SlotMosaicAt640 : public ComposeTest, public ::testing::WithParamInterface<MosaicCase> {};
 
 TEST_P(SlotMosaicAt640, FirstSlotBecomesBlocksOfTheirAverage) {
     const MosaicCase c = GetParam();
@@ -161,7 +161,7 @@ TEST_P(SlotMosaicAt640, FirstSlotBecomesBlocksOfTheirAverage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, SlotMosaicAt640,
-                         testing::Values(MosaicCase{"Fine", 0, 5}, MosaicCase{"Coarse", 1, 10},
+                         ::testing::Values(MosaicCase{"Fine", 0, 5}, MosaicCase{"Coarse", 1, 10},
                                          MosaicCase{"GreyedIsNotThorough", 2, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -297,7 +297,7 @@ struct BlackCase {
 };
 void PrintTo(const BlackCase& c, std::ostream* os) { *os << c.name; }
 
-class PureBlackGame : public ComposeTest, public testing::WithParamInterface<BlackCase> {};
+class PureBlackGame : public ComposeTest, public ::testing::WithParamInterface<BlackCase> {};
 
 TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
     const BlackCase& c = GetParam();
@@ -319,7 +319,7 @@ TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PureBlackGame,
-    testing::Values(BlackCase{"AllBlack", -1, -1, {}, true},
+    ::testing::Values(BlackCase{"AllBlack", -1, -1, {}, true},
                     // The fourth byte is no colour: BitBlt leaves it 0, other copies may not.
                     BlackCase{"OnlyTheFourthByteSet", 639, 479, Bgra{0, 0, 0, 255}, true},
                     BlackCase{"LastPixelBlueOne", 639, 479, Bgra{1, 0, 0, 0}, false},
@@ -342,7 +342,7 @@ TEST(PureBlack, AnEmptyImageIsNotBlackAndTheStrideIsFollowed) {
 // Compositions that cannot produce a picture: no crash, and the write that follows fails.
 enum class Broken { ZeroWidth, ZeroHeight, NegativeSize, EmptyClient, NoCopy, APartOnly, ResizeFails };
 
-class BrokenComposition : public ComposeTest, public testing::WithParamInterface<Broken> {};
+class BrokenComposition : public ComposeTest, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
     FakeFileSystem files;
@@ -395,7 +395,7 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenComposition,
-                         testing::Values(Broken::ZeroWidth, Broken::ZeroHeight, Broken::NegativeSize,
+                         ::testing::Values(Broken::ZeroWidth, Broken::ZeroHeight, Broken::NegativeSize,
                                          Broken::EmptyClient, Broken::NoCopy, Broken::APartOnly, Broken::ResizeFails));
 
 TEST_F(ComposeTest, MosaicOnAnEmptyBufferDoesNothing) {

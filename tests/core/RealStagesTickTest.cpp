@@ -24,7 +24,7 @@ namespace orb {
 namespace {
 
 using namespace orb::fakes;
-using namespace orb::testing_support;
+using namespace orb::testing;
 
 // The minute stamp of the fake clock's time, 2007-03-23 14:39.
 constexpr char kStamp[] = " 07年03月23日 14時39分";
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, RealStagesCheckTable,
     ::testing::Values(
         FailingSettingsCase{"DefaultsOnASmallGame", [](CaptureSettings&) {}, 400, 300, "幅がでかすぎですがなー"},
-        FailingSettingsCase{"NoCondition", [](CaptureSettings& s) { s.chkTimeUp = s.chkGameSet = s.chkSurvival = 0; },
+        FailingSettingsCase{"NoCondition", [](CaptureSettings& s) { SetEveryEndScreen(s, 0); },
                             640, 480, "保存条件を指定してくれませんとー"},
         FailingSettingsCase{"HugeRateOnAnEmptyClient",
                             [](CaptureSettings& s) {
@@ -231,9 +231,7 @@ public:
         t.keyboard.state['C'] = 0x8000;
     }
     static void ShowTimeUp(RealStagesTick& t) { t.Paint(kTimeUpSignature); }
-    static void CheckOnlyTimeUp(RealStagesTick& t) {
-        t.settings.settings.chkGameSet = t.settings.settings.chkSurvival = 0;
-    }
+    static void CheckOnlyTimeUp(RealStagesTick& t) { CheckOnly(t.settings.settings, Trigger::TimeUp); }
 };
 
 TEST_P(ReadTable, ReadsTheBoxToRecogniseAndTheWholeOnlyForAShot) {
@@ -269,8 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoEndScreenCheckedNorHotkey",
                  [](RealStagesTick& t) {
                      ReadTable::ShowTimeUp(t);
-                     t.settings.settings.chkTimeUp = t.settings.settings.chkGameSet =
-                         t.settings.settings.chkSurvival = 0;
+                     SetEveryEndScreen(t.settings.settings, 0);
                  },
                  TickOutcome::Idle, {}},
         ReadCase{"Play", [](RealStagesTick&) {}, TickOutcome::Idle, {kAllScreensBox}},

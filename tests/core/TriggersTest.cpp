@@ -13,12 +13,11 @@
 #include "recognition/GameLook.h"
 #include "recognition/PixelMatch.h"
 #include "recognition/Triggers.h"
-#include "settings/SettingsFields.h"
 
 namespace orb {
 namespace {
 
-using namespace orb::testing_support;
+using namespace orb::testing;
 using fakes::FakeCopyBuffers;
 using fakes::FakeDesktop;
 using fakes::FakeKeyboard;
@@ -35,11 +34,6 @@ constexpr std::uint16_t kUp = 0;
 
 // The sample box of all three end screens at the game's 640 x 480: x 203 to 413, y 147 to 258.
 constexpr PixelRect kAllScreensBox{203, 147, 211, 112};
-
-// Sets the check box of an end screen, found through the settings' table.
-void SetSwitch(CaptureSettings& s, const EndScreen& screen, CheckState state) {
-    kSettingFields[static_cast<std::size_t>(SettingFieldIndex(screen.checkBox))].number(s) = state;
-}
 
 // Looks at a fake desktop whose game's client area is a pixel image, tick by tick.
 class TriggerFixture : public ::testing::Test {
@@ -191,7 +185,7 @@ class PositionTable : public TriggerFixture, public ::testing::WithParamInterfac
 
 TEST_P(PositionTable, PointsScaleWithTheClientSize) {
     const PositionCase& c = GetParam();
-    settings.chkGameSet = settings.chkSurvival = 0;
+    CheckOnly(settings, Trigger::TimeUp);
     // The six points painted where expected give TimeUp; any one of them a pixel to the right
     // or below instead does not: each point is read exactly there.
     for (int moved = -1; moved < kSignaturePoints; ++moved) {
@@ -239,7 +233,7 @@ TEST_P(SampleBoxTable, HoldsThePointsOfTheCheckedScreensAndNoMore) {
     CaptureSettings s;
     for (const EndScreen& screen : kEndScreens) {
         const bool on = std::find(c.checked.begin(), c.checked.end(), screen.trigger) != c.checked.end();
-        SetSwitch(s, screen, on ? 1 : 0);
+        SetEndScreen(s, screen.trigger, on ? 1 : 0);
     }
     EXPECT_EQ(SampleBox(s, ClientRect{0, 0, c.width, c.height}), c.box);
 }
@@ -312,7 +306,7 @@ TEST_P(EndScreenTable, AnUncheckedOrGreyedScreenIsNotRecognisedWhileShown) {
         SetClient(640, 480);
         Paint(shown.points);
         CaptureSettings s;
-        SetSwitch(s, shown, off);
+        SetEndScreen(s, shown.trigger, off);
         const std::size_t readsBefore = Reads();
         EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(s), s)), std::nullopt);
         // The two other screens look at one copy of the game between them: their sample box.
@@ -333,7 +327,7 @@ TEST_P(EarlyExitTable, EveryPointMustMatchAndTheGameIsReadOnce) {
     const int matching = GetParam();
     SetClient(640, 480);
     Paint(kGameSetSignature, matching);
-    settings.chkTimeUp = settings.chkSurvival = 0;
+    CheckOnly(settings, Trigger::GameSet);
     const auto reason = ReasonOf(detector.FindTrigger(Look(), settings));
     EXPECT_EQ(reason.has_value(), matching == kSignaturePoints);
     EXPECT_EQ(Reads(), 1u);
@@ -351,7 +345,7 @@ TEST_F(TriggerFixture, PlainScreenIsOneReadOfTheBoxForAllThreeScreens) {
 TEST_F(TriggerFixture, NoScreenCheckedAndNoHotkeyReadsNothing) {
     SetClient(640, 480);
     Paint(kTimeUpSignature);
-    settings.chkTimeUp = settings.chkGameSet = settings.chkSurvival = 0;
+    SetEveryEndScreen(settings, 0);
     EXPECT_EQ(ReasonOf(detector.FindTrigger(Look(), settings)), std::nullopt);
     EXPECT_EQ(Reads(), 0u);
 }

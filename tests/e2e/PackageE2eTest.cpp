@@ -52,8 +52,9 @@ TEST(Package, UnpackedToolShootsEachEndScreenIntoItsOwnFolder) {
         GameScene scene;
         const char* reason;
     };
-    const Screen screens[] = {
-        {GameScene::TimeUp, "TimeUp"}, {GameScene::GameSet, "GameSet"}, {GameScene::Survival, "生存"}};
+    std::vector<Screen> screens;
+    for (std::size_t row = 0; row < kEndScreens.size(); ++row)
+        screens.push_back({gamesim::EndScreenScene(row), kEndScreens[row].reason});
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
     session.EditSettings();  // the settings as a player finds them at the first start
     ASSERT_TRUE(session.BringGameToFront());

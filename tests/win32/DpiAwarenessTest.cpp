@@ -42,11 +42,11 @@ bool Same(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) {
     return areEqual != nullptr && areEqual(a, b) != FALSE;
 }
 
-DPI_AWARENESS_CONTEXT ThreadContext() { return Calls().getThreadDpiAwarenessContext(); }
-DPI_AWARENESS_CONTEXT WindowContext(HWND window) { return Calls().getWindowDpiAwarenessContext(window); }
+DPI_AWARENESS_CONTEXT ThreadContext() { return Calls().GetThreadDpiAwarenessContext(); }
+DPI_AWARENESS_CONTEXT WindowContext(HWND window) { return Calls().GetWindowDpiAwarenessContext(window); }
 
 const char* Name(DPI_AWARENESS_CONTEXT context) {
-    switch (Calls().getAwarenessFromDpiAwarenessContext(context)) {
+    switch (Calls().GetAwarenessFromDpiAwarenessContext(context)) {
         case DPI_AWARENESS_UNAWARE: return "unaware";
         case DPI_AWARENESS_SYSTEM_AWARE: return "system aware";
         case DPI_AWARENESS_PER_MONITOR_AWARE: return "per-monitor aware";
@@ -58,9 +58,9 @@ const char* Name(DPI_AWARENESS_CONTEXT context) {
 // under test).
 class ThreadIn {
 public:
-    explicit ThreadIn(DPI_AWARENESS_CONTEXT context) : m_previous(Calls().setThreadDpiAwarenessContext(context)) {}
+    explicit ThreadIn(DPI_AWARENESS_CONTEXT context) : m_previous(Calls().SetThreadDpiAwarenessContext(context)) {}
     ~ThreadIn() {
-        if (m_previous != nullptr) Calls().setThreadDpiAwarenessContext(m_previous);
+        if (m_previous != nullptr) Calls().SetThreadDpiAwarenessContext(m_previous);
     }
     ThreadIn(const ThreadIn&) = delete;
     ThreadIn& operator=(const ThreadIn&) = delete;
@@ -86,8 +86,8 @@ void PrintTo(const AwarenessCase& c, std::ostream* os) { *os << c.name; }
 class ReadsInTheWindowsAwareness : public ::testing::TestWithParam<AwarenessCase> {
 protected:
     void SetUp() override {
-        ASSERT_NE(Calls().setThreadDpiAwarenessContext, nullptr) << "the system has no per-thread DPI awareness";
-        ASSERT_NE(Calls().getWindowDpiAwarenessContext, nullptr);
+        ASSERT_NE(Calls().SetThreadDpiAwarenessContext, nullptr) << "the system has no per-thread DPI awareness";
+        ASSERT_NE(Calls().GetWindowDpiAwarenessContext, nullptr);
         ASSERT_TRUE(m_caller.Set());
         m_window = WindowIn(GetParam().window, "Orbelshutter DPI window 5c1e");
         ASSERT_NE(m_window->Hwnd(), nullptr);
@@ -233,7 +233,7 @@ TEST(GameSimDpiTest, TheSwitchSetsTheWindowsAwarenessSeenFromAnotherProcess) {
         const GameSimProcess game(std::wstring(L"--size 320x240 --pos 20,40 --dpi ") + c.argument);
         ASSERT_NE(game.Window(), nullptr);
         const DPI_AWARENESS_CONTEXT seen = WindowContext(game.Window());
-        EXPECT_EQ(Calls().getAwarenessFromDpiAwarenessContext(seen), c.expected) << Name(seen);
+        EXPECT_EQ(Calls().GetAwarenessFromDpiAwarenessContext(seen), c.expected) << Name(seen);
         Win32Desktop desktop;
         {
             const std::unique_ptr<IWindowDc> dc = desktop.GetDC(ToWindowId(game.Window()));

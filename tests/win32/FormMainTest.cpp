@@ -88,7 +88,6 @@ protected:
         return font;
     }
     void ExpectNavi(const std::string& text, COLORREF color, bool bold) const {
-        EXPECT_EQ(program->Form().Navi().Text(), text);
         EXPECT_EQ(WindowText(Item(kIdTxtNavi)), text);
         EXPECT_EQ(ColorsFor(kIdTxtNavi).text, color);
         const LONG weight = FontOf(kIdTxtNavi).lfWeight;
@@ -259,7 +258,9 @@ TEST_F(FormMainTest, StartsWithTheInitialNavigatorLineInTheWindowTextColourAndRe
     ExpectNavi(msg::kInitial, ::GetSysColor(COLOR_WINDOWTEXT), false);
 }
 
-TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) { EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{}); }
+TEST_F(FormMainTest, ReadSettingsGivesTheDefaultsAtStart) {
+    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{});
+}
 
 struct SettingsEdit {
     const char* what;
@@ -400,27 +401,32 @@ TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
     ::KillTimer(program->Form().Hwnd(), FormMain::kTimer1);
     NaviLine& navi = program->Form().Navi();
     const HWND txtNavi = program->Form().Control(kIdTxtNavi);
-    const HFONT regular = reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0));
+    const auto font = [txtNavi] { return reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)); };
+    const HFONT regular = font();
 
     clock.ms = 777;
     navi.Show(Message{msg::kInitial, MessageKind::Problem});
     EXPECT_EQ(navi.LastChange(), 0u);
-    EXPECT_FALSE(navi.IsError());
     EXPECT_EQ(navi.TextColor(), ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)), regular);
+    EXPECT_EQ(font(), regular);
 
     navi.Show(Message{"x", MessageKind::Problem});
     EXPECT_EQ(navi.LastChange(), 777u);
-    EXPECT_TRUE(navi.IsError());
     EXPECT_EQ(WindowText(txtNavi), "x");
     EXPECT_EQ(navi.TextColor(), RGB(255, 0, 0));
-    EXPECT_NE(reinterpret_cast<HFONT>(::SendMessageW(txtNavi, WM_GETFONT, 0, 0)), regular);
+    EXPECT_NE(font(), regular);
 
-    // The same text again, even as no error, keeps the time and the colour.
+    // The same text again, even as news, keeps the time, the colour and the bold font.
     clock.ms = 900;
     navi.Show(Message{"x", MessageKind::News});
     EXPECT_EQ(navi.LastChange(), 777u);
-    EXPECT_TRUE(navi.IsError());
+    EXPECT_EQ(navi.TextColor(), RGB(255, 0, 0));
+    EXPECT_NE(font(), regular);
+
+    // Another text as news: black and the regular font again.
+    navi.Show(Message{"y", MessageKind::News});
+    EXPECT_EQ(navi.TextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(font(), regular);
 }
 
 int LineHeightOf(const LOGFONTW& description) {
@@ -473,7 +479,7 @@ TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     ASSERT_NE(other.Hwnd(), nullptr);
     ASSERT_TRUE(orb::testing::BringToFront(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kNoGame.text);
+    EXPECT_EQ(WindowText(Item(kIdTxtNavi)), msg::kNoGame.text);
 }
 
 TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
@@ -487,7 +493,7 @@ TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
     // Later ticks show nothing new.
     program->Form().Navi().Show(Message{"何か別のこと", MessageKind::Problem});
     EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
-    EXPECT_EQ(program->Form().Navi().Text(), "何か別のこと");
+    EXPECT_EQ(WindowText(Item(kIdTxtNavi)), "何か別のこと");
 }
 
 TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {

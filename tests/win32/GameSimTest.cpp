@@ -64,7 +64,7 @@ protected:
         TriggerDetector detector(keys);
         win32::DibSurface box, whole;
         GameLook look(game, CaptureSettings{}, GameCopyBuffers{box, whole});
-        return testing_support::ReasonOf(detector.FindTrigger(look, CaptureSettings{}));
+        return testing::ReasonOf(detector.FindTrigger(look, CaptureSettings{}));
     }
 
     static inline std::unique_ptr<GameSimProcess> s_game;
@@ -107,7 +107,7 @@ TEST_P(GameSimSizes, FirstTimeUpPointHasItsExactColour) {
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, c.width, c.height), 1);
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(GameScene::TimeUp), 0), 1);
     win32::WindowDcGuard dc(s_window);
-    const SamplePoint& p = testing_support::kTimeUpSignature[0];
+    const SamplePoint& p = testing::kTimeUpSignature[0];
     const int x = WholeNumber(c.width * ReferenceFrame::XFraction(p.x));
     const int y = WholeNumber(c.height * ReferenceFrame::YFraction(p.y));
     EXPECT_EQ(::GetPixel(dc.Get(), x, y), RGB(p.r, p.g, p.b));

@@ -195,7 +195,7 @@ TEST(LibrarySearch, TheLibrarysOwnImportsComeFromItsFolderAndSystem32) {
 
 // winmm.dll is loaded from System32 by its full path: its clock is the one in System32's copy.
 TEST(SystemLibraries, TheClockComesFromWinmmInSystem32) {
-    const DynCalls::TimeGetTimeFn timeGetTime = DynCalls::System().timeGetTime;
+    const DynCalls::timeGetTimeFn timeGetTime = DynCalls::System().timeGetTime;
     ASSERT_NE(timeGetTime, nullptr);
     HMODULE module = nullptr;
     ASSERT_TRUE(

@@ -40,13 +40,13 @@ protected:
         ASSERT_EQ(ScreenDpi(), RunDpi()) << "the run's DPI did not reach the display";
         // The window is to meet none of the newer functions, or it would not take the fallbacks.
         const win32::DynCalls& none = win32::DynCalls::Missing();
-        ASSERT_EQ(none.getDpiForWindow, nullptr);
-        ASSERT_EQ(none.adjustWindowRectExForDpi, nullptr);
-        ASSERT_EQ(none.getThreadDpiAwarenessContext, nullptr);
-        ASSERT_EQ(none.getWindowDpiAwarenessContext, nullptr);
-        ASSERT_EQ(none.setThreadDpiAwarenessContext, nullptr);
-        ASSERT_EQ(none.getAwarenessFromDpiAwarenessContext, nullptr);
-        ASSERT_EQ(none.setProcessDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.GetDpiForWindow, nullptr);
+        ASSERT_EQ(none.AdjustWindowRectExForDpi, nullptr);
+        ASSERT_EQ(none.GetThreadDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.GetWindowDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.SetThreadDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.GetAwarenessFromDpiAwarenessContext, nullptr);
+        ASSERT_EQ(none.SetProcessDpiAwarenessContext, nullptr);
         ProgramServices forProgram = services.ForProgram();
         forProgram.dynCalls = &win32::DynCalls::Missing();
         program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, forProgram);
@@ -66,8 +66,8 @@ protected:
 };
 
 TEST(DynCallsTest, TheSystemsLookupFindsTheNewerFunctionsWineHas) {
-    EXPECT_NE(win32::DynCalls::System().getDpiForWindow, nullptr);
-    EXPECT_NE(win32::DynCalls::System().setThreadDpiAwarenessContext, nullptr);
+    EXPECT_NE(win32::DynCalls::System().GetDpiForWindow, nullptr);
+    EXPECT_NE(win32::DynCalls::System().SetThreadDpiAwarenessContext, nullptr);
 }
 
 TEST_F(OlderWindowsTest, TheWindowTakesItsDeviceContextsDpiAndPlacesEveryControlByTheTable) {
@@ -139,9 +139,9 @@ TEST(DynCallsTest, AnUnawareProcessIsMadePerMonitorAwareWithTheBestContextTheSys
          {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE}},
     };
     win32::DynCalls calls;
-    calls.getThreadDpiAwarenessContext = &fake::GetThreadContext;
-    calls.getAwarenessFromDpiAwarenessContext = &fake::AwarenessOf;
-    calls.setProcessDpiAwarenessContext = &fake::SetProcessContext;
+    calls.GetThreadDpiAwarenessContext = &fake::GetThreadContext;
+    calls.GetAwarenessFromDpiAwarenessContext = &fake::AwarenessOf;
+    calls.SetProcessDpiAwarenessContext = &fake::SetProcessContext;
     for (const EnsureCase& c : cases) {
         SCOPED_TRACE(c.name);
         fake::g_threadAwareness = c.thread;

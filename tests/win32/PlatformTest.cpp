@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameSimProcess.h"
@@ -27,6 +28,61 @@ using orb::testing::PumpMessages;
 using orb::testing::TestWindow;
 using ::testing::UnorderedElementsAre;
 
+// ---------------------------------------------------------------------------------------------
+// Handle owners
+
+// A moved selection is put back once, by its last owner: the DC holds the bitmap until then.
+TEST(HandlesTest, ASelectionGoesBackOnceWhenItsLastOwnerEnds) {
+    UniqueDc dc(::CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(dc);
+    UniqueBitmap bitmap(::CreateCompatibleBitmap(dc.Get(), 4, 4));
+    ASSERT_TRUE(bitmap);
+    const HGDIOBJ own = ::GetCurrentObject(dc.Get(), OBJ_BITMAP);
+    {
+        SelectObjectGuard last;
+        {
+            SelectObjectGuard first(dc.Get(), bitmap.Get());
+            ASSERT_TRUE(first.Selected());
+            last = std::move(first);
+            EXPECT_FALSE(first.Selected());
+        }
+        EXPECT_EQ(::GetCurrentObject(dc.Get(), OBJ_BITMAP), bitmap.Get()) << "the moved-from guard put it back";
+        EXPECT_TRUE(last.Selected());
+    }
+    EXPECT_EQ(::GetCurrentObject(dc.Get(), OBJ_BITMAP), own);
+}
+
+TEST(HandlesTest, AWindowDcKeepsItsWindowThroughAMoveAndResetEmptiesBoth) {
+    TestWindow window("Orbelshutter handles window", 10, 10, 120, 80, nullptr);
+    WindowDcGuard moved;
+    {
+        WindowDcGuard dc(window.Hwnd());
+        ASSERT_TRUE(dc);
+        const HDC handle = dc.Get();
+        moved = std::move(dc);
+        EXPECT_FALSE(dc);
+        EXPECT_EQ(dc.Get(), nullptr);
+        EXPECT_EQ(moved.Get(), handle);
+    }
+    EXPECT_EQ(moved.Window(), window.Hwnd());
+    moved.Reset();
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved.Window(), nullptr);
+}
+
+TEST(HandlesTest, AScopeExitRunsOnceAtTheEndUnlessReleased) {
+    int runs = 0;
+    {
+        const ScopeExit count([&runs] { ++runs; });
+        EXPECT_EQ(runs, 0);
+    }
+    EXPECT_EQ(runs, 1);
+    {
+        ScopeExit count([&runs] { ++runs; });
+        count.Release();
+    }
+    EXPECT_EQ(runs, 1);
+}
 
 // ---------------------------------------------------------------------------------------------
 // DibSurface
@@ -568,9 +624,6 @@ public:
             CreateOwnWindow(::GetModuleHandleW(nullptr), {.name = kClassName}, L"",
                             {.exStyle = 0, .style = WS_POPUP, .x = 0, .y = 0, .width = 10, .height = 10}) != nullptr;
     }
-    ~FailingWindow() {
-        if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
-    }
     bool Created() const { return m_created; }
 
 private:
@@ -595,6 +648,18 @@ TEST(BaseWindowTest, AFailedMessageAnswersZeroAndTellsTheDebuggerWhatWasCaught) 
         << debugger.Lines().size() << " lines seen";
     // The window lives on and answers the next message.
     EXPECT_NE(::IsWindow(window.Hwnd()), FALSE);
+}
+
+// The object's end takes its window along: no derived class destroys it.
+TEST(BaseWindowTest, TheWindowEndsWithItsObject) {
+    HWND hwnd = nullptr;
+    {
+        FailingWindow window(false);
+        ASSERT_TRUE(window.Created());
+        hwnd = window.Hwnd();
+        ASSERT_NE(::IsWindow(hwnd), FALSE);
+    }
+    EXPECT_EQ(::IsWindow(hwnd), FALSE);
 }
 
 TEST(BaseWindowTest, AFailedCreationMakesNoWindowAndTellsTheDebugger) {

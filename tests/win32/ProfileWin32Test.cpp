@@ -1,6 +1,6 @@
-// Settings profiles against the real system: code pages, files on disk, the profile controls with
-// their events (in a window of the test's own, and in the real main window), and the overwrite
-// question's message box.
+// Settings profiles against the real system: code pages, files on disk, the profile controls of
+// the real main window with their events (one fixture: the window over a scratch folder that is
+// both the program folder and the current directory), and the overwrite question's message box.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -20,6 +20,8 @@
 #include "DialogWatcher.h"
 #include "EveryFieldChanged.h"
 #include "FileHolder.h"
+#include "GameSimProcess.h"
+#include "GameSimProtocol.h"
 #include "GameSimProcess.h"
 #include "ScratchFolder.h"
 #include "TestWindow.h"
@@ -72,68 +74,6 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
     win32::Win32FileSystem files;
     return files.ReadWholeFile(Narrow(path));
 }
-
-// The user's actions on the real main window's controls, and the navigator line's colour, for
-// the window that Form() gives.
-class MainWindowUser {
-public:
-    HWND Control(int id) const { return Form()->Control(id); }
-    HWND NameEdit() const {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
-        ::GetComboBoxInfo(Control(kIdCmbSetting), &info);
-        return info.hwndItem;
-    }
-    // Typing into the name box: WM_CHAR to its edit field, which tells the combo box, which sends
-    // CBN_EDITCHANGE to the window.
-    void Type(const std::wstring& text) const {
-        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
-        PumpMessages();
-    }
-    void Paste(const std::wstring& text) const {
-        ::SendMessageW(NameEdit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-        PumpMessages();
-    }
-    std::string Name() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
-    std::pair<DWORD, DWORD> NameSelection() const {
-        DWORD start = 0, end = 0;
-        ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-                       reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
-    void Click(int id) const {
-        ::SendMessageW(Control(id), BM_CLICK, 0, 0);
-        PumpMessages();
-    }
-    // Sets a control's text as a program would: no edit event.
-    void SetText(int id, const std::string& text) const { ::SetWindowTextW(Control(id), Widen(text).c_str()); }
-    bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
-    std::vector<std::string> ListedNames() const {
-        std::vector<std::string> names;
-        const HWND box = Control(kIdCmbSetting);
-        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-            item.resize(item.size() - 1);
-            names.push_back(Narrow(item));
-        }
-        return names;
-    }
-    // The navigator line's colour, as the window tells the line to draw.
-    COLORREF NaviColor() const {
-        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
-        ::SendMessageW(Form()->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
-                       reinterpret_cast<LPARAM>(Control(kIdTxtNavi)));
-        return ::GetTextColor(dc.Get());
-    }
-
-protected:
-    ~MainWindowUser() = default;
-
-private:
-    virtual const FormMain* Form() const = 0;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Code pages
@@ -200,12 +140,11 @@ TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A window with the main window's settings and profile controls (same ids, classes and styles),
-// forwarding the events the main window forwards.
+// The profile controls
 
 // The real main window with the profile files of a scratch folder, the overwrite question
 // answered by the test, and the navigator line read back as what it showed.
-class ProfileForm final : public MainWindowUser {
+class ProfileForm {
 public:
     struct Shown {
         std::string text;
@@ -220,10 +159,10 @@ public:
 
     ProfileForm(const std::string& programFolder, IFileSystem& files, ICodePage* codePage,
                 std::function<bool()> confirmOverwrite = {}) {
-        m_program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE,
-                                   ProgramServices{m_system.desktop, m_system.keyboard, m_system.clock, files,
-                                                   m_system.imageLibrary, programFolder, std::move(confirmOverwrite),
-                                                   codePage});
+        m_program = Program::Start(
+            ::GetModuleHandleW(nullptr), SW_HIDE,
+            ProgramServices{m_system.desktop, m_system.keyboard, m_system.clock, files, m_system.imageLibrary,
+                            programFolder, std::move(confirmOverwrite), codePage});
         // Timer1 stopped: ticks would write on the navigator line.
         if (m_program) ::KillTimer(m_program->Form().Hwnd(), FormMain::kTimer1);
         PumpMessages();
@@ -237,7 +176,63 @@ public:
 
     HWND Hwnd() const { return m_program ? m_program->Form().Hwnd() : nullptr; }
     ProfileCommands& Commands() { return m_program->Profiles(); }
+    // The program behind the window: its tick, run as Timer1 runs it.
+    Program& TheProgram() { return *m_program; }
     void SetName(const std::string& name) const { SetText(kIdCmbSetting, name); }
+
+    // The user's actions on the window's controls, and the navigator line as it shows.
+    HWND Control(int id) const { return Form()->Control(id); }
+    HWND NameEdit() const {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        ::GetComboBoxInfo(Control(kIdCmbSetting), &info);
+        return info.hwndItem;
+    }
+    // Typing into the name box: WM_CHAR to its edit field, which tells the combo box, which sends
+    // CBN_EDITCHANGE to the window.
+    void Type(const std::wstring& text) const {
+        for (wchar_t c : text) ::SendMessageW(NameEdit(), WM_CHAR, c, 1);
+        PumpMessages();
+    }
+    void Paste(const std::wstring& text) const {
+        ::SendMessageW(NameEdit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        PumpMessages();
+    }
+    std::string Name() const { return win32::WindowTextUtf8(Control(kIdCmbSetting)); }
+    std::pair<DWORD, DWORD> NameSelection() const {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Control(kIdCmbSetting), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    void Click(int id) const {
+        ::SendMessageW(Control(id), BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+    // Sets a control's text as a program would: no edit event.
+    void SetText(int id, const std::string& text) const { ::SetWindowTextW(Control(id), Widen(text).c_str()); }
+    bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
+    std::vector<std::string> ListedNames() const {
+        std::vector<std::string> names;
+        const HWND box = Control(kIdCmbSetting);
+        const LRESULT count = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            item.resize(item.size() - 1);
+            names.push_back(Narrow(item));
+        }
+        return names;
+    }
+    // The navigator line's text, as the control holds it.
+    std::string NaviText() const { return win32::WindowTextUtf8(Control(kIdTxtNavi)); }
+    // The navigator line's colour, as the window tells the line to draw.
+    COLORREF NaviColor() const {
+        win32::UniqueDc dc(::CreateCompatibleDC(nullptr));
+        ::SendMessageW(Form()->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
+                       reinterpret_cast<LPARAM>(Control(kIdTxtNavi)));
+        return ::GetTextColor(dc.Get());
+    }
 
     // Sets every control from `s` as a loaded profile does.
     void Show(const CaptureSettings& s) { Commands().ApplySettings(s); }
@@ -246,13 +241,13 @@ public:
     // What the navigator line says since the window opened: nothing while it still shows its
     // initial text; else its text, and whether it is red.
     std::vector<Shown> ShownMessages() const {
-        const std::string text = m_program->Form().Navi().Text();
+        const std::string text = NaviText();
         if (text == msg::kInitial) return {};
         return {Shown{text, NaviColor() == RGB(255, 0, 0)}};
     }
 
 private:
-    const FormMain* Form() const override { return m_program ? &m_program->Form() : nullptr; }
+    const FormMain* Form() const { return m_program ? &m_program->Form() : nullptr; }
 
     Win32Services m_system;  // the desktop, keyboard, clock and library; files come from the test
     std::unique_ptr<Program> m_program;
@@ -302,6 +297,15 @@ TEST_F(ProfileWindow, PastedKanaJoinTheirMarksAndTheCaretFollows) {
     EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{4}, DWORD{4}));
 }
 
+TEST_F(ProfileWindow, ATypedNameIsWidenedAsItIsTyped) {
+    form->Type(L"profile1");
+    // Every character, not only the first: the widening's own change of the box does not keep
+    // the next typed one from being widened.
+    EXPECT_EQ(form->Name(), "ｐｒｏｆｉｌｅ１");
+    EXPECT_EQ(form->NameSelection(), std::make_pair(DWORD{8}, DWORD{8}));
+    EXPECT_EQ(form->ReadSettings(), CaptureSettings{}) << "the profile name is no setting";
+}
+
 TEST_F(ProfileWindow, NothingIsWidenedWhileTextIsSelected) {
     form->SetName("abc");
     ::SendMessageW(form->Control(kIdCmbSetting), CB_SETEDITSEL, 0, MAKELPARAM(0, 3));
@@ -338,6 +342,7 @@ TEST_F(ProfileWindow, SaveWritesTheControlsInShiftJisAndListsTheName) {
               "\"D:\\\x83\x58\x83\x4E\x83\x56\x83\x87, 2007\"\r\n");
     EXPECT_EQ(form->ListedNames(), std::vector<std::string>{"ｎｅｗ"});
     EXPECT_EQ(form->Name(), "ｎｅｗ") << "the name box keeps its text";
+    EXPECT_EQ(Describe(form->ReadSettings()), Describe(EveryFieldChanged())) << "a save changes no control";
 }
 
 TEST_F(ProfileWindow, AnEmptyNameSavesNothing) {
@@ -419,6 +424,38 @@ TEST_F(ProfileWindow, ACheckStateOfTwoShowsGreyedAndReadsBackAsTwo) {
     form->Click(kIdChkTimeUp);
     EXPECT_EQ(::SendMessageW(form->Control(kIdChkTimeUp), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
+
+struct LoadedMode {
+    int optSize;
+    bool width, height, rate;
+};
+
+class ProfileWindowSizeMode : public ProfileWindow, public ::testing::WithParamInterface<LoadedMode> {};
+
+TEST_P(ProfileWindowSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxes) {
+    const LoadedMode mode = GetParam();
+    CaptureSettings s;
+    s.optSize = static_cast<Choice>(mode.optSize);
+    s.txtHeight = "240";
+    ASSERT_TRUE(WriteBytes(folder.File(L"mode.orb"), EncodeProfile(s, codePage)));
+    // Start from the mode the loaded one is not, so every box has to change where the rule says so.
+    form->Click(OptSizeId(mode.optSize == 3 ? 0 : 3));
+    form->SetName("mode");
+    form->Click(kIdCmdLoad);
+    for (int i = 0; i < kSizeModeCount; ++i) {
+        EXPECT_EQ(::SendMessageW(form->Control(OptSizeId(i)), BM_GETCHECK, 0, 0),
+                  i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
+            << i;
+    }
+    EXPECT_EQ(form->Enabled(kIdTxtWidth), mode.width);
+    EXPECT_EQ(form->Enabled(kIdTxtHeight), mode.height);
+    EXPECT_EQ(form->Enabled(kIdTxtRate), mode.rate);
+    EXPECT_EQ(form->ReadSettings(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProfileWindowSizeMode,
+                         ::testing::Values(LoadedMode{3, false, false, true}, LoadedMode{2, true, true, false},
+                                           LoadedMode{1, false, true, false}, LoadedMode{0, true, false, false}));
 
 class BrokenProfileFile : public ProfileWindow, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
@@ -557,12 +594,17 @@ TEST(OverwriteQuestion, AsksWithTheQuestionIconOkAndCancel) {
     }
 }
 
-// Clicks save and answers the real overwrite question with `button`; false when no question came.
-bool SaveAnswering(ProfileForm& form, int button) {
-    DialogWatcher watcher(::GetCurrentThreadId(),
-                          [button](HWND box) { ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0); });
-    form.Commands().SaveProfile();
-    return watcher.Found();
+// Clicks save and answers the real overwrite question with `button`: the question box's owner,
+// or nullopt when no question came.
+std::optional<HWND> SaveAnswering(ProfileForm& form, int button) {
+    HWND owner = nullptr;
+    DialogWatcher watcher(::GetCurrentThreadId(), [button, &owner](HWND box) {
+        owner = ::GetWindow(box, GW_OWNER);
+        ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
+    });
+    form.Click(kIdCmdSave);  // returns once the question is answered
+    if (!watcher.Found()) return std::nullopt;
+    return owner;
 }
 
 // The real main window over a working folder that holds the profile "keep" with the bytes
@@ -582,9 +624,10 @@ TEST(OverwriteQuestion, CancelInTheRealBoxLeavesTheFile) {
     if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
     EarlierProfile profile;
     ASSERT_TRUE(profile.written);
-    ASSERT_TRUE(SaveAnswering(profile.form, IDCANCEL));
+    EXPECT_EQ(SaveAnswering(profile.form, IDCANCEL), std::optional<HWND>(profile.form.Hwnd()))
+        << "no question, or one that the main window does not own";
     EXPECT_EQ(profile.Bytes(), std::optional<std::string>("earlier"));
-    ASSERT_TRUE(SaveAnswering(profile.form, IDOK));
+    ASSERT_TRUE(SaveAnswering(profile.form, IDOK).has_value());
     EXPECT_EQ(profile.Bytes(), std::optional<std::string>(FormatProfile(CaptureSettings{})));
 }
 
@@ -602,7 +645,7 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
         FileHolder holder(profile.folder.File(L"keep.orb"),
                           letGo ? FileHolder::Until::NewFileBeside : FileHolder::Until::Released, 50);
         ASSERT_TRUE(holder.Holding());
-        ASSERT_TRUE(SaveAnswering(profile.form, IDOK));
+        ASSERT_TRUE(SaveAnswering(profile.form, IDOK).has_value());
         const auto shown = profile.form.ShownMessages();
         if (letGo) {
             EXPECT_EQ(holder.WaitForExit(5'000), std::optional<DWORD>(orb::testing::HolderExit::kReleased))
@@ -618,183 +661,11 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
 }
 
 // ---------------------------------------------------------------------------------------------
-// The profile controls of the real main window: FormMain made hidden, driven through its
-// controls by id as a user would. The list shows the program folder (this test program's folder)
-// and save and load open files in the working directory, so the working directory is made the
-// program folder for each test; the files a test makes there are removed afterwards.
-
-class ProfileFormMain : public ::testing::Test, public MainWindowUser {
-protected:
-    void SetUp() override {
-        if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
-        const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
-        m_previousDirectory.resize(length);
-        m_previousDirectory.resize(::GetCurrentDirectoryW(length, m_previousDirectory.data()));
-        programFolder = Widen(win32::ProgramFolder());
-        ASSERT_TRUE(::SetCurrentDirectoryW(programFolder.c_str()));
-    }
-    void TearDown() override {
-        program.reset();
-        PumpMessages();
-        for (const std::wstring& file : m_madeFiles) ::DeleteFileW(file.c_str());
-        if (!m_previousDirectory.empty()) ::SetCurrentDirectoryW(m_previousDirectory.c_str());
-    }
-
-    // Opens the main window. Timer1 is stopped: ticks would write on the navigator line.
-    void OpenWindow() {
-        program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, services.ForProgram());
-        ASSERT_NE(program, nullptr);
-        form = &program->Form();
-        ::KillTimer(form->Hwnd(), FormMain::kTimer1);
-        PumpMessages();
-    }
-
-    // A profile file of the program folder that this test makes or expects; removed now (a
-    // leftover of an interrupted run) and after the test.
-    std::wstring ProfileFile(const std::wstring& name) {
-        const std::wstring path = programFolder + L"\\" + name + L".orb";
-        ::DeleteFileW(path.c_str());
-        m_madeFiles.push_back(path);
-        return path;
-    }
-
-    // Changes settings through the controls, away from the defaults: what the user would do
-    // before saving. The settings it makes are returned.
-    CaptureSettings ChangeSettings() {
-        Click(kIdChkTimeUp);                                   // off
-        Click(kIdChkKey);                                      // on
-        ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, 16, 0);  // Q
-        Click(kIdOptSize3);
-        SetText(kIdTxtRate, "50");
-        Click(kIdOptFile0);
-        SetText(kIdTxtQuality, "90");
-        Click(ChkMosaicId(0));
-        Click(ChkMosaicId(5));
-        Click(kIdChkMosaic2);
-        SetText(kIdTxtDir, "D:\\スクショ, 2007");
-        CaptureSettings s;
-        s.chkTimeUp = 0;
-        s.chkKey = 1;
-        s.cmbKey = "Q";
-        s.optSize = 3;
-        s.txtRate = "50";
-        s.optFile = 0;
-        s.txtQuality = "90";
-        s.chkMosaic = {1, 0, 0, 0, 0, 1};
-        s.chkMosaic2 = 1;
-        s.txtDir = "D:\\スクショ, 2007";
-        return s;
-    }
-
-    // The navigator line's weight, as the window tells the line to draw.
-    LONG NaviWeight() const {
-        LOGFONTW font{};
-        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control(kIdTxtNavi), WM_GETFONT, 0, 0)), sizeof(font), &font);
-        return font.lfWeight;
-    }
-
-    std::wstring programFolder;
-    Win32Services services;  // outlives the window
-    std::unique_ptr<Program> program;
-    FormMain* form = nullptr;  // the program's window
-    win32::AnsiCodePage systemCodePage;  // what the window writes profiles in
-
-private:
-    const FormMain* Form() const override { return form; }
-
-    std::wstring m_previousDirectory;
-    std::vector<std::wstring> m_madeFiles;
-};
-
-TEST_F(ProfileFormMain, ATypedNameIsWidenedAsItIsTyped) {
-    OpenWindow();
-    Type(L"profile1");
-    // Every character, not only the first: the widening's own change of the box does not keep
-    // the next typed one from being widened.
-    EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１");
-    EXPECT_EQ(NameSelection(), (std::pair<DWORD, DWORD>{8, 8}));
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), CaptureSettings{}) << "the profile name is no setting";
-}
-
-TEST_F(ProfileFormMain, SaveWritesTheControlsToTheWorkingDirectoryAndListsTheName) {
-    const std::wstring file = ProfileFile(L"ｐｒｏｆｉｌｅ１");
-    OpenWindow();
-    const std::vector<std::string> before = ListedNames();
-    ASSERT_THAT(before, ::testing::Not(::testing::Contains("ｐｒｏｆｉｌｅ１")));
-    const CaptureSettings changed = ChangeSettings();
-    ASSERT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed);
-    Type(L"profile1");
-    Click(kIdCmdSave);
-
-    EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(changed, systemCodePage)));
-    EXPECT_EQ(ListedNames().size(), before.size() + 1);
-    EXPECT_THAT(ListedNames(), ::testing::Contains("ｐｒｏｆｉｌｅ１"));
-    EXPECT_EQ(Name(), "ｐｒｏｆｉｌｅ１") << "the name box keeps its text";
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial) << "a save says nothing";
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed) << "a save changes no control";
-}
-
-TEST_F(ProfileFormMain, LoadPutsTheSavedSettingsBackIntoTheControls) {
-    ProfileFile(L"ｍｉｎｅ");
-    OpenWindow();
-    const CaptureSettings saved = ChangeSettings();
-    Type(L"mine");
-    Click(kIdCmdSave);
-
-    // The user changes everything again, some of it back to the defaults.
-    Click(kIdChkTimeUp);
-    Click(kIdChkKey);
-    ::SendMessageW(Control(kIdCmbKey), CB_SETCURSEL, 0, 0);
-    Click(kIdOptSize1);
-    SetText(kIdTxtRate, "1");
-    SetText(kIdTxtHeight, "240");
-    Click(kIdOptFile2);
-    Click(ChkMosaicId(0));
-    Click(ChkMosaicId(3));
-    SetText(kIdTxtDir, "");
-    ASSERT_NE(ReadSettingsFromControls(program->Form().Hwnd()), saved);
-    ASSERT_TRUE(Enabled(kIdTxtHeight));
-
-    Click(kIdCmdLoad);
-    EXPECT_EQ(Describe(ReadSettingsFromControls(program->Form().Hwnd())), Describe(saved));
-    EXPECT_FALSE(Enabled(kIdTxtWidth));
-    EXPECT_FALSE(Enabled(kIdTxtHeight));
-    EXPECT_TRUE(Enabled(kIdTxtRate));
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial) << "a load says nothing";
-}
-
-TEST_F(ProfileFormMain, TheOverwriteQuestionAnsweredCancelKeepsTheFileAndOkReplacesIt) {
-    const std::wstring file = ProfileFile(L"ｏｌｄ");
-    ASSERT_TRUE(WriteBytes(file, "earlier"));
-    OpenWindow();
-    EXPECT_THAT(ListedNames(), ::testing::Contains("ｏｌｄ"));
-    Type(L"old");
-
-    for (const int button : {IDCANCEL, IDOK}) {
-        std::string text;
-        HWND owner = nullptr;
-        DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND box) {
-            text = win32::WindowTextUtf8(::GetDlgItem(box, 0xFFFF));
-            owner = ::GetWindow(box, GW_OWNER);
-            ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
-        });
-        Click(kIdCmdSave);  // returns once the question is answered
-        ASSERT_TRUE(watcher.Found()) << "no question for an existing profile";
-        EXPECT_EQ(text, "上書きオーケイ？");
-        EXPECT_EQ(owner, form->Hwnd());
-        if (button == IDCANCEL) {
-            EXPECT_EQ(ReadBytes(file), std::optional<std::string>("earlier"));
-        } else {
-            EXPECT_EQ(ReadBytes(file), std::optional<std::string>(EncodeProfile(CaptureSettings{}, systemCodePage)));
-        }
-    }
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial);
-}
-
 // The tool's own boxes count as the tool in front, whatever their owner: while the player is in
 // the folder dialog of 参照 or in the overwrite question of 保存, Timer1's tick says that settings
 // are being edited, checks nothing and shoots nothing, though the game shows an end screen. Once
-// the player is back at the game, the check runs.
+// the player is back at the game, the check runs. The real window, with the real question box.
+
 struct OwnDialog {
     const char* name;
     int button;
@@ -802,21 +673,32 @@ struct OwnDialog {
 };
 void PrintTo(const OwnDialog& dialog, std::ostream* os) { *os << dialog.name; }
 
-class ProfileFormMainOwnDialog : public ProfileFormMain, public ::testing::WithParamInterface<OwnDialog> {};
+class OwnDialogInFront : public ::testing::TestWithParam<OwnDialog> {
+protected:
+    void SetUp() override {
+        if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    }
+    WorkingFolder folder;  // the current directory and the program folder
+    win32::Win32FileSystem files;
+};
 
-TEST_P(ProfileFormMainOwnDialog, WhileItIsInFrontTheTickNeitherChecksNorShoots) {
+TEST_P(OwnDialogInFront, WhileItIsInFrontTheTickNeitherChecksNorShoots) {
     const OwnDialog& kind = GetParam();
     if (kind.overwrites) {
-        ASSERT_TRUE(WriteBytes(ProfileFile(L"ｏｗｎ"), "earlier"));
+        ASSERT_TRUE(WriteBytes(folder.File(L"ｏｗｎ.orb"), "earlier"));
     }
+    // The library in the working directory, so that the check gets as far as the width.
+    ASSERT_TRUE(::CopyFileW(Widen(win32::ProgramFolder() + "\\imgctl.dll").c_str(), folder.File(L"imgctl.dll").c_str(),
+                            FALSE));
     orb::testing::ScratchFolder saveFolder(L"orb-own-dialog");
     orb::testing::GameSimProcess game(L"--size 640x480 --scene play --pos 400,300");
     ASSERT_NE(game.Window(), nullptr) << "the simulator's window did not appear";
     ASSERT_TRUE(game.Show(gamesim::GameScene::TimeUp));
-    OpenWindow();
-    SetText(kIdTxtDir, saveFolder.PathUtf8());
-    if (kind.overwrites) Type(L"own");
-    const HWND window = form->Hwnd();
+    ProfileForm form(folder.Path(), files, nullptr);  // no answer given: the real question box
+    ASSERT_NE(form.Hwnd(), nullptr);
+    form.SetText(kIdTxtDir, saveFolder.PathUtf8());
+    if (kind.overwrites) form.Type(L"own");
+    const HWND window = form.Hwnd();
 
     bool dialogInFront = false;
     std::string naviAtFirstTick, naviAfterTooWide;
@@ -829,101 +711,32 @@ TEST_P(ProfileFormMainOwnDialog, WhileItIsInFrontTheTickNeitherChecksNorShoots) 
         // Timer1 fires while the box is open: the box's own message loop runs the tick on the
         // window's thread. The settings were never checked; unchecked, the end screen would be shot.
         ::SendMessageW(window, WM_TIMER, FormMain::kTimer1, 0);
-        naviAtFirstTick = win32::WindowTextUtf8(Control(kIdTxtNavi));
+        naviAtFirstTick = form.NaviText();
         // A width the check refuses: a tick that checked would say so.
-        ::SendMessageW(Control(kIdTxtWidth), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"9999"));
+        ::SendMessageW(form.Control(kIdTxtWidth), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"9999"));
         ::SendMessageW(window, WM_TIMER, FormMain::kTimer1, 0);
-        naviAfterTooWide = win32::WindowTextUtf8(Control(kIdTxtNavi));
+        naviAfterTooWide = form.NaviText();
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
-    Click(kind.button);  // returns once the box is closed
+    form.Click(kind.button);  // returns once the box is closed
     ASSERT_TRUE(watcher.Found()) << "no box opened";
     ASSERT_TRUE(dialogInFront);
     EXPECT_EQ(naviAtFirstTick, msg::kEditingSettings.text);
     EXPECT_EQ(naviAfterTooWide, msg::kEditingSettings.text);
-    EXPECT_TRUE(program->Tick().SettingsDirty());
+    EXPECT_TRUE(form.TheProgram().Tick().SettingsDirty());
     EXPECT_THAT(saveFolder.Names(), ::testing::IsEmpty()) << "shot while the box was open";
 
     // Back at the game, the settings are checked.
     ASSERT_TRUE(orb::testing::BringToFront(game.Window()));
-    EXPECT_EQ(program->RunTick(), TickOutcome::CheckFailed);
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kWidthTooLarge.text);
+    EXPECT_EQ(form.TheProgram().RunTick(), TickOutcome::CheckFailed);
+    EXPECT_EQ(form.NaviText(), msg::kWidthTooLarge.text);
     EXPECT_THAT(saveFolder.Names(), ::testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, ProfileFormMainOwnDialog,
+INSTANTIATE_TEST_SUITE_P(Boxes, OwnDialogInFront,
                          ::testing::Values(OwnDialog{"FolderDialog", kIdCmdDir, false},
                                            OwnDialog{"OverwriteQuestion", kIdCmdSave, true}),
                          [](const ::testing::TestParamInfo<OwnDialog>& info) { return std::string(info.param.name); });
-
-struct LoadedMode {
-    int optSize;
-    bool width, height, rate;
-};
-
-class ProfileFormMainSizeMode : public ProfileFormMain, public ::testing::WithParamInterface<LoadedMode> {};
-
-TEST_P(ProfileFormMainSizeMode, ALoadedSizeModeSelectsItsButtonAndEnablesItsBoxes) {
-    const LoadedMode mode = GetParam();
-    CaptureSettings s;
-    s.optSize = static_cast<Choice>(mode.optSize);
-    s.txtHeight = "240";
-    ASSERT_TRUE(WriteBytes(ProfileFile(L"ｍｏｄｅ"), EncodeProfile(s, systemCodePage)));
-    OpenWindow();
-    // Start from the mode the loaded one is not, so every box has to change where the rule says so.
-    Click(OptSizeId(mode.optSize == 3 ? 0 : 3));
-    Type(L"mode");
-    Click(kIdCmdLoad);
-    for (int i = 0; i < kSizeModeCount; ++i) {
-        EXPECT_EQ(::SendMessageW(Control(OptSizeId(i)), BM_GETCHECK, 0, 0),
-                  i == mode.optSize ? BST_CHECKED : BST_UNCHECKED)
-            << i;
-    }
-    EXPECT_EQ(Enabled(kIdTxtWidth), mode.width);
-    EXPECT_EQ(Enabled(kIdTxtHeight), mode.height);
-    EXPECT_EQ(Enabled(kIdTxtRate), mode.rate);
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), s);
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, ProfileFormMainSizeMode,
-                         ::testing::Values(LoadedMode{3, false, false, true}, LoadedMode{2, true, true, false},
-                                           LoadedMode{1, false, true, false}, LoadedMode{0, true, false, false}));
-
-TEST_F(ProfileFormMain, ABrokenProfileShowsTheRedMessageAndChangesNothing) {
-    std::string cutShort = FormatProfile(CaptureSettings{});
-    cutShort.resize(cutShort.find("\"C\""));  // ends after line 5
-    std::string badNumber = FormatProfile(CaptureSettings{});
-    const std::string optSizeLine = "\"C\"\r\n0\r\n";                                 // lines 6 and 7
-    badNumber.replace(badNumber.find(optSizeLine) + optSizeLine.size() - 3, 1, "x");  // optSize is no number
-    const std::pair<const wchar_t*, std::string> files[] = {{L"ｃｕｔ", cutShort}, {L"ｂａｄ", badNumber}};
-    for (const auto& [name, bytes] : files) ASSERT_TRUE(WriteBytes(ProfileFile(name), bytes));
-    OpenWindow();
-    const CaptureSettings changed = ChangeSettings();
-
-    for (const wchar_t* typed : {L"cut", L"bad"}) {
-        SCOPED_TRACE(Narrow(typed));
-        program->Form().Navi().Show(Message{msg::kInitial, MessageKind::News});
-        ::SetWindowTextW(Control(kIdCmbSetting), L"");
-        Type(typed);
-        Click(kIdCmdLoad);
-        EXPECT_EQ(Describe(ReadSettingsFromControls(program->Form().Hwnd())), Describe(changed));
-        EXPECT_FALSE(Enabled(kIdTxtWidth));
-        EXPECT_TRUE(Enabled(kIdTxtRate));
-        EXPECT_EQ(program->Form().Navi().Text(), msg::kProfileBroken.text);
-        EXPECT_EQ(NaviColor(), RGB(255, 0, 0));
-        EXPECT_GE(NaviWeight(), FW_BOLD);
-    }
-}
-
-TEST_F(ProfileFormMain, AMissingProfileIsSilent) {
-    ProfileFile(L"ｎｏｎｅ");
-    OpenWindow();
-    const CaptureSettings changed = ChangeSettings();
-    Type(L"none");
-    Click(kIdCmdLoad);
-    EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()), changed);
-    EXPECT_EQ(program->Form().Navi().Text(), msg::kInitial);
-}
 
 }  // namespace
 }  // namespace orb::ui

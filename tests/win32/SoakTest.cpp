@@ -314,9 +314,6 @@ protected:
     std::unique_ptr<Program> m_program;
 };
 
-// The end screens in the order the game shows them, play between each.
-constexpr GameScene kEndScreens[] = {GameScene::TimeUp, GameScene::GameSet, GameScene::Survival};
-
 void ExpectTicksEndedAsTheScenesAsked(const Tally& t) {
     auto count = [&](TickOutcome outcome) {
         const auto it = t.outcomes.find(outcome);
@@ -341,7 +338,7 @@ TEST_F(SoakRun, TwentyThousandTicksHoldNoMoreOfTheSystemThanAfterTheFirstHundred
     // kept (the copy of the client area, the encoder's tables, the picture buffers) exists
     // before the first measurement.
     Tally warmUp;
-    for (GameScene scene : kEndScreens) {
+    for (GameScene scene : gamesim::kEndScreenScenes) {
         Run({scene, 20}, warmUp);
         Run({GameScene::Play, 13, 5}, warmUp);
     }
@@ -358,7 +355,9 @@ TEST_F(SoakRun, TwentyThousandTicksHoldNoMoreOfTheSystemThanAfterTheFirstHundred
     int stretch = 0;
     while (run.ticks < kMeasuredTicks) {
         const bool play = stretch % 2 == 0;
-        const GameScene scene = play ? GameScene::Play : kEndScreens[(stretch / 2) % 3];
+        const GameScene scene =
+            play ? GameScene::Play
+                 : gamesim::kEndScreenScenes[static_cast<std::size_t>(stretch / 2) % gamesim::kEndScreenScenes.size()];
         const int keyTick = play && stretch % 4 == 0 ? kStretchTicks / 2 : -1;
         Run({scene, kStretchTicks, keyTick}, run);
         if (::testing::Test::HasFatalFailure()) return;

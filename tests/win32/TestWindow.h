@@ -54,10 +54,6 @@ public:
             PumpMessages();
         }
     }
-    ~TestWindow() {
-        if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
-        PumpMessages();
-    }
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
 

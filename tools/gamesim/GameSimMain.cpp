@@ -97,8 +97,7 @@ std::optional<Options> ParseOptions(int argc, wchar_t** argv) {
 // function is looked up at run time (Windows 10 1607 and later); false when it is missing or
 // refuses (Wine 8 has no per-monitor v2: v1 is taken then).
 bool SetThreadDpiAwareness(bool aware) {
-    const auto set = win32::LookUpSystemFunction<win32::DynCalls::SetThreadDpiAwarenessContextFn>(
-        L"user32.dll", "SetThreadDpiAwarenessContext");
+    const auto set = win32::DynCalls::System().SetThreadDpiAwarenessContext;
     if (set == nullptr) return false;
     if (!aware) return set(DPI_AWARENESS_CONTEXT_UNAWARE) != nullptr;
     return set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) != nullptr ||
@@ -118,17 +117,7 @@ class GameSimWindow : public win32::BaseWindow<GameSimWindow> {
 public:
     explicit GameSimWindow(const Options& options)
         : m_options(options), m_scene(options.scene), m_lastEndScreen(options.scene) {}
-    ~GameSimWindow() {
-        if (m_hwnd != nullptr) ::DestroyWindow(m_hwnd);
-    }
-
     bool Create(HINSTANCE instance) {
-        // Shared icons from the program's own resources: the system owns them, nothing to destroy.
-        const auto icon = static_cast<HICON>(
-            ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_GAMESIM), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-        const auto smallIcon =
-            static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_GAMESIM), IMAGE_ICON,
-                                            ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
         // Without a placement the client area starts at the screen's left edge, just below the caption.
         const RECT outer = OuterRectForClient(m_options.width, m_options.height);
         const POINT origin = m_options.clientOrigin.value_or(POINT{0, -outer.top});
@@ -138,8 +127,9 @@ public:
                                                .y = origin.y + outer.top,
                                                .width = outer.right - outer.left,
                                                .height = outer.bottom - outer.top};
-        const HWND hwnd = CreateOwnWindow(instance, {.name = kGameSimClassName, .icon = icon, .smallIcon = smallIcon},
-                                          kGameTitleW.data(), placement);
+        const HWND hwnd =
+            CreateOwnWindow(instance, win32::WindowClass{.name = kGameSimClassName}.WithIcons(instance, IDI_GAMESIM),
+                            kGameTitleW.data(), placement);
         if (!hwnd) return false;
         SetClientSize(m_options.width, m_options.height);
         ::ShowWindow(hwnd, SW_SHOW);
@@ -280,7 +270,7 @@ private:
 
     Options m_options;
     GameScene m_scene;
-    GameScene m_lastEndScreen;  // the end screen shown last, for the cycle
+    GameScene m_lastEndScreen;               // the end screen shown last, for the cycle
     std::optional<ColorChannel> m_nearMiss;  // the end scene's last sample point off in this channel
     win32::UniqueDc m_memoryDc;
     win32::UniqueBitmap m_frame;

@@ -68,6 +68,15 @@ enum class GameScene : int { Play = 0, TimeUp = 1, GameSet = 2, Survival = 3, Bl
 inline constexpr int kEndScreenSceneCount = static_cast<int>(kEndScreens.size());
 inline constexpr int kGameSceneCount = 2 + kEndScreenSceneCount;
 static_assert(static_cast<int>(GameScene::Black) == kGameSceneCount - 1, "black comes after the end screens");
+
+// The scene of row `row` of the end-screen table, and every end screen's scene in table order:
+// what walks the end screens reads this list, so that a new row is shown too.
+constexpr GameScene EndScreenScene(std::size_t row) { return static_cast<GameScene>(row + 1); }
+inline constexpr auto kEndScreenScenes = [] {
+    std::array<GameScene, kEndScreens.size()> scenes{};
+    for (std::size_t row = 0; row < scenes.size(); ++row) scenes[row] = EndScreenScene(row);
+    return scenes;
+}();
 static_assert(kEndScreens[0].trigger == Trigger::TimeUp && kEndScreens[1].trigger == Trigger::GameSet &&
                   kEndScreens[2].trigger == Trigger::Survival,
               "the named scenes follow the end-screen table");
@@ -93,7 +102,7 @@ inline constexpr std::optional<GameScene> SceneFromIndex(std::intptr_t index) {
 
 // The scenes' names on the command line, in scene order.
 inline constexpr std::array<std::string_view, kGameSceneCount> kSceneNames{"play", "timeup", "gameset", "survival",
-                                                                          "black"};
+                                                                           "black"};
 
 inline constexpr std::optional<GameScene> SceneFromName(std::string_view name) {
     for (std::size_t i = 0; i < kSceneNames.size(); ++i)

@@ -8,25 +8,21 @@
 // for a developer with a debugger or DebugView.
 #include <windows.h>
 
-#include <cstring>
 #include <cwchar>
 #include <exception>
 #include <string>
+#include <utility>
+
+#include "shared/win32/Utf16.h"
 
 namespace orb::win32 {
 
-// The debugger's line of a failure caught in a window procedure; `what` is UTF-8. (Converted
-// here rather than through Text.cpp: the game simulator uses this header without orb_win32.)
+// The debugger's line of a failure caught in a window procedure; `what` is UTF-8.
 inline std::wstring WindowProcFailureTrace(UINT message, const char* what) {
     wchar_t head[48] = {};
     std::swprintf(head, 48, L"window message 0x%04X failed: ", message);
     std::wstring trace = head;
-    const int length = what != nullptr ? static_cast<int>(std::strlen(what)) : 0;
-    if (length > 0) {
-        std::wstring text(static_cast<std::size_t>(length), L'\0');
-        text.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, what, length, text.data(), length)));
-        trace += text;
-    }
+    if (what != nullptr) trace += WidenUtf8(what);
     return trace + L"\n";
 }
 
@@ -37,6 +33,18 @@ struct WindowClass {
     HBRUSH background = nullptr;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
+
+    // The class with the icon resource `iconId` of `instance` in both sizes: shared icons, which
+    // the system owns (nothing to destroy). The system's application icon where it is missing.
+    WindowClass& WithIcons(HINSTANCE instance, int iconId) {
+        icon = static_cast<HICON>(
+            ::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        smallIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
+                                                    ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                                    LR_SHARED));
+        if (icon == nullptr) icon = ::LoadIconW(nullptr, IDI_APPLICATION);
+        return *this;
+    }
 };
 
 // Where a window stands and how it looks, as CreateWindowExW takes them.
@@ -56,7 +64,13 @@ public:
 
 protected:
     BaseWindow() = default;
-    ~BaseWindow() = default;
+    // The window goes with its object. The derived part is gone by now, so the window is let go
+    // first: its last messages (WM_DESTROY, WM_NCDESTROY) take the system's default handling.
+    ~BaseWindow() {
+        if (m_hwnd == nullptr) return;
+        ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+        ::DestroyWindow(std::exchange(m_hwnd, nullptr));
+    }
     BaseWindow(const BaseWindow&) = delete;
     BaseWindow& operator=(const BaseWindow&) = delete;
 

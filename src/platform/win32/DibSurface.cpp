@@ -1,6 +1,7 @@
 #include "platform/win32/DibSurface.h"
 
 #include <cstring>
+#include <utility>
 
 #include "shared/win32/DibInfo.h"
 
@@ -10,20 +11,20 @@ DibSurface::DibSurface(int width, int height) : m_dc(::CreateCompatibleDC(nullpt
     if (width > 0 && height > 0) Resize(width, height);
 }
 
-DibSurface::~DibSurface() {
-    // The bitmap may only be deleted once it is no longer selected into the DC.
-    if (m_dc && m_originalBitmap != nullptr) ::SelectObject(m_dc.Get(), m_originalBitmap);
-}
-
 bool DibSurface::Resize(int width, int height) {
     if (!m_dc || width <= 0 || height <= 0) return false;
     TopDownDib dib = CreateTopDownDib(m_dc.Get(), width, height);
     if (!dib.bitmap) return false;
     std::memset(dib.bits, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 
-    HGDIOBJ previous = ::SelectObject(m_dc.Get(), dib.bitmap.Get());
-    if (previous == nullptr || previous == HGDI_ERROR) return false;
-    if (m_originalBitmap == nullptr) m_originalBitmap = previous;
+    SelectObjectGuard selected(m_dc.Get(), dib.bitmap.Get());
+    if (!selected.Selected()) return false;
+    // The first selection replaced the DC's own bitmap, which goes back at the end; a later one
+    // replaced our previous bitmap, deleted just below.
+    if (!m_originalBitmap)
+        m_originalBitmap = std::move(selected);
+    else
+        selected.Release();
     m_bitmap = std::move(dib.bitmap);  // deletes the old bitmap, now deselected
     m_bits = dib.bits;
     m_width = width;

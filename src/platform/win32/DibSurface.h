@@ -14,7 +14,7 @@ class DibSurface : public ISurface {
 public:
     // A surface of width x height, black; 0 x 0 (no bitmap) when either is not positive.
     DibSurface(int width = 0, int height = 0);
-    ~DibSurface() override;
+    ~DibSurface() override = default;
     DibSurface(const DibSurface&) = delete;
     DibSurface& operator=(const DibSurface&) = delete;
 
@@ -32,7 +32,9 @@ public:
 private:
     UniqueDc m_dc;
     UniqueBitmap m_bitmap;
-    HGDIOBJ m_originalBitmap = nullptr;  // the DC's own 1 x 1 bitmap, put back before deletion
+    // The DC's own 1 x 1 bitmap, put back before the bitmap is deleted: declared after it, so
+    // that it ends first.
+    SelectObjectGuard m_originalBitmap;
     void* m_bits = nullptr;
     int m_width = 0;
     int m_height = 0;

@@ -5,9 +5,8 @@
 // awareness set to the game window's for the reads, the size and the pixels agree.
 #include <windows.h>
 
-#include <utility>
-
 #include "platform/win32/WinDynCalls.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::win32 {
 
@@ -16,40 +15,31 @@ namespace orb::win32 {
 // 1607: every read is made as before) or the window's awareness cannot be read (a window
 // destroyed meanwhile). Guards of one thread end in the reverse order of their start, as local
 // variables do.
-class ThreadDpiAwarenessGuard {
+// The thread's awareness before a change, and the function that puts it back.
+struct ThreadDpiAwareness {
+    DynCalls::SetThreadDpiAwarenessContextFn set = nullptr;
+    DPI_AWARENESS_CONTEXT previous = nullptr;  // null when nothing was changed
+    bool Valid() const noexcept { return previous != nullptr; }
+    void Close() const noexcept { set(previous); }
+};
+
+class ThreadDpiAwarenessGuard : public UniqueAny<StorageTraits<ThreadDpiAwareness>> {
 public:
     ThreadDpiAwarenessGuard() noexcept = default;
     explicit ThreadDpiAwarenessGuard(HWND window, const DynCalls& calls = DynCalls::System()) noexcept
-        : m_set(calls.setThreadDpiAwarenessContext) {
-        if (m_set == nullptr || calls.getWindowDpiAwarenessContext == nullptr || window == nullptr) return;
-        const DPI_AWARENESS_CONTEXT windowContext = calls.getWindowDpiAwarenessContext(window);
-        if (windowContext == nullptr) return;
-        m_previous = m_set(windowContext);  // null when refused: nothing to put back
-    }
-    ~ThreadDpiAwarenessGuard() { Reset(); }
-    ThreadDpiAwarenessGuard(ThreadDpiAwarenessGuard&& other) noexcept
-        : m_set(other.m_set), m_previous(std::exchange(other.m_previous, nullptr)) {}
-    ThreadDpiAwarenessGuard& operator=(ThreadDpiAwarenessGuard&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_set = other.m_set;
-            m_previous = std::exchange(other.m_previous, nullptr);
-        }
-        return *this;
-    }
-    ThreadDpiAwarenessGuard(const ThreadDpiAwarenessGuard&) = delete;
-    ThreadDpiAwarenessGuard& operator=(const ThreadDpiAwarenessGuard&) = delete;
+        : UniqueAny(SetToWindows(window, calls)) {}
 
     // True while the thread runs in the window's awareness because of this guard.
-    bool Active() const noexcept { return m_previous != nullptr; }
-    // Puts the previous awareness back now.
-    void Reset() noexcept {
-        if (m_previous != nullptr) m_set(std::exchange(m_previous, nullptr));
-    }
+    bool Active() const noexcept { return static_cast<bool>(*this); }
 
 private:
-    DynCalls::SetThreadDpiAwarenessContextFn m_set = nullptr;
-    DPI_AWARENESS_CONTEXT m_previous = nullptr;
+    static ThreadDpiAwareness SetToWindows(HWND window, const DynCalls& calls) noexcept {
+        const auto set = calls.SetThreadDpiAwarenessContext;
+        if (set == nullptr || calls.GetWindowDpiAwarenessContext == nullptr || window == nullptr) return {};
+        const DPI_AWARENESS_CONTEXT windowContext = calls.GetWindowDpiAwarenessContext(window);
+        if (windowContext == nullptr) return {};
+        return {set, set(windowContext)};  // null when refused: nothing to put back
+    }
 };
 
 }  // namespace orb::win32

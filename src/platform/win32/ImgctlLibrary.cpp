@@ -51,10 +51,15 @@ struct ImgctlLibrary::Impl {
         // for beside it (a library may come with its runtime DLL) and in System32, not in the
         // program's folder or along PATH (FullPathLoadFlags). A broken file must fail quietly,
         // without the system's error box.
-        DWORD oldMode = 0;
-        const BOOL modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
-        UniqueHmodule candidate(::LoadLibraryExW(path.c_str(), nullptr, FullPathLoadFlags(*calls)));
-        if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+        UniqueHmodule candidate;
+        {
+            DWORD oldMode = 0;
+            const BOOL modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
+            const ScopeExit restoreMode([&] {
+                if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+            });
+            candidate.Reset(::LoadLibraryExW(path.c_str(), nullptr, FullPathLoadFlags(*calls)));
+        }
         if (!candidate) return false;
 
         const HMODULE m = candidate.Get();

@@ -2,16 +2,11 @@
 
 #include <windows.h>
 
+#include "shared/win32/Utf16.h"
+
 namespace orb::win32 {
 
-std::wstring Widen(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
+std::wstring Widen(std::string_view utf8) { return WidenUtf8(utf8); }
 
 std::string Narrow(std::wstring_view wide) {
     if (wide.empty()) return {};

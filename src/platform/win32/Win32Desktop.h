@@ -45,7 +45,7 @@ public:
     LocalTime Now() override;
 
 private:
-    DynCalls::TimeGetTimeFn m_timeGetTime;
+    DynCalls::timeGetTimeFn m_timeGetTime;
 };
 
 }  // namespace orb::win32

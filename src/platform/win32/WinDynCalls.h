@@ -10,6 +10,9 @@
 // and the package test refuses a load-time import of a DLL outside packaging/known-dlls.txt.
 #include <windows.h>
 
+#include <cstddef>
+#include <cwchar>
+
 namespace orb::win32 {
 
 // `name` of `module` as the function pointer type `Function`; null when either is missing.
@@ -27,39 +30,76 @@ Function LookUpSystemFunction(const wchar_t* dll, const char* name) noexcept {
     return LookUpFunction<Function>(::GetModuleHandleW(dll), name);
 }
 
-// The functions looked up at run time: the newer user32 functions for DPI, the kernel32 function
-// that narrows the library search, winmm's clock. Each is null where the system lacks it.
-struct DynCalls {
-    // Windows 10 1607.
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    using GetThreadDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)();
-    using GetWindowDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
-    using SetThreadDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    using GetAwarenessFromDpiAwarenessContextFn = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    // Windows 10 1703.
-    using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    // kernel32: Windows 8, and Windows 7 with its update KB2533623, which brings the
-    // LOAD_LIBRARY_SEARCH_* flags of LoadLibraryExW along with it.
-    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    // winmm.dll from System32 (every Windows has it, unless broken).
-    using TimeGetTimeFn = DWORD(WINAPI*)();
+// One list per DLL, one row per function: X(name, result type, parameter list). Each row gives
+// DynCalls a member of that name and type (null where the system lacks the function) and its
+// lookup in DynCalls::System(); nothing else names the function.
+#define ORB_USER32_DYN_CALLS(X)                                                     \
+    /* Windows 10 1607 */                                                           \
+    X(GetDpiForWindow, UINT, (HWND))                                                \
+    X(AdjustWindowRectExForDpi, BOOL, (LPRECT, DWORD, BOOL, DWORD, UINT))           \
+    X(GetThreadDpiAwarenessContext, DPI_AWARENESS_CONTEXT, ())                      \
+    X(GetWindowDpiAwarenessContext, DPI_AWARENESS_CONTEXT, (HWND))                  \
+    X(SetThreadDpiAwarenessContext, DPI_AWARENESS_CONTEXT, (DPI_AWARENESS_CONTEXT)) \
+    X(GetAwarenessFromDpiAwarenessContext, DPI_AWARENESS, (DPI_AWARENESS_CONTEXT))  \
+    /* Windows 10 1703 */                                                           \
+    X(SetProcessDpiAwarenessContext, BOOL, (DPI_AWARENESS_CONTEXT))
+// Windows 8, and Windows 7 with its update KB2533623, which brings the LOAD_LIBRARY_SEARCH_* flags
+// of LoadLibraryExW along with it.
+#define ORB_KERNEL32_DYN_CALLS(X) X(SetDefaultDllDirectories, BOOL, (DWORD))
+// Every Windows has winmm.dll (unless broken), but not among its KnownDLLs.
+#define ORB_WINMM_DYN_CALLS(X) X(timeGetTime, DWORD, ())
 
-    GetDpiForWindowFn getDpiForWindow = nullptr;
-    AdjustWindowRectExForDpiFn adjustWindowRectExForDpi = nullptr;
-    GetThreadDpiAwarenessContextFn getThreadDpiAwarenessContext = nullptr;
-    GetWindowDpiAwarenessContextFn getWindowDpiAwarenessContext = nullptr;
-    SetThreadDpiAwarenessContextFn setThreadDpiAwarenessContext = nullptr;
-    GetAwarenessFromDpiAwarenessContextFn getAwarenessFromDpiAwarenessContext = nullptr;
-    SetProcessDpiAwarenessContextFn setProcessDpiAwarenessContext = nullptr;
-    SetDefaultDllDirectoriesFn setDefaultDllDirectories = nullptr;
-    TimeGetTimeFn timeGetTime = nullptr;
+struct DynCalls;
+// A system DLL every process with windows has loaded (kernel32, user32), found without loading it.
+inline HMODULE LoadedSystemModule(const wchar_t* name, const DynCalls&) noexcept { return ::GetModuleHandleW(name); }
+// `name`, a DLL of System32, loaded from there by its full path (with FullPathLoadFlags) and kept
+// loaded for the life of the process; null when it cannot be loaded.
+inline HMODULE LoadSystemLibrary(const wchar_t* name, const DynCalls& calls) noexcept;
+
+// The DLLs the lists above come from, in the order they are looked up, with how each is found.
+// kernel32 comes before winmm: how winmm.dll is loaded depends on SetDefaultDllDirectories.
+#define ORB_DYN_CALL_DLLS(X)                                         \
+    X(L"kernel32.dll", ORB_KERNEL32_DYN_CALLS, LoadedSystemModule) \
+    X(L"user32.dll", ORB_USER32_DYN_CALLS, LoadedSystemModule)     \
+    X(L"winmm.dll", ORB_WINMM_DYN_CALLS, LoadSystemLibrary)
+
+struct DynCalls {
+#define ORB_DYN_CALL_MEMBER(name, result, parameters) \
+    using name##Fn = result(WINAPI*) parameters;      \
+    name##Fn name = nullptr;
+#define ORB_DYN_CALL_DLL_MEMBERS(dll, list, find) list(ORB_DYN_CALL_MEMBER)
+    ORB_DYN_CALL_DLLS(ORB_DYN_CALL_DLL_MEMBERS)
+#undef ORB_DYN_CALL_DLL_MEMBERS
+#undef ORB_DYN_CALL_MEMBER
 
     // The system's, looked up once; this loads winmm.dll, so it comes after NarrowLibrarySearch.
-    static const DynCalls& System() noexcept;
+    static const DynCalls& System() noexcept {
+        static const DynCalls calls = LookUp();
+        return calls;
+    }
     // None of them: a system before Windows 10 1607 (and a Windows 7 without KB2533623 and without
     // winmm.dll), as tests hand it in.
-    static const DynCalls& Missing() noexcept;
+    static const DynCalls& Missing() noexcept {
+        static const DynCalls none;
+        return none;
+    }
+
+private:
+    static DynCalls LookUp() noexcept {
+        DynCalls calls;
+        // Each DLL's list in the order of ORB_DYN_CALL_DLLS: kernel32 comes before winmm, whose
+        // loading depends on what kernel32 has.
+#define ORB_DYN_CALL_LOOKUP(name, result, parameters) calls.name = LookUpFunction<name##Fn>(module, #name);
+#define ORB_DYN_CALL_DLL_LOOKUPS(dll, list, find) \
+    {                                             \
+        const HMODULE module = find(dll, calls);  \
+        list(ORB_DYN_CALL_LOOKUP)                 \
+    }
+        ORB_DYN_CALL_DLLS(ORB_DYN_CALL_DLL_LOOKUPS)
+#undef ORB_DYN_CALL_DLL_LOOKUPS
+#undef ORB_DYN_CALL_LOOKUP
+        return calls;
+    }
 };
 
 // The DPI `window` is drawn at: GetDpiForWindow, or where that is missing the DPI of the window's
@@ -100,10 +140,19 @@ LibrarySearch NarrowLibrarySearch(
 // folder and in System32 only. Without the LOAD_LIBRARY_SEARCH_* flags (Windows 7 without
 // KB2533623, known by SetDefaultDllDirectories missing from `calls`), LOAD_WITH_ALTERED_SEARCH_PATH:
 // its folder first, then the usual order, from which NarrowLibrarySearch took the working directory.
-DWORD FullPathLoadFlags(const DynCalls& calls = DynCalls::System()) noexcept;
+inline DWORD FullPathLoadFlags(const DynCalls& calls = DynCalls::System()) noexcept {
+    return calls.SetDefaultDllDirectories != nullptr ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                                                     : LOAD_WITH_ALTERED_SEARCH_PATH;
+}
 
-// `name`, a DLL of System32, loaded from there by its full path (with FullPathLoadFlags) and kept
-// loaded for the life of the process; null when it cannot be loaded.
-HMODULE LoadSystemLibrary(const wchar_t* name, const DynCalls& calls) noexcept;
+inline HMODULE LoadSystemLibrary(const wchar_t* name, const DynCalls& calls) noexcept {
+    wchar_t path[MAX_PATH];
+    const UINT folderLength = ::GetSystemDirectoryW(path, MAX_PATH);
+    const std::size_t nameLength = std::wcslen(name);
+    if (folderLength == 0 || folderLength + 1 + nameLength >= MAX_PATH) return nullptr;
+    path[folderLength] = L'\\';
+    std::wmemcpy(path + folderLength + 1, name, nameLength + 1);
+    return ::LoadLibraryExW(path, nullptr, FullPathLoadFlags(calls));
+}
 
 }  // namespace orb::win32

@@ -1,6 +1,7 @@
 #pragma once
 // Owners for Win32 handles, in the manner of WIL's unique_any: one small template, a traits
-// type per kind of handle, and a few scoped guards for GDI selections, window DCs and COM.
+// type per kind of handle (a storage struct where giving back takes two values), a scope-exit,
+// and a guard for COM.
 #include <windows.h>
 
 #include <ole2.h>
@@ -74,53 +75,65 @@ using UniqueHmodule = UniqueAny<NullInvalidTraits<HMODULE, ::FreeLibrary>>;
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFindHandle = UniqueAny<FindHandleTraits>;
 
-// Selects a GDI object into a DC for the lifetime of the guard, then puts the old one back.
-class SelectObjectGuard {
-public:
-    SelectObjectGuard(HDC dc, HGDIOBJ object) noexcept : m_dc(dc), m_old(::SelectObject(dc, object)) {}
-    ~SelectObjectGuard() {
-        if (m_old != nullptr && m_old != HGDI_ERROR) ::SelectObject(m_dc, m_old);
-    }
-    SelectObjectGuard(const SelectObjectGuard&) = delete;
-    SelectObjectGuard& operator=(const SelectObjectGuard&) = delete;
-    bool Selected() const noexcept { return m_old != nullptr && m_old != HGDI_ERROR; }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old;
+// Handles that need two values to be given back keep both in a storage struct that says itself
+// whether it holds something (Valid) and how it is given back (Close); its default value holds
+// nothing. The owner's Pointer is then that struct, and Get() hands out the part callers use.
+template <typename Storage>
+struct StorageTraits {
+    using Pointer = Storage;
+    static Pointer Invalid() noexcept { return {}; }
+    static bool IsValid(const Pointer& value) noexcept { return value.Valid(); }
+    static void Close(const Pointer& value) noexcept { value.Close(); }
 };
 
-// A window's DC from GetDC, given back with ReleaseDC.
-class WindowDcGuard {
+// The DC's object before a SelectObject, put back into the DC when the owner lets go.
+struct Selection {
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+    bool Valid() const noexcept { return previous != nullptr && previous != HGDI_ERROR; }
+    void Close() const noexcept { ::SelectObject(dc, previous); }
+};
+
+// Selects a GDI object into a DC for the lifetime of the guard, then puts the old one back.
+class SelectObjectGuard : public UniqueAny<StorageTraits<Selection>> {
+public:
+    SelectObjectGuard() noexcept = default;
+    SelectObjectGuard(HDC dc, HGDIOBJ object) noexcept : UniqueAny(Selection{dc, ::SelectObject(dc, object)}) {}
+    bool Selected() const noexcept { return static_cast<bool>(*this); }
+};
+
+// A window's DC from GetDC with its window, given back with ReleaseDC.
+struct WindowDc {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    bool Valid() const noexcept { return dc != nullptr; }
+    void Close() const noexcept { ::ReleaseDC(window, dc); }
+};
+
+class WindowDcGuard : public UniqueAny<StorageTraits<WindowDc>> {
 public:
     WindowDcGuard() noexcept = default;
-    explicit WindowDcGuard(HWND window) noexcept : m_window(window), m_dc(::GetDC(window)) {}
-    ~WindowDcGuard() { Reset(); }
-    WindowDcGuard(WindowDcGuard&& other) noexcept
-        : m_window(std::exchange(other.m_window, nullptr)), m_dc(std::exchange(other.m_dc, nullptr)) {}
-    WindowDcGuard& operator=(WindowDcGuard&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_window = std::exchange(other.m_window, nullptr);
-            m_dc = std::exchange(other.m_dc, nullptr);
-        }
-        return *this;
-    }
-    WindowDcGuard(const WindowDcGuard&) = delete;
-    WindowDcGuard& operator=(const WindowDcGuard&) = delete;
+    explicit WindowDcGuard(HWND window) noexcept : UniqueAny(WindowDc{window, ::GetDC(window)}) {}
+    HDC Get() const noexcept { return UniqueAny::Get().dc; }
+    HWND Window() const noexcept { return UniqueAny::Get().window; }
+};
 
-    HDC Get() const noexcept { return m_dc; }
-    HWND Window() const noexcept { return m_window; }
-    explicit operator bool() const noexcept { return m_dc != nullptr; }
-    void Reset() noexcept {
-        if (m_dc != nullptr) ::ReleaseDC(m_window, m_dc);
-        m_dc = nullptr;
-        m_window = nullptr;
+// Runs `action` when the scope ends, unless Release() was called: for a state put back on every
+// way out of a function.
+template <typename Action>
+class [[nodiscard]] ScopeExit {
+public:
+    explicit ScopeExit(Action action) noexcept : m_action(std::move(action)) {}
+    ~ScopeExit() {
+        if (m_armed) m_action();
     }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+    void Release() noexcept { m_armed = false; }
 
 private:
-    HWND m_window = nullptr;
-    HDC m_dc = nullptr;
+    Action m_action;
+    bool m_armed = true;
 };
 
 // COM on this thread for the lifetime of the guard, entered the way Traits says. Left again only
