@@ -40,9 +40,11 @@ void OpenOverwriteQuestion(ToolSession& session) {
 
 class ToolDialogInFront : public ::testing::TestWithParam<DialogCase> {};
 
-// A dialog of the tool is a foreground window other than the main window: the tick goes on as
-// when the game is in front, checks the settings and shoots.
-TEST_P(ToolDialogInFront, IsNotTheToolInFrontAndTheEndScreenIsShot) {
+// A dialog of the tool counts as the tool in front, whatever its owner: while the player is in it
+// the tick says that settings are being edited, checks nothing and shoots nothing, though the game
+// shows an end screen. Closed, with the game in front again, the settings are checked and the end
+// screen is shot.
+TEST_P(ToolDialogInFront, IsTheToolInFrontAndNothingIsShotUntilItCloses) {
     const DialogCase& c = GetParam();
     ToolSession session(c.name);
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
@@ -56,13 +58,16 @@ TEST_P(ToolDialogInFront, IsNotTheToolInFrontAndTheEndScreenIsShot) {
     // Below the game: a covered part of the game's window would read as black.
     SetWindowPos(dialog, nullptr, 0, 520, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(BringToFront(dialog));
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
-    const auto files = session.WaitForFiles(L".jpg", 1);
-    EXPECT_EQ(files.size(), 1u);
+    ToolSession::WaitForTicks(3);
+    EXPECT_EQ(session.Navi(), msg::kEditingSettings.text);
+    EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty()) << "shot while the dialog was open";
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog stayed open all along";
 
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5s));
+    ASSERT_TRUE(session.BringGameToFront());
+    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
+    EXPECT_EQ(session.WaitForFiles(L".jpg", 1).size(), 1u);
     EXPECT_TRUE(session.ToolRunning());
 }
 
