@@ -10,6 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -102,6 +105,12 @@ struct GameSize {
 };
 constexpr GameSize kGameSizes[] = {{640, 480}, {1920, 1440}};
 
+// Every tick benchmark: both game sizes, in microseconds, with its fastest repetition.
+void AtBothGameSizes(benchmark::internal::Benchmark* b) {
+    for (std::size_t i = 0; i < std::size(kGameSizes); ++i) b->Arg(static_cast<std::int64_t>(i));
+    b->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", &bench::Fastest);
+}
+
 std::wstring SimulatorArguments(const GameSize& size) {
     return L"--size " + std::to_wstring(size.width) + L"x" + std::to_wstring(size.height) + L" --scene play --pos " +
            (size.width > 1000 ? L"0,0" : L"700,40");
@@ -150,11 +159,7 @@ void BM_Win32TickFindsTheGameAndNoTrigger(benchmark::State& state) {
     }
     state.counters["gameReads"] = static_cast<double>(scene.reads.size());
 }
-BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickFindsTheGameAndNoTrigger)->Apply(AtBothGameSizes);
 
 // The tick's one read of the game alone: the copy of the sample box, on the game's DC taken once.
 void BM_Win32TickGameReadAlone(benchmark::State& state) {
@@ -172,11 +177,7 @@ void BM_Win32TickGameReadAlone(benchmark::State& state) {
     }
     state.counters["gameReads"] = 1;
 }
-BENCHMARK(BM_Win32TickGameReadAlone)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickGameReadAlone)->Apply(AtBothGameSizes);
 
 // How a raw tick reads the game: the sample box (this program), the whole client area (the build
 // before it), or three pixel queries (the build before that).
@@ -246,35 +247,19 @@ void RawTickCalls(benchmark::State& state) {
 // The tick's floor: the calls of its plain reading of the game. What the tick adds is its own
 // logic, the wrappers, the settings it reads, and its DPI awareness calls.
 void BM_Win32TickRawCalls(benchmark::State& state) { RawTickCalls<false, RawLook::Box>(state); }
-BENCHMARK(BM_Win32TickRawCalls)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickRawCalls)->Apply(AtBothGameSizes);
 
 // The floor with the DPI awareness calls: the tick against this is its own work alone.
 void BM_Win32TickRawCallsWithDpi(benchmark::State& state) { RawTickCalls<true, RawLook::Box>(state); }
-BENCHMARK(BM_Win32TickRawCallsWithDpi)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickRawCallsWithDpi)->Apply(AtBothGameSizes);
 
 // The same floor with the look of the build before the sample box: the whole client area copied.
 void BM_Win32TickRawCallsWholeCopy(benchmark::State& state) { RawTickCalls<true, RawLook::Whole>(state); }
-BENCHMARK(BM_Win32TickRawCallsWholeCopy)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickRawCallsWholeCopy)->Apply(AtBothGameSizes);
 
 // The same floor with the look of the build before that: three pixel queries on the DC.
 void BM_Win32TickRawCallsThreePixels(benchmark::State& state) { RawTickCalls<true, RawLook::ThreePixels>(state); }
-BENCHMARK(BM_Win32TickRawCallsThreePixels)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", &bench::Fastest);
+BENCHMARK(BM_Win32TickRawCallsThreePixels)->Apply(AtBothGameSizes);
 
 }  // namespace
 }  // namespace orb::win32

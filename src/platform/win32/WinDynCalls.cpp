@@ -6,10 +6,6 @@
 
 namespace orb::win32 {
 
-DynCalls::SetDefaultDllDirectoriesFn SystemSetDefaultDllDirectories() noexcept {
-    return LookUpSystemFunction<DynCalls::SetDefaultDllDirectoriesFn>(L"kernel32.dll", "SetDefaultDllDirectories");
-}
-
 LibrarySearch NarrowLibrarySearch(DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories) noexcept {
     if (setDefaultDllDirectories != nullptr && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
         return LibrarySearch::SystemFolderOnly;

@@ -74,7 +74,13 @@ struct DynCalls {
 
     // The system's, looked up once; this loads winmm.dll, so it comes after NarrowLibrarySearch.
     static const DynCalls& System() noexcept {
-        static const DynCalls calls = LookUp();
+        static const DynCalls calls = LookUp(true);
+        return calls;
+    }
+    // Those of the DLLs every process has loaded, looked up without loading any library: what the
+    // start-up may use before it has narrowed the library search (winmm's are null here).
+    static const DynCalls& WithoutLoading() noexcept {
+        static const DynCalls calls = LookUp(false);
         return calls;
     }
     // None of them: a system before Windows 10 1607 (and a Windows 7 without KB2533623 and without
@@ -85,15 +91,16 @@ struct DynCalls {
     }
 
 private:
-    static DynCalls LookUp() noexcept {
+    // With `load` false, a DLL that must be loaded to be found is left out.
+    static DynCalls LookUp(bool load) noexcept {
         DynCalls calls;
         // Each DLL's list in the order of ORB_DYN_CALL_DLLS: kernel32 comes before winmm, whose
         // loading depends on what kernel32 has.
 #define ORB_DYN_CALL_LOOKUP(name, result, parameters) calls.name = LookUpFunction<name##Fn>(module, #name);
-#define ORB_DYN_CALL_DLL_LOOKUPS(dll, list, find) \
-    {                                             \
-        const HMODULE module = find(dll, calls);  \
-        list(ORB_DYN_CALL_LOOKUP)                 \
+#define ORB_DYN_CALL_DLL_LOOKUPS(dll, list, find)                                                   \
+    {                                                                                               \
+        const HMODULE module = load || &find == &LoadedSystemModule ? find(dll, calls) : nullptr; \
+        list(ORB_DYN_CALL_LOOKUP)                                                                   \
     }
         ORB_DYN_CALL_DLLS(ORB_DYN_CALL_DLL_LOOKUPS)
 #undef ORB_DYN_CALL_DLL_LOOKUPS
@@ -117,9 +124,6 @@ bool AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi,
 enum class ProcessDpiAwareness { AlreadyAware, MadePerMonitorAware, MadeSystemAware, Unaware };
 ProcessDpiAwareness EnsureProcessDpiAware(const DynCalls& calls = DynCalls::System()) noexcept;
 
-// kernel32's SetDefaultDllDirectories, looked up without loading anything; null where missing.
-DynCalls::SetDefaultDllDirectoriesFn SystemSetDefaultDllDirectories() noexcept;
-
 // Where a library named without its folder is looked for after NarrowLibrarySearch.
 enum class LibrarySearch {
     SystemFolderOnly,         // System32 alone
@@ -133,8 +137,8 @@ enum class LibrarySearch {
 // SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) where the system has it; otherwise
 // SetDllDirectoryW(L""), which takes out the working directory alone. A library of the players'
 // folders is then loaded only by its full path (imgctl.dll: ImgctlLibrary).
-LibrarySearch NarrowLibrarySearch(
-    DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories = SystemSetDefaultDllDirectories()) noexcept;
+LibrarySearch NarrowLibrarySearch(DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories =
+                                      DynCalls::WithoutLoading().SetDefaultDllDirectories) noexcept;
 
 // The LoadLibraryExW flags for a DLL given by its full path: its own imports are looked for in its
 // folder and in System32 only. Without the LOAD_LIBRARY_SEARCH_* flags (Windows 7 without
