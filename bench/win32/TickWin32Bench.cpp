@@ -183,8 +183,7 @@ BENCHMARK(BM_Win32TickGameReadAlone)->Apply(AtBothGameSizes);
 // before it), or three pixel queries (the build before that).
 enum class RawLook { Box, Whole, ThreePixels };
 
-// The tick's Win32 calls made raw, one after another: the foreground query and the process of the
-// window in front, FindWindowA for the
+// The tick's Win32 calls made raw, one after another: the foreground query, FindWindowA for the
 // game's title, GetClientRect, GetDC, the look at the game (one BitBlt into a DIB section kept
 // between ticks and GdiFlush before its bits are read, or the pixel queries), the hotkey's
 // GetAsyncKeyState and ReleaseDC. With `WithDpi`, also the calls the tick adds to those: the game
@@ -211,17 +210,11 @@ void RawTickCalls(benchmark::State& state) {
     DibSurface copy(area.width, area.height);
     // The first point of each end screen, where the older tick's three queries of a tick of play
     // read: each screen's test ended at its first mismatch.
-    const orb::testing::TestWindow toolWindow{"Orbelshutter bench: raw calls' main window", 1980, 1480, 40, 30};
-    const HWND tool = toolWindow.Hwnd();
     std::vector<ClientPixel> points;
     for (const EndScreen& screen : kEndScreens)
         points.push_back(SamplePixel(screen.points[0], ClientRect{0, 0, scene.size.width, scene.size.height}));
     for (auto _ : state) {
-        // Whose is the window in front: a box of the tool's own counts as the tool.
-        DWORD frontProcess = 0, toolProcess = 0;
-        benchmark::DoNotOptimize(::GetWindowThreadProcessId(::GetForegroundWindow(), &frontProcess));
-        benchmark::DoNotOptimize(::GetWindowThreadProcessId(tool, &toolProcess));
-        benchmark::DoNotOptimize(frontProcess == toolProcess);
+        benchmark::DoNotOptimize(::GetForegroundWindow());
         const HWND game = ::FindWindowA(nullptr, scene.title.c_str());
         RECT client{};
         DPI_AWARENESS_CONTEXT previous = enterWindowDpi(game);

@@ -37,8 +37,8 @@ public:
 class IDesktop {
 public:
     virtual ~IDesktop() = default;
-    // True when the window in front, not minimized, is `window` or another window of the same
-    // program (a dialog it opened, whatever that dialog's owner).
+    // True when `window` itself is the window in front and not minimized. A dialog it opened is
+    // another window.
     virtual bool IsInFront(WindowId window) = 0;
     // The top-level window with exactly this title (ANSI), or 0.
     virtual WindowId FindWindowByTitle(const char* title) = 0;

@@ -28,6 +28,7 @@ struct DialogCase {
     // Prepares the tool and posts the click that opens the dialog (posted: the click does not
     // return while the dialog is open).
     void (*open)(ToolSession& session);
+    bool widthTooLarge;  // a width the check refuses typed before the dialog opens
 };
 
 void OpenFolderDialog(ToolSession& session) { PostMessageW(session.Control(ui::kIdCmdDir), BM_CLICK, 0, 0); }
@@ -40,15 +41,17 @@ void OpenOverwriteQuestion(ToolSession& session) {
 
 class ToolDialogInFront : public ::testing::TestWithParam<DialogCase> {};
 
-// A dialog of the tool counts as the tool in front, whatever its owner: while the player is in it
-// the tick says that settings are being edited, checks nothing and shoots nothing, though the game
-// shows an end screen. Closed, with the game in front again, the settings are checked and the end
-// screen is shot.
-TEST_P(ToolDialogInFront, IsTheToolInFrontAndNothingIsShotUntilItCloses) {
+// A dialog of the tool is a window in front other than the main window: the tick goes on as when
+// the game is in front. The settings typed before it opened are checked while it is open: good
+// ones let the end screen be shot, a width too large is said in red and nothing is shot. Closed,
+// the game is shot as before.
+TEST_P(ToolDialogInFront, IsNotTheToolInFrontTheSettingsAreCheckedAndTheGameIsShot) {
     const DialogCase& c = GetParam();
     ToolSession session(c.name);
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
-    session.EditSettings();
+    session.EditSettings([&] {
+        if (c.widthTooLarge) SetEditText(session.Control(ui::kIdTxtWidth), L"9999");
+    });
     ASSERT_EQ(session.Navi(), msg::kEditingSettings.text);
     ASSERT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty());
 
@@ -58,22 +61,39 @@ TEST_P(ToolDialogInFront, IsTheToolInFrontAndNothingIsShotUntilItCloses) {
     // Below the game: a covered part of the game's window would read as black.
     SetWindowPos(dialog, nullptr, 0, 520, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(BringToFront(dialog));
-    ToolSession::WaitForTicks(3);
-    EXPECT_EQ(session.Navi(), msg::kEditingSettings.text);
-    EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty()) << "shot while the dialog was open";
+    if (c.widthTooLarge) {
+        const std::string tooLarge = ProblemMessage(SettingsProblem::WidthTooLarge).text;
+        EXPECT_TRUE(session.WaitForNavi(tooLarge, 3s + 300ms)) << session.Navi();
+        EXPECT_TRUE(session.NaviIsRed());
+        ToolSession::WaitForTicks(1);
+        EXPECT_EQ(session.Navi(), tooLarge);
+        EXPECT_TRUE(FilesWithExtension(session.Folder(), L".jpg").empty()) << "shot with a width the check refuses";
+    } else {
+        // Within three ticks.
+        EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text, 3s + 300ms)) << session.Navi();
+        EXPECT_EQ(session.WaitForFiles(L".jpg", 1).size(), 1u);
+    }
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog stayed open all along";
 
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5s));
+    // As before: the width put right at the tool, the next end screen shot with the game in front.
+    if (c.widthTooLarge) session.EditSettings([&] { SetEditText(session.Control(ui::kIdTxtWidth), L"500"); });
+    ASSERT_TRUE(session.ShowScene(GameScene::Play));
     ASSERT_TRUE(session.BringGameToFront());
-    EXPECT_TRUE(session.WaitForNavi(msg::kShotOk.text)) << session.Navi();
-    EXPECT_EQ(session.WaitForFiles(L".jpg", 1).size(), 1u);
+    ToolSession::WaitForTicks(1);
+    ASSERT_TRUE(session.ShowScene(GameScene::GameSet));
+    const size_t shots = c.widthTooLarge ? 1u : 2u;
+    EXPECT_EQ(session.WaitForFiles(L".jpg", shots).size(), shots) << session.Navi();
+    EXPECT_EQ(session.Navi(), msg::kShotOk.text);
     EXPECT_TRUE(session.ToolRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ToolDialogInFront,
-                         ::testing::Values(DialogCase{"folderdialog", &OpenFolderDialog},
-                                           DialogCase{"overwrite", &OpenOverwriteQuestion}),
+                         ::testing::Values(DialogCase{"folderdialog", &OpenFolderDialog, false},
+                                           DialogCase{"overwrite", &OpenOverwriteQuestion, false},
+                                           DialogCase{"folderdialog_toowide", &OpenFolderDialog, true},
+                                           DialogCase{"overwrite_toowide", &OpenOverwriteQuestion, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A minimized game has a client area of 0 x 0: with the default width of 500 the size check

@@ -29,6 +29,7 @@ using orb::testing::DecodedImage;
 using orb::testing::DecodeImageFile;
 using orb::testing::ExpectPlacedByTheTable;
 using orb::testing::PumpMessages;
+using orb::testing::TestWindow;
 using win32::Narrow;
 using win32::Widen;
 
@@ -460,23 +461,9 @@ TEST_F(FormMainTest, LabelsAreTransparent) {
     }
 }
 
-// A window of another program that is not the game: the simulator under another title. (A window
-// of the test's own process would count as the tool's own.)
-class AnotherProgram : public orb::testing::GameSimProcess {
-public:
-    AnotherProgram() : GameSimProcess(L"--size 100x50 --scene play --pos 20,600") {
-        retitled = Retitle(L"Orbelshutter test: another program");
-    }
-    HWND Hwnd() const { return retitled ? Window() : nullptr; }
-
-private:
-    bool retitled = false;
-};
-
 TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     EXPECT_TRUE(timerWasRunning);
-    AnotherProgram other;
-    ASSERT_NE(other.Hwnd(), nullptr);
+    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
     ASSERT_TRUE(orb::testing::BringToFront(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
     EXPECT_EQ(WindowText(Item(kIdTxtNavi)), msg::kNoGame.text);
@@ -497,9 +484,8 @@ TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
 }
 
 TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {
-    AnotherProgram other;
-    ASSERT_NE(other.Hwnd(), nullptr);
     ASSERT_EQ(::FindWindowA(nullptr, "MeteosOnline"), nullptr);
+    TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
     ASSERT_TRUE(orb::testing::BringToFront(other.Hwnd()));
     EXPECT_EQ(program->RunTick(), TickOutcome::NoGame);
     ExpectNavi(msg::kNoGame.text, RGB(255, 0, 0), true);

@@ -54,9 +54,6 @@ public:
 
     // The simulator's window; null when it did not start.
     HWND Window() const { return m_window; }
-    // Gives the window another title: then it is a window of another program that is not the
-    // game (the tick finds no game by it).
-    bool Retitle(const wchar_t* title) const { return ::SetWindowTextW(m_window, title) != FALSE; }
     bool Show(gamesim::GameScene scene) const {
         return ::SendMessageW(m_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(scene), 0) == 1;
     }

@@ -231,24 +231,24 @@ TEST_F(DesktopTest, ReadsTheClientRectangleAndZeroForNoWindow) {
     EXPECT_EQ(desktop.GetClientRect(ToWindowId(gone)), ClientRect{});
 }
 
-// Any window of the program in front counts, whichever it is; a window of another program does
-// not.
-TEST_F(DesktopTest, ReportsAWindowOfTheSameProgramInFrontAndNoOther) {
+// Only the window asked about counts: another window in front, of this program (a dialog it
+// opened) or of another, is not it.
+TEST_F(DesktopTest, ReportsOnlyTheWindowItselfInFront) {
     TestWindow sameProgram("Orbelshutter other window", 200, 10, 80, 60);
     GameSimProcess otherProgram(L"--size 160x120 --scene play --pos 300,10");
     ASSERT_NE(otherProgram.Window(), nullptr);
-    ASSERT_TRUE(otherProgram.Retitle(L"Orbelshutter test: another program"));
 
     ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
     PumpMessages();
     EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
-    EXPECT_TRUE(desktop.IsInFront(ToWindowId(sameProgram.Hwnd())));
+    EXPECT_FALSE(desktop.IsInFront(ToWindowId(sameProgram.Hwnd())));
     EXPECT_FALSE(desktop.IsInFront(ToWindowId(otherProgram.Window())));
     EXPECT_FALSE(desktop.IsInFront(0));
 
     ASSERT_TRUE(::SetForegroundWindow(sameProgram.Hwnd()));
     PumpMessages();
-    EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
+    EXPECT_FALSE(desktop.IsInFront(ToWindowId(window.Hwnd())));
+    EXPECT_TRUE(desktop.IsInFront(ToWindowId(sameProgram.Hwnd())));
 
     ASSERT_TRUE(orb::testing::BringToFront(otherProgram.Window()));
     EXPECT_FALSE(desktop.IsInFront(ToWindowId(window.Hwnd())));

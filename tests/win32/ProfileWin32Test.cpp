@@ -661,15 +661,16 @@ TEST(OverwriteQuestion, OkWhileTheFileIsHeldSavesOnceItIsLetGoInTimeElseFailsInR
 }
 
 // ---------------------------------------------------------------------------------------------
-// The tool's own boxes count as the tool in front, whatever their owner: while the player is in
-// the folder dialog of 参照 or in the overwrite question of 保存, Timer1's tick says that settings
-// are being edited, checks nothing and shoots nothing, though the game shows an end screen. Once
-// the player is back at the game, the check runs. The real window, with the real question box.
-
+// A box of the tool's own (the folder dialog of 参照, the overwrite question of 保存) is a window
+// in front other than the main window: Timer1's tick goes on as when the game is in front. The
+// settings typed before the box opened are checked while it is open: good ones let the end screen
+// behind it be shot within three ticks; a width too large is said in red and nothing is shot.
+// Closed, the game is shot as before. The real window, with the real boxes.
 struct OwnDialog {
     const char* name;
     int button;
-    bool overwrites;  // the button asks the overwrite question (a profile of the typed name exists)
+    bool overwrites;     // the button asks the overwrite question (a profile of the typed name exists)
+    bool widthTooLarge;  // a width the check refuses typed before the box opens
 };
 void PrintTo(const OwnDialog& dialog, std::ostream* os) { *os << dialog.name; }
 
@@ -682,12 +683,12 @@ protected:
     win32::Win32FileSystem files;
 };
 
-TEST_P(OwnDialogInFront, WhileItIsInFrontTheTickNeitherChecksNorShoots) {
+TEST_P(OwnDialogInFront, IsNotTheToolInFrontTheSettingsAreCheckedAndTheGameIsShot) {
     const OwnDialog& kind = GetParam();
     if (kind.overwrites) {
         ASSERT_TRUE(WriteBytes(folder.File(L"ｏｗｎ.orb"), "earlier"));
     }
-    // The library in the working directory, so that the check gets as far as the width.
+    // The library in the working directory, so that the check passes and the shot is written.
     ASSERT_TRUE(::CopyFileW(Widen(win32::ProgramFolder() + "\\imgctl.dll").c_str(), folder.File(L"imgctl.dll").c_str(),
                             FALSE));
     orb::testing::ScratchFolder saveFolder(L"orb-own-dialog");
@@ -696,12 +697,19 @@ TEST_P(OwnDialogInFront, WhileItIsInFrontTheTickNeitherChecksNorShoots) {
     ASSERT_TRUE(game.Show(gamesim::GameScene::TimeUp));
     ProfileForm form(folder.Path(), files, nullptr);  // no answer given: the real question box
     ASSERT_NE(form.Hwnd(), nullptr);
-    form.SetText(kIdTxtDir, saveFolder.PathUtf8());
-    if (kind.overwrites) form.Type(L"own");
     const HWND window = form.Hwnd();
 
+    // The player at the tool: a tick sees it in front, and what is typed is checked before a shot.
+    ::ShowWindow(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(orb::testing::BringToFront(window));
+    EXPECT_EQ(form.TheProgram().RunTick(), TickOutcome::SettingsEditing);
+    form.SetText(kIdTxtDir, saveFolder.PathUtf8());
+    if (kind.widthTooLarge) form.SetText(kIdTxtWidth, "9999");
+    if (kind.overwrites) form.Type(L"own");
+
     bool dialogInFront = false;
-    std::string naviAtFirstTick, naviAfterTooWide;
+    std::vector<ProfileForm::Shown> shownWhileOpen;
+    std::vector<std::wstring> filesWhileOpen;
     DialogWatcher watcher(::GetCurrentThreadId(), [&](HWND dialog) {
         // The player is at the box.
         ::SetForegroundWindow(dialog);
@@ -709,33 +717,45 @@ TEST_P(OwnDialogInFront, WhileItIsInFrontTheTickNeitherChecksNorShoots) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         dialogInFront = ::GetForegroundWindow() == dialog;
         // Timer1 fires while the box is open: the box's own message loop runs the tick on the
-        // window's thread. The settings were never checked; unchecked, the end screen would be shot.
-        ::SendMessageW(window, WM_TIMER, FormMain::kTimer1, 0);
-        naviAtFirstTick = form.NaviText();
-        // A width the check refuses: a tick that checked would say so.
-        ::SendMessageW(form.Control(kIdTxtWidth), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"9999"));
-        ::SendMessageW(window, WM_TIMER, FormMain::kTimer1, 0);
-        naviAfterTooWide = form.NaviText();
+        // window's thread. Three ticks at most, as the player waits about three seconds.
+        for (int tick = 0; tick < 3 && filesWhileOpen.empty(); ++tick) {
+            ::SendMessageW(window, WM_TIMER, FormMain::kTimer1, 0);
+            const auto shown = form.ShownMessages();
+            shownWhileOpen.insert(shownWhileOpen.end(), shown.begin(), shown.end());
+            filesWhileOpen = saveFolder.Names();
+        }
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
     form.Click(kind.button);  // returns once the box is closed
     ASSERT_TRUE(watcher.Found()) << "no box opened";
     ASSERT_TRUE(dialogInFront);
-    EXPECT_EQ(naviAtFirstTick, msg::kEditingSettings.text);
-    EXPECT_EQ(naviAfterTooWide, msg::kEditingSettings.text);
-    EXPECT_TRUE(form.TheProgram().Tick().SettingsDirty());
-    EXPECT_THAT(saveFolder.Names(), ::testing::IsEmpty()) << "shot while the box was open";
+    ASSERT_FALSE(shownWhileOpen.empty());
+    if (kind.widthTooLarge) {
+        EXPECT_THAT(shownWhileOpen, ::testing::Each(ProfileForm::Shown{msg::kWidthTooLarge.text, true}));
+        EXPECT_THAT(filesWhileOpen, ::testing::IsEmpty()) << "shot with a width the check refuses";
+        EXPECT_TRUE(form.TheProgram().Tick().SettingsDirty());
+    } else {
+        EXPECT_EQ(shownWhileOpen.back(), (ProfileForm::Shown{msg::kShotOk.text, false}));
+        EXPECT_THAT(filesWhileOpen, ::testing::ElementsAre(::testing::StartsWith(L"TimeUp ")));
+        EXPECT_FALSE(form.TheProgram().Tick().SettingsDirty());
+    }
 
-    // Back at the game, the settings are checked.
+    // Closed: the width put right, the next end screen is shot with the game in front.
+    form.SetText(kIdTxtWidth, "500");
+    ASSERT_TRUE(game.Show(gamesim::GameScene::Play));
     ASSERT_TRUE(orb::testing::BringToFront(game.Window()));
-    EXPECT_EQ(form.TheProgram().RunTick(), TickOutcome::CheckFailed);
-    EXPECT_EQ(form.NaviText(), msg::kWidthTooLarge.text);
-    EXPECT_THAT(saveFolder.Names(), ::testing::IsEmpty());
+    EXPECT_EQ(form.TheProgram().RunTick(), TickOutcome::Idle);
+    ASSERT_TRUE(game.Show(gamesim::GameScene::GameSet));
+    EXPECT_EQ(form.TheProgram().RunTick(), TickOutcome::Captured);
+    EXPECT_EQ(form.NaviText(), msg::kShotOk.text);
+    EXPECT_EQ(saveFolder.Names().size(), kind.widthTooLarge ? 1u : 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, OwnDialogInFront,
-                         ::testing::Values(OwnDialog{"FolderDialog", kIdCmdDir, false},
-                                           OwnDialog{"OverwriteQuestion", kIdCmdSave, true}),
+                         ::testing::Values(OwnDialog{"FolderDialog", kIdCmdDir, false, false},
+                                           OwnDialog{"OverwriteQuestion", kIdCmdSave, true, false},
+                                           OwnDialog{"FolderDialogWidthTooLarge", kIdCmdDir, false, true},
+                                           OwnDialog{"OverwriteQuestionWidthTooLarge", kIdCmdSave, true, true}),
                          [](const ::testing::TestParamInfo<OwnDialog>& info) { return std::string(info.param.name); });
 
 }  // namespace

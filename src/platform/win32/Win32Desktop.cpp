@@ -32,22 +32,13 @@ private:
 }  // namespace
 
 bool Win32Desktop::IsInFront(WindowId window) {
-    // The program is in front when the window in front is one of its own: `window` itself, or a
-    // box it opened (the folder dialog, the overwrite question), whatever that box names as its
-    // owner. A minimized window is in front of nothing. Windows hands the foreground on when a
-    // window is minimized; Wine leaves it with the minimized window, and a minimized tool would
-    // then seem to be in front for good, so that nothing is ever shot.
-    if (window == 0) return false;
-    const HWND front = ::GetForegroundWindow();
-    if (front == nullptr) return false;
-    if (front != ToHwnd(window)) {
-        DWORD frontProcess = 0;
-        DWORD windowProcess = 0;
-        ::GetWindowThreadProcessId(front, &frontProcess);
-        ::GetWindowThreadProcessId(ToHwnd(window), &windowProcess);
-        if (frontProcess == 0 || frontProcess != windowProcess) return false;
-    }
-    return !::IsIconic(front);
+    // Only `window` itself counts: a box the program opened (the folder dialog, the overwrite
+    // question) is another window in front, and the tick goes on as when the game is in front.
+    // A minimized window is in front of nothing. Windows hands the foreground on when a window is
+    // minimized; Wine leaves it with the minimized window, and a minimized tool would then seem
+    // to be in front for good, so that nothing is ever shot. (Asked only of the window in
+    // question: when another window is in front, the foreground query is the only call.)
+    return window != 0 && ToWindowId(::GetForegroundWindow()) == window && !::IsIconic(ToHwnd(window));
 }
 
 WindowId Win32Desktop::FindWindowByTitle(const char* title) { return ToWindowId(::FindWindowA(nullptr, title)); }
