@@ -12,6 +12,13 @@
 
 namespace orb {
 
+// How many copies of the whole client area a shot of an end screen may take to see the screen
+// again. The sample box and the whole copy are two looks at a game that goes on: where the
+// picture under the sample points changes from frame to frame (an animation), a copy can fall on
+// a frame without the screen, and the next on one with it. Each copy costs what it copies, and a
+// screen that is really gone ends the tick after this many.
+inline constexpr int kWholeLooksForAShot = 3;
+
 struct StageServices {
     IKeyboard& keyboard;
     ISurface& picBuf;
@@ -28,12 +35,17 @@ public:
         return m_triggers.FindTrigger(look, settings);
     }
     ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
-        const GameCopy& whole = look.Whole();
         // The game may have moved on since the sample box was read: an end screen is shot only
         // from a copy that shows it, so the picture written is always one it was recognised in.
+        // A copy without it is followed by another, up to kWholeLooksForAShot; a copy that failed
+        // (nothing in it) would fail again.
         const EndScreen* screen = FindEndScreen(trigger);
-        if (screen != nullptr && !ShowsEndScreen(whole, *screen)) return ComposedFrame{.screenGone = true};
-        return m_composer.ComposeFrame(whole, plan);
+        const GameCopy* whole = &look.Whole();
+        for (int looks = 1; screen != nullptr && !ShowsEndScreen(*whole, *screen); ++looks) {
+            if (looks == kWholeLooksForAShot || whole->pixels.Empty()) return ComposedFrame{.screenGone = true};
+            whole = &look.WholeAnew();
+        }
+        return m_composer.ComposeFrame(*whole, plan);
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) override {
         return m_writer.WriteImageFile(frame, fileName, plan);

@@ -46,10 +46,13 @@ const GameCopy& GameLook::Box() {
 }
 
 const GameCopy& GameLook::Whole() {
-    if (!m_wholeTaken) {
-        m_wholeTaken = true;
-        m_whole = Copy(PixelRect{0, 0, m_game.clientRect.Width(), m_game.clientRect.Height()}, m_buffers.whole);
-    }
+    if (!m_wholeTaken) return WholeAnew();
+    return m_whole;
+}
+
+const GameCopy& GameLook::WholeAnew() {
+    m_wholeTaken = true;
+    m_whole = Copy(PixelRect{0, 0, m_game.clientRect.Width(), m_game.clientRect.Height()}, m_buffers.whole);
     return m_whole;
 }
 

@@ -42,6 +42,9 @@ public:
     virtual const GameCopy& Box() = 0;
     // A copy of the whole client area: the picture of a shot.
     virtual const GameCopy& Whole() = 0;
+    // The whole client area copied once more, as the game shows it now, into the place of the
+    // copy before (which it replaces, also as the look at the sample points).
+    virtual const GameCopy& WholeAnew() = 0;
 };
 
 // The look through the game window's device context, into the tick's buffers. Nothing is copied
@@ -53,6 +56,7 @@ public:
 
     const GameCopy& Box() override;
     const GameCopy& Whole() override;
+    const GameCopy& WholeAnew() override;
 
 private:
     GameCopy Copy(const PixelRect& area, ISurface& into) const;

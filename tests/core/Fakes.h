@@ -47,6 +47,9 @@ struct FakeScreen {
     // The picture the game shows from the next read on, once one read has been made: a game that
     // changes between two looks (an end screen fading in or out).
     std::optional<Image> afterRead;
+    // Pictures the game shows in turn, one a read and over again, from the first read on (a game
+    // whose picture changes between any two looks); while empty, `pixels`.
+    std::vector<Image> turns;
     int dcsTaken = 0;
     int dcsReleased = 0;
 
@@ -67,7 +70,8 @@ public:
     // screen shows no picture at all.
     bool CopyRect(const PixelRect& area, ISurface& into) override {
         m_screen.reads.push_back(area);
-        const Image& shown = m_screen.pixels;
+        const std::vector<Image>& turns = m_screen.turns;
+        const Image& shown = turns.empty() ? m_screen.pixels : turns[(m_screen.reads.size() - 1) % turns.size()];
         const ImageView target = into.Pixels();
         if (area.width <= 0 || area.height <= 0 || target.width != area.width || target.height != area.height ||
             shown.Width() == 0 || shown.Height() == 0)

@@ -231,6 +231,11 @@ public:
         t.keyboard.state['C'] = 0x8000;
     }
     static void ShowTimeUp(RealStagesTick& t) { t.Paint(kTimeUpSignature); }
+    // The time-up screen for the sample box, then play for every copy after it.
+    static void LeaveTimeUp(RealStagesTick& t) {
+        ShowTimeUp(t);
+        t.desktop.screen.afterRead = Image(640, 480, MakeBgra(20, 30, 90));
+    }
     static void CheckOnlyTimeUp(RealStagesTick& t) { CheckOnly(t.settings.settings, Trigger::TimeUp); }
 };
 
@@ -281,6 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
                      ReadTable::CheckOnlyTimeUp(t);
                  },
                  TickOutcome::Captured, {kTimeUpBox, kWholeClient}},
+        ReadCase{"EndScreenGoneByTheWholeCopy", &ReadTable::LeaveTimeUp, TickOutcome::Idle,
+                 {kAllScreensBox, kWholeClient, kWholeClient, kWholeClient}},
+        ReadCase{"EndScreenWhoseWholeCopyFailed",
+                 [](RealStagesTick& t) {
+                     ReadTable::ShowTimeUp(t);
+                     t.desktop.screen.afterRead = Image();  // a copy that fails would fail again
+                 },
+                 TickOutcome::Idle, {kAllScreensBox, kWholeClient}},
         ReadCase{"Hotkey", &ReadTable::PressHotkey, TickOutcome::Captured, {kWholeClient}},
         ReadCase{"HotkeyOnAnEndScreen",
                  [](RealStagesTick& t) {
@@ -306,10 +319,10 @@ TEST_F(RealStagesTick, AnEndScreenAlreadySavedIsStillLookedAtInItsBoxEachTick) {
 // The box and the whole copy are two looks at a game that goes on: the picture written is always
 // a frame in which the trigger's screen was recognised.
 TEST_F(RealStagesTick, AnEndScreenGoneByTheWholeCopyIsNotShot) {
-    Paint(kTimeUpSignature);
-    desktop.screen.afterRead = Image(640, 480, MakeBgra(20, 30, 90));  // play again
+    ReadTable::LeaveTimeUp(*this);
     EXPECT_EQ(tick.Run(), TickOutcome::Idle);
-    EXPECT_EQ(desktop.screen.reads, (Reads{kAllScreensBox, kWholeClient}));
+    EXPECT_EQ(desktop.screen.reads, (Reads{kAllScreensBox, kWholeClient, kWholeClient, kWholeClient}))
+        << "three whole copies, then the screen counts as gone";
     EXPECT_TRUE(stages.written.empty());
     EXPECT_FALSE(tick.AlreadyCaptured());
     EXPECT_EQ(navi.text, msg::kInitial) << "nothing to report, within ten seconds of the start";
@@ -335,6 +348,52 @@ TEST_F(RealStagesTick, AnEndScreenStillShownInTheWholeCopyIsShotFromThatCopy) {
     EXPECT_EQ(written.At(2, 2), kLater);
     EXPECT_EQ(written.At(497, 372), kLater);
 }
+
+// An end screen under an animation: the game's picture changes between every two looks, and the
+// whole copy may fall on a frame without the screen. The tick looks again, up to three whole
+// copies, and shoots the first that shows it; never a frame in which it was not recognised.
+struct FlickerCase {
+    const char* name;
+    int framesWithoutTheScreen;  // after the frame the sample box saw, before the screen is back
+    TickOutcome outcome;
+    int wholeCopies;
+};
+void PrintTo(const FlickerCase& c, std::ostream* os) { *os << c.name; }
+
+class FlickeringEndScreen : public RealStagesTick, public ::testing::WithParamInterface<FlickerCase> {};
+
+TEST_P(FlickeringEndScreen, IsShotFromTheFirstWholeCopyThatShowsIt) {
+    const FlickerCase& c = GetParam();
+    constexpr Bgra kWithScreen = MakeBgra(200, 10, 10);
+    constexpr Bgra kWithout = MakeBgra(20, 30, 90);
+    Image shown(640, 480, kWithScreen);
+    PaintSignature(shown, kTimeUpSignature);
+    // One frame with the screen, then frames without it, over and over.
+    desktop.screen.turns = {shown};
+    for (int i = 0; i < c.framesWithoutTheScreen; ++i) desktop.screen.turns.push_back(Image(640, 480, kWithout));
+
+    EXPECT_EQ(tick.Run(), c.outcome);
+    Reads reads{kAllScreensBox};
+    reads.insert(reads.end(), static_cast<std::size_t>(c.wholeCopies), kWholeClient);
+    EXPECT_EQ(desktop.screen.reads, reads);
+    EXPECT_EQ(desktop.screen.dcsTaken, desktop.screen.dcsReleased);
+    if (c.outcome == TickOutcome::Captured) {
+        ASSERT_EQ(stages.pictures.size(), 1u);
+        // Away from the sample points and the mosaic, the frame in which the screen was seen.
+        EXPECT_EQ(stages.pictures[0].At(2, 2), kWithScreen);
+        EXPECT_EQ(stages.pictures[0].At(497, 372), kWithScreen);
+        EXPECT_EQ(navi.text, msg::kShotOk.text);
+    } else {
+        EXPECT_TRUE(stages.written.empty()) << "a frame without the screen was written";
+        EXPECT_EQ(navi.text, msg::kInitial);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FlickeringEndScreen,
+                         ::testing::Values(FlickerCase{"BackOnTheSecondCopy", 1, TickOutcome::Captured, 2},
+                                           FlickerCase{"BackOnTheThirdCopy", 2, TickOutcome::Captured, 3},
+                                           FlickerCase{"NotBackWithinThreeCopies", 3, TickOutcome::Idle, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A hotkey shot needs no recognition: its one copy is the picture, whatever the game shows next.
 TEST_F(RealStagesTick, AHotkeyShotIsItsOneCopy) {

@@ -406,9 +406,17 @@ TEST_F(TriggerFixture, ALookCopiesEachRectangleOnceATick) {
     EXPECT_TRUE(tick.Whole().IsWhole());
     EXPECT_EQ(tick.Box().pixels.bits, tick.Whole().pixels.bits);
     EXPECT_EQ(desktop.screen.reads, (Rects{kAllScreensBox, PixelRect{0, 0, 640, 480}}));
-    // The next tick looks again.
-    EXPECT_FALSE(ShowsEndScreen(Look().Box(), *FindEndScreen(Trigger::TimeUp)));
+    // Copied anew only when asked for anew: the game as it is now, which the box then is too.
+    Paint(kTimeUpSignature);
+    EXPECT_FALSE(ShowsEndScreen(tick.Whole(), *FindEndScreen(Trigger::TimeUp)));
+    EXPECT_TRUE(ShowsEndScreen(tick.WholeAnew(), *FindEndScreen(Trigger::TimeUp)));
+    EXPECT_TRUE(ShowsEndScreen(tick.Whole(), *FindEndScreen(Trigger::TimeUp)));
+    EXPECT_TRUE(ShowsEndScreen(tick.Box(), *FindEndScreen(Trigger::TimeUp)));
     EXPECT_EQ(Reads(), 3u);
+    // The next tick looks again.
+    desktop.screen.pixels = Image(640, 480, MakeBgra(20, 30, 90));
+    EXPECT_FALSE(ShowsEndScreen(Look().Box(), *FindEndScreen(Trigger::TimeUp)));
+    EXPECT_EQ(Reads(), 4u);
 }
 
 TEST_F(TriggerFixture, AnEmptyClientAreaIsNotRead) {
