@@ -43,18 +43,35 @@ bool Win32Desktop::IsInFront(WindowId window) {
 
 WindowId Win32Desktop::FindWindowByTitle(const char* title) { return ToWindowId(::FindWindowA(nullptr, title)); }
 
+RECT LogicalClientSize(HWND window, const RECT& physical, const DynCalls& calls, const WindowGeometryCalls& geometry) {
+    POINT corners[2] = {{0, 0}, {physical.right - physical.left, physical.bottom - physical.top}};
+    for (POINT& corner : corners) {
+        if (!geometry.clientToScreen(window, &corner)) return physical;
+        const BOOL converted = calls.PhysicalToLogicalPointForPerMonitorDPI != nullptr
+                                   ? calls.PhysicalToLogicalPointForPerMonitorDPI(window, &corner)
+                                   : geometry.physicalToLogicalPoint(window, &corner);
+        if (!converted) return physical;
+    }
+    const LONG width = corners[1].x - corners[0].x;
+    const LONG height = corners[1].y - corners[0].y;
+    if (width < 0 || height < 0) return physical;
+    return RECT{0, 0, width, height};
+}
+
 ClientRect Win32Desktop::GetClientRect(WindowId window) {
     if (window == 0) return {};
     // In the window's own DPI coordinates, as its device context holds its picture.
-    const ThreadDpiAwarenessGuard windowDpi(ToHwnd(window));
+    const HWND hwnd = ToHwnd(window);
+    const ThreadDpiAwarenessGuard windowDpi(hwnd, m_calls);
     RECT rect{};
-    if (!::GetClientRect(ToHwnd(window), &rect)) return {};
+    if (!m_geometry.getClientRect(hwnd, &rect)) return {};
+    if (m_calls.SetThreadDpiAwarenessContext == nullptr) rect = LogicalClientSize(hwnd, rect, m_calls, m_geometry);
     return ClientRect{0, 0, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 std::unique_ptr<IWindowDc> Win32Desktop::GetDC(WindowId window) {
     if (window == 0) return nullptr;  // GetDC(nullptr) would be the whole screen
-    ThreadDpiAwarenessGuard windowDpi(ToHwnd(window));
+    ThreadDpiAwarenessGuard windowDpi(ToHwnd(window), m_calls);
     WindowDcGuard dc(ToHwnd(window));
     if (!dc) return nullptr;
     return std::make_unique<Win32WindowDc>(std::move(windowDpi), std::move(dc));

@@ -34,6 +34,8 @@ Function LookUpSystemFunction(const wchar_t* dll, const char* name) noexcept {
 // DynCalls a member of that name and type (null where the system lacks the function) and its
 // lookup in DynCalls::System(); nothing else names the function.
 #define ORB_USER32_DYN_CALLS(X)                                                     \
+    /* Windows 8.1 */                                                               \
+    X(PhysicalToLogicalPointForPerMonitorDPI, BOOL, (HWND, LPPOINT))                \
     /* Windows 10 1607 */                                                           \
     X(GetDpiForWindow, UINT, (HWND))                                                \
     X(AdjustWindowRectExForDpi, BOOL, (LPRECT, DWORD, BOOL, DWORD, UINT))           \
