@@ -209,7 +209,14 @@ ParsedProfile ParseProfile(std::string_view utf8Text) {
 }
 
 ParsedProfile DecodeProfile(std::string_view bytes, ICodePage& codePage) {
-    if (bytes.substr(0, kBom.size()) != kBom) return ParseProfile(codePage.AnsiToUtf8(bytes));
+    if (bytes.substr(0, kBom.size()) != kBom) {
+        // Written in the ANSI code page. Where that is UTF-8 now, a file written before the switch
+        // holds the locale's older code page (Shift_JIS), whose Japanese is seldom valid UTF-8:
+        // read as UTF-8, its texts (the save folder) would come back with replacement characters.
+        if (codePage.AnsiIsUtf8() && FirstInvalidUtf8Line(bytes) != 0)
+            return ParseProfile(codePage.LegacyAnsiToUtf8(bytes));
+        return ParseProfile(codePage.AnsiToUtf8(bytes));
+    }
     bytes.remove_prefix(kBom.size());
     ParsedProfile parsed = ParseProfile(bytes);
     // Bytes that are not UTF-8 on a line that is read break the file there.

@@ -56,6 +56,28 @@ public:
         }
         return out;
     }
+    bool AnsiIsUtf8() const override { return false; }
+    std::string LegacyAnsiToUtf8(std::string_view) override {
+        ADD_FAILURE() << "the ANSI code page is not UTF-8: no older one is asked for";
+        return {};
+    }
+};
+
+// Windows with its ANSI code page switched to UTF-8 (the beta option for worldwide language
+// support): ANSI text is UTF-8, and before the switch it was ISO 8859-1 (as Latin1CodePage).
+class Utf8AnsiCodePage : public ICodePage {
+public:
+    int legacyCalls = 0;
+    std::optional<std::string> Utf8ToAnsi(std::string_view utf8) override { return std::string(utf8); }
+    std::string AnsiToUtf8(std::string_view ansi) override { return std::string(ansi); }
+    bool AnsiIsUtf8() const override { return true; }
+    std::string LegacyAnsiToUtf8(std::string_view ansi) override {
+        ++legacyCalls;
+        return m_legacy.AnsiToUtf8(ansi);
+    }
+
+private:
+    Latin1CodePage m_legacy;
 };
 
 constexpr char kDefaultFile[] =
@@ -144,6 +166,50 @@ TEST_P(ProfileRoundTrip, SavesAndLoadsThroughTheFileSystem) {
     const LoadResult loaded = LoadProfileFile("ｐｒｏｆｉｌｅ１", files, codePage);
     ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
     EXPECT_EQ(loaded.settings, s);
+}
+
+// Profiles under a UTF-8 ANSI code page: one written before the switch, in the older code page and
+// without a byte-order mark, is not valid UTF-8 and is read in the older code page; one written
+// after it (UTF-8, no mark) and one with the mark are read as UTF-8.
+TEST(ProfileUnderUtf8CodePage, AFileWrittenBeforeTheSwitchIsReadInTheOlderCodePage) {
+    CaptureSettings s;
+    s.txtDir = "C:\\Bilder\\Übersicht";
+    s.txtQuality = "90";
+    Latin1CodePage before;
+    const std::string bytes = EncodeProfile(s, before);
+    ASSERT_NE(bytes.find("\xDC"), std::string::npos) << "written in ISO 8859-1, no mark";
+
+    Utf8AnsiCodePage after;
+    const ParsedProfile parsed = DecodeProfile(bytes, after);
+    ASSERT_EQ(parsed.status, ProfileStatus::Valid);
+    EXPECT_EQ(parsed.settings, s);
+    EXPECT_EQ(after.legacyCalls, 1);
+
+    // Through the file system, as 読込 reads it.
+    fakes::FakeFileSystem files;
+    files.AddFile("old.orb", bytes);
+    const LoadResult loaded = LoadProfileFile("old", files, after);
+    ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(loaded.settings.txtDir, s.txtDir);
+}
+
+TEST(ProfileUnderUtf8CodePage, AFileWrittenAfterTheSwitchIsReadAsUtf8) {
+    CaptureSettings s;
+    s.txtDir = "C:\\ゲーム\\スクショ";
+    Utf8AnsiCodePage codePage;
+    const std::string bytes = EncodeProfile(s, codePage);
+    ASSERT_EQ(bytes.rfind(kUtf8Bom, 0), std::string::npos) << "UTF-8 is the ANSI code page: no mark";
+    const ParsedProfile parsed = DecodeProfile(bytes, codePage);
+    ASSERT_EQ(parsed.status, ProfileStatus::Valid);
+    EXPECT_EQ(parsed.settings, s);
+    EXPECT_EQ(codePage.legacyCalls, 0);
+
+    // With the mark, as a profile is written where the older code page cannot hold its texts.
+    Latin1CodePage before;
+    const std::string marked = EncodeProfile(s, before);
+    ASSERT_EQ(marked.rfind(kUtf8Bom, 0), 0u);
+    EXPECT_EQ(DecodeProfile(marked, codePage).settings, s);
+    EXPECT_EQ(codePage.legacyCalls, 0);
 }
 
 const RoundTripCase kRoundTrips[] = {

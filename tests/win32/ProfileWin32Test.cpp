@@ -113,6 +113,25 @@ TEST(CodePage1252, HoldsWesternTextButNotJapanese) {
     EXPECT_EQ(codePage.Utf8ToAnsi("Ω"), std::nullopt) << "no best-fit look-alike";
 }
 
+// Windows with its ANSI code page switched to UTF-8, on a Japanese system: text is UTF-8, and a
+// profile written before the switch (Shift_JIS, no mark) is read in Shift_JIS.
+TEST(CodePage65001, AProfileWrittenBeforeTheSwitchKeepsItsSaveFolder) {
+    win32::AnsiCodePage before(932);
+    win32::AnsiCodePage after(65001, 932);
+    EXPECT_FALSE(before.AnsiIsUtf8());
+    EXPECT_TRUE(after.AnsiIsUtf8());
+    EXPECT_EQ(after.Utf8ToAnsi("設定"), std::optional<std::string>("設定"));
+    EXPECT_EQ(after.LegacyAnsiToUtf8("\x90\xDD\x92\xE8"), "設定");
+
+    CaptureSettings s;
+    s.txtDir = "D:\\スクショ\\メテオス";
+    const std::string written = EncodeProfile(s, before);
+    ASSERT_EQ(written.rfind(kUtf8Bom, 0), std::string::npos) << "Shift_JIS, no mark";
+    const ParsedProfile read = DecodeProfile(written, after);
+    ASSERT_EQ(read.status, ProfileStatus::Valid);
+    EXPECT_EQ(read.settings.txtDir, s.txtDir);
+}
+
 // The system's own code page (CP_ACP): what a profile looks like on this machine.
 TEST(CodePageSystem, ProfilesUseTheSystemCodePage) {
     win32::AnsiCodePage codePage;
