@@ -17,6 +17,12 @@ inline constexpr UINT kSaveFolderFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BI
 // file-system path. COM is initialised apartment-threaded for the call when it is not yet.
 std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& initialFolder, UINT flags);
 
+// Brings the folder selected in the dialog's tree into view. Windows 7 and later open the newer
+// dialog with the initial folder selected but the tree scrolled to its top, so the player would see
+// the top of the tree; the callback does this at the first change of selection. False when the
+// dialog has no tree or nothing is selected.
+bool ShowSelectedFolder(HWND dialogWindow);
+
 // cmdDir: the dialog on GetSavePath(txtDir, programFolder); a chosen folder becomes txtDir's
 // text, a cancel leaves it as it was.
 void BrowseSaveFolder(HWND owner, HWND txtDir, const std::string& programFolder);

@@ -15,6 +15,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/WinDynCalls.h"
+#include "shared/win32/Handles.h"
 #include "ui/FormMain.h"
 #include "ui/ProfileCommands.h"
 #include "ui/SettingsControls.h"
@@ -77,6 +78,10 @@ public:
 private:
     explicit Program(ProgramServices services);
 
+    // OLE on the window's thread for the program's life, first and so given back last: the folder
+    // dialog needs it, and the shell functions behind 表示 ask for COM to be initialised before
+    // ShellExecuteEx is called.
+    win32::OleScope m_ole;
     ProgramServices m_services;
     // The drawing surface a shot is composed in; never shown.
     win32::DibSurface picBuf{kPicBufWidth, kPicBufHeight};

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/win32/Text.h"
 #include "shared/win32/Handles.h"
 #include "ui/BrowseForFolders.h"
+#include "ui/Program.h"
 
 namespace orb::ui {
 namespace {
@@ -311,6 +313,104 @@ TEST(ShowSaveFolder, StartsAnExplorerOnTheSavePath) {
     ASSERT_TRUE(process);
     ::TerminateProcess(process.Get(), 0);
     ::WaitForSingleObject(process.Get(), 10000);
+}
+
+// A window of the test's, destroyed with its owner.
+using OwnedWindow = win32::UniqueAny<win32::NullInvalidTraits<HWND, ::DestroyWindow>>;
+
+// Windows 7 and later open the newer folder dialog with the initial folder selected but the tree
+// at its top. A tree like the dialog's, its selection far below the top and scrolled out of view
+// (as Windows leaves it), is brought into view; the tree is found as a child of the dialog or of
+// the dialog's child, where the newer style puts it.
+class SelectionOutOfView : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        m_dialog.Reset(::CreateWindowExW(0, L"STATIC", L"folder dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                                         300, 240, nullptr, nullptr, instance, nullptr));
+        ASSERT_TRUE(m_dialog);
+        HWND parent = m_dialog.Get();
+        if (GetParam()) {  // the newer style's namespace control between the dialog and its tree
+            parent = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 280, 200, m_dialog.Get(),
+                                       nullptr, instance, nullptr);
+        }
+        m_tree = ::CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES, 0, 0, 280, 200, parent,
+                                   nullptr, instance, nullptr);
+        ASSERT_NE(m_tree, nullptr);
+        for (int i = 0; i < 100; ++i) {
+            const std::wstring text = L"folder " + std::to_wstring(i);
+            TVINSERTSTRUCTW item{};
+            item.hParent = TVI_ROOT;
+            item.hInsertAfter = TVI_LAST;
+            item.item.mask = TVIF_TEXT;
+            item.item.pszText = const_cast<wchar_t*>(text.c_str());
+            m_last = reinterpret_cast<HTREEITEM>(::SendMessageW(m_tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        }
+        ::SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_last));
+        ::SendMessageW(m_tree, WM_VSCROLL, SB_TOP, 0);
+    }
+    // True when the selected item is in the tree's visible part.
+    bool SelectionVisible() const {
+        // TVM_GETITEMRECT takes the item in the rectangle's place.
+        RECT rect{};
+        std::memcpy(&rect, &m_last, sizeof(m_last));
+        if (!::SendMessageW(m_tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect))) return false;
+        RECT client{};
+        ::GetClientRect(m_tree, &client);
+        return rect.top >= client.top && rect.bottom <= client.bottom;
+    }
+
+    OwnedWindow m_dialog;
+    HWND m_tree = nullptr;
+    HTREEITEM m_last = nullptr;
+};
+
+TEST_P(SelectionOutOfView, IsBroughtIntoView) {
+    ASSERT_FALSE(SelectionVisible()) << "the tree should start scrolled to its top";
+    EXPECT_TRUE(BrowseForFolders::ShowSelectedFolder(m_dialog.Get()));
+    EXPECT_TRUE(SelectionVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tree, SelectionOutOfView, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "InAChild" : "Direct"); });
+
+TEST(ShowSelectedFolderTest, ADialogWithoutATreeIsLeftAlone) {
+    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    OwnedWindow dialog(::CreateWindowExW(0, L"STATIC", L"no tree", WS_OVERLAPPED, 0, 0, 80, 20, nullptr,
+                                                 nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(BrowseForFolders::ShowSelectedFolder(dialog.Get()));
+}
+
+// OLE is held on the window's thread for the program's life: 参照 does not start and end it each
+// time, and the shell behind 表示 runs with COM initialised. On a thread of its own, so that nothing
+// else of the test process has entered COM there.
+TEST(ProgramCom, IsInitialisedOnTheWindowsThreadWhileTheProgramLives) {
+    if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
+    HRESULT before = E_FAIL, during = E_FAIL, after = E_FAIL;
+    bool started = false;
+    std::thread windowThread([&] {
+        // S_OK: COM was not yet initialised on the thread; S_FALSE: it already was. Balanced each time.
+        const auto enter = [] {
+            const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            if (SUCCEEDED(result)) ::CoUninitialize();
+            return result;
+        };
+        before = enter();
+        Win32Services services;
+        auto program = Program::Start(::GetModuleHandleW(nullptr), SW_HIDE, services.ForProgram());
+        started = program != nullptr;
+        if (program) ::KillTimer(program->Form().Hwnd(), FormMain::kTimer1);
+        during = enter();
+        program.reset();
+        after = enter();
+    });
+    windowThread.join();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(before, S_OK);
+    EXPECT_EQ(during, S_FALSE) << "COM is not initialised while the program lives";
+    EXPECT_EQ(after, S_OK) << "the program left COM initialised";
 }
 
 }  // namespace
