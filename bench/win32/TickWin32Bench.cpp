@@ -22,6 +22,7 @@
 #include "Fakes.h"
 #include "GameSimProcess.h"
 #include "GameSimProtocol.h"
+#include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
@@ -253,6 +254,57 @@ BENCHMARK(BM_Win32TickRawCallsWholeCopy)->Apply(AtBothGameSizes);
 // The same floor with the look of the build before that: three pixel queries on the DC.
 void BM_Win32TickRawCallsThreePixels(benchmark::State& state) { RawTickCalls<true, RawLook::ThreePixels>(state); }
 BENCHMARK(BM_Win32TickRawCallsThreePixels)->Apply(AtBothGameSizes);
+
+// An end screen under an animation, as a player may meet it: the simulator's picture alternates
+// between the time-up screen and pure black every 20 ms (its --flicker), and each of 60 ticks runs
+// with a fresh state (nothing saved yet, the settings checked). Counted per
+// 10 ticks: the shots, and the ticks whose sample box saw the screen but whose whole copies did
+// not. The second argument is how many whole copies a shot may take: 1 as the build before, 3 as
+// the program. Real time: the copies' own cost sets how far apart the looks fall.
+void BM_FlickeringEndScreenShots(benchmark::State& state) {
+    const GameSize size = kGameSizes[state.range(0)];
+    const int looks = static_cast<int>(state.range(1));
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + std::to_string(looks) +
+                   (looks == 1 ? " whole copy" : " whole copies"));
+    orb::testing::GameSimProcess simulator(L"--size " + std::to_wstring(size.width) + L"x" +
+                                           std::to_wstring(size.height) + L" --scene timeup --flicker 20 --pos " +
+                                           (size.width > 1000 ? L"0,0" : L"700,40"));
+    if (simulator.Window() == nullptr) {
+        state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
+        return;
+    }
+    const orb::testing::ScratchFolder saveFolder(L"orb-bench-flicker");
+
+    constexpr int kTicks = 60;
+    double shots = 0, lost = 0, ticks = 0;
+    for (auto _ : state) {
+        Win32Desktop realDesktop;
+        RecordingDesktop desktop(realDesktop);
+        Win32Tick world(desktop);
+        world.settings.settings.txtDir = saveFolder.PathUtf8();
+        StageServices services{world.keyboard, world.picBuf, world.imageLibrary, world.files};
+        services.wholeLooksForAShot = looks;
+        CaptureStages stages(services);
+        for (int i = 0; i < kTicks; ++i) {
+            CaptureTick tick{TickServices{ToWindowId(world.mainWindow.Hwnd()), desktop, world.clock, world.navi,
+                                          world.settings, world.files, world.imageLibrary, ProgramFolder(),
+                                          GameCopyBuffers{world.boxCopy, world.wholeCopy}},
+                             stages};
+            desktop.reads.clear();
+            const TickOutcome outcome = tick.Run();
+            if (outcome == TickOutcome::Captured) ++shots;
+            if (outcome == TickOutcome::Idle && desktop.reads.size() > 1) ++lost;
+            ++ticks;
+            ::Sleep(37);  // off the flicker's beat
+        }
+    }
+    state.counters["shotsPer10Ticks"] = ticks > 0 ? 10 * shots / ticks : 0;
+    state.counters["lostPer10Ticks"] = ticks > 0 ? 10 * lost / ticks : 0;
+}
+BENCHMARK(BM_FlickeringEndScreenShots)
+    ->ArgsProduct({{0, 1}, {1, kWholeLooksForAShot}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orb::win32

@@ -24,12 +24,18 @@ struct StageServices {
     ISurface& picBuf;
     IImageLibrary& imageLibrary;
     IFileSystem& files;  // the size search measures the files written
+    // The whole copies a shot of an end screen may take (1: the first copy only, as benchmarks
+    // compare).
+    int wholeLooksForAShot = kWholeLooksForAShot;
 };
 
 class CaptureStages : public ICaptureStages {
 public:
     explicit CaptureStages(const StageServices& services)
-        : m_triggers(services.keyboard), m_composer(services.picBuf), m_writer(services.imageLibrary, services.files) {}
+        : m_triggers(services.keyboard),
+          m_composer(services.picBuf),
+          m_writer(services.imageLibrary, services.files),
+          m_wholeLooks(services.wholeLooksForAShot) {}
 
     std::optional<Trigger> FindTrigger(IGameLook& look, const CaptureSettings& settings) override {
         return m_triggers.FindTrigger(look, settings);
@@ -37,12 +43,12 @@ public:
     ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
         // The game may have moved on since the sample box was read: an end screen is shot only
         // from a copy that shows it, so the picture written is always one it was recognised in.
-        // A copy without it is followed by another, up to kWholeLooksForAShot; a copy that failed
+        // A copy without it is followed by another, up to m_wholeLooks; a copy that failed
         // (nothing in it) would fail again.
         const EndScreen* screen = FindEndScreen(trigger);
         const GameCopy* whole = &look.Whole();
         for (int looks = 1; screen != nullptr && !ShowsEndScreen(*whole, *screen); ++looks) {
-            if (looks == kWholeLooksForAShot || whole->pixels.Empty()) return ComposedFrame{.screenGone = true};
+            if (looks >= m_wholeLooks || whole->pixels.Empty()) return ComposedFrame{.screenGone = true};
             whole = &look.WholeAnew();
         }
         return m_composer.ComposeFrame(*whole, plan);
@@ -55,6 +61,7 @@ private:
     TriggerDetector m_triggers;
     FrameComposer m_composer;
     ImageWriter m_writer;
+    int m_wholeLooks;
 };
 
 }  // namespace orb

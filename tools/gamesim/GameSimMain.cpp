@@ -22,6 +22,7 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
 constexpr UINT_PTR kCycleTimer = 1;
 constexpr UINT_PTR kExitTimer = 2;
+constexpr UINT_PTR kFlickerTimer = 3;
 constexpr int kMaxClientSide = 8192;
 constexpr UINT kNeverSentMessage = kAppMessageBase + 0x3FF0;
 
@@ -31,6 +32,7 @@ struct Options {
     GameScene scene = GameScene::Play;
     UINT cycleMs = 0;
     UINT exitAfterMs = 0;
+    UINT flickerMs = 0;
     std::optional<POINT> clientOrigin;  // where the client area's top-left corner goes on screen
     std::optional<bool> dpiAware;       // the window's DPI awareness; unset: the process's default
 };
@@ -74,10 +76,13 @@ std::optional<Options> ParseOptions(int argc, wchar_t** argv) {
             const auto scene = SceneFromName(ascii);
             if (!scene) return std::nullopt;
             options.scene = *scene;
-        } else if (name == L"--cycle" || name == L"--exit-after") {
+        } else if (name == L"--cycle" || name == L"--exit-after" || name == L"--flicker") {
             const auto ms = ParseNumber(value);
             if (!ms || *ms < 1) return std::nullopt;
-            (name == L"--cycle" ? options.cycleMs : options.exitAfterMs) = static_cast<UINT>(*ms);
+            UINT& option = name == L"--cycle"        ? options.cycleMs
+                           : name == L"--exit-after" ? options.exitAfterMs
+                                                     : options.flickerMs;
+            option = static_cast<UINT>(*ms);
         } else if (name == L"--dpi") {
             if (value != L"unaware" && value != L"aware") return std::nullopt;
             options.dpiAware = value == L"aware";
@@ -136,6 +141,7 @@ public:
         ::UpdateWindow(hwnd);
         if (m_options.cycleMs) ::SetTimer(hwnd, kCycleTimer, m_options.cycleMs, nullptr);
         if (m_options.exitAfterMs) ::SetTimer(hwnd, kExitTimer, m_options.exitAfterMs, nullptr);
+        if (m_options.flickerMs) ::SetTimer(hwnd, kFlickerTimer, m_options.flickerMs, nullptr);
         return true;
     }
 
@@ -256,6 +262,12 @@ private:
     void OnTimer(WPARAM id) {
         if (id == kCycleTimer) ShowScene(NextCycleScene(m_scene, m_lastEndScreen));
         if (id == kExitTimer) ::DestroyWindow(Hwnd());
+        if (id == kFlickerTimer) {
+            // Nothing is drawn anew: the scene's picture stays in the frame, only what is painted
+            // changes, at once.
+            m_blackShown = !m_blackShown;
+            Present();
+        }
     }
 
     void OnPaint() {
@@ -263,7 +275,8 @@ private:
         HDC dc = ::BeginPaint(Hwnd(), &ps);
         if (dc && m_frame && m_memoryDc) {
             win32::SelectObjectGuard select(m_memoryDc.Get(), m_frame.Get());
-            if (select.Selected()) ::BitBlt(dc, 0, 0, m_frameWidth, m_frameHeight, m_memoryDc.Get(), 0, 0, SRCCOPY);
+            if (select.Selected())
+                ::BitBlt(dc, 0, 0, m_frameWidth, m_frameHeight, m_memoryDc.Get(), 0, 0, m_blackShown ? BLACKNESS : SRCCOPY);
         }
         ::EndPaint(Hwnd(), &ps);
     }
@@ -277,6 +290,7 @@ private:
     std::uint8_t* m_bits = nullptr;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
+    bool m_blackShown = false;  // --flicker: pure black painted instead of the scene
 };
 
 }  // namespace

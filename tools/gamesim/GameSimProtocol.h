@@ -4,13 +4,16 @@
 //
 // Command line (all optional):
 //   gamesim.exe [--size WxH] [--scene play|timeup|gameset|survival] [--cycle MS] [--exit-after MS]
-//               [--pos X,Y] [--dpi unaware|aware]   (and --scene black)
+//               [--pos X,Y] [--dpi unaware|aware] [--flicker MS]   (and --scene black)
 //     --size        client area size in pixels (default 640x480)
 //     --scene       the scene shown first (default play); black is a picture that reads pure
 //                   black, as a game drawn past the drawing interface reads
 //     --cycle       switch scenes every MS milliseconds: play, timeup, play, gameset, play,
 //                   survival, play, timeup, ... (from the start scene's place in that order)
 //     --exit-after  close the window after MS milliseconds
+//     --flicker     every MS milliseconds the picture switches between the scene and pure black,
+//                   at once (nothing is drawn anew): an end screen whose sample points lie under
+//                   an animation
 //     --pos         screen position of the client area's top-left corner (default: the left
 //                   edge of the screen, just below the caption)
 //     --dpi         the window's DPI awareness (its thread's when it is made): unaware, as an
