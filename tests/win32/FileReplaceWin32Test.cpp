@@ -200,7 +200,10 @@ BOOL WINAPI RecordedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return ok;
 }
 
-const FileCalls kRecordedCalls{&RecordedCreate, &RecordedWrite, &RecordedFlush, &RecordedMove};
+const FileCalls kRecordedCalls{.createFile = &RecordedCreate,
+                               .writeFile = &RecordedWrite,
+                               .flushFileBuffers = &RecordedFlush,
+                               .moveFileEx = &RecordedMove};
 
 class RecordedFileReplace : public HeldFileReplace {
 protected:
@@ -231,13 +234,15 @@ TEST_F(RecordedFileReplace, WritesBesideFlushesThenMovesOverWithWriteThrough) {
     const FileCall& write = g_calls[1];
     const FileCall& flush = g_calls[2];
     const FileCall& move = g_calls[3];
-    EXPECT_EQ(FolderOf(create.from), FolderOf(target)) << "beside the old file, so that the move is a rename";
-    EXPECT_NE(create.from, target);
+    const std::wstring extendedTarget = ExtendedLengthPath(target);
+    EXPECT_EQ(extendedTarget.rfind(L"\\\\?\\", 0), 0u) << "every call takes the extended form";
+    EXPECT_EQ(FolderOf(create.from), FolderOf(extendedTarget)) << "beside the old file, so that the move is a rename";
+    EXPECT_NE(create.from, extendedTarget);
     EXPECT_EQ(write.file, create.file);
     EXPECT_EQ(write.number, later.size());
     EXPECT_EQ(flush.file, create.file) << "the new file itself is flushed";
     EXPECT_EQ(move.from, create.from);
-    EXPECT_EQ(move.to, target);
+    EXPECT_EQ(move.to, extendedTarget);
     EXPECT_EQ(move.number, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         << "the move returns only once it is on the disk";
 }

@@ -11,6 +11,8 @@
 #include <numeric>
 #include <string>
 
+#include "shared/win32/FileCalls.h"
+
 namespace orb::win32 {
 
 // The folder part of a path with its final separator ("C:" for "C:name"); empty for a bare name.
@@ -50,23 +52,14 @@ struct ReplacePause {
 // Waits out a pause. Empty: Sleep. (Tests pass their own, to see the pauses or to end a hold.)
 using PauseFunction = std::function<void(const ReplacePause&)>;
 
-// The system calls that make a replacement durable, in the order it makes them: the new file
-// created beside, written, flushed to the disk, and moved over the old one with write-through.
-// Defaults: the system's own. (Tests pass their own, to see the calls and their order.)
-struct FileCalls {
-    decltype(&::CreateFileW) createFile = &::CreateFileW;
-    decltype(&::WriteFile) writeFile = &::WriteFile;
-    decltype(&::FlushFileBuffers) flushFileBuffers = &::FlushFileBuffers;
-    decltype(&::MoveFileExW) moveFileEx = &::MoveFileExW;
-};
-
 // Writes `size` bytes at `data` to a new file beside `path`, flushes it, and moves it over
 // `path` with write-through, trying the create and the move again as kReplaceRetries says. So a
 // crash or a power cut leaves either the old file or the whole new one, never a short file under
 // the old name. False on any failure, with GetLastError the error of the step that failed; then
 // `path` is as it was and no new file is left. A path that ends in a separator, names a folder or
 // a read-only file is refused (Windows refuses to move over a read-only file; Wine would not, so
-// it is checked here).
+// it is checked here). Every call (`calls`) takes its paths in the extended-length form
+// (ExtendedLengthPath), so that a long save folder works on any Windows.
 bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::size_t size,
                             const PauseFunction& pause = {}, const FileCalls& calls = {});
 
