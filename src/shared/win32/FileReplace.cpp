@@ -44,9 +44,7 @@ public:
     // otherwise, with GetLastError unchanged.
     bool WaitBeforeRetry(ReplaceStep step) {
         const DWORD error = ::GetLastError();
-        const auto& errors = kReplaceRetries.errors;
-        if (m_next == kReplaceRetries.pausesMs.size() || std::find(errors.begin(), errors.end(), error) == errors.end())
-            return false;
+        if (m_next == kReplaceRetries.pausesMs.size() || !IsRetried(step, error)) return false;
         const ReplacePause pause{step, error, kReplaceRetries.pausesMs[m_next++]};
         if (m_pause) {
             m_pause(pause);
