@@ -101,6 +101,8 @@ int Write(const wchar_t* fileName, int dib, Encoder encoder, int quality) {
     if (!bitmap) return 0;
     std::vector<std::uint8_t> bytes;
     if (!Encode(*bitmap, encoder, quality, bytes) || bytes.empty()) return 0;
+    // The name as the caller gave it: the replacement makes its extended-length form, so that a
+    // long folder works through every export, the ANSI ones too once their name is widened.
     return orb::win32::WriteBesideThenReplace(fileName, bytes.data(), bytes.size()) ? 1 : 0;
 }
 

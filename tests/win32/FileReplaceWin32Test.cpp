@@ -40,11 +40,6 @@ const char* StepName(ReplaceStep step) {
     return "?";
 }
 
-bool IsRetriedError(DWORD error) {
-    const auto& errors = kReplaceRetries.errors;
-    return std::find(errors.begin(), errors.end(), error) != errors.end();
-}
-
 std::string ReadAll(const std::wstring& path) {
     Win32FileSystem files;
     return files.ReadWholeFile(Narrow(path)).value_or("<unreadable>");
@@ -111,7 +106,7 @@ TEST_P(HeldFileReplaceFor, TriesAgainAtEachPauseUntilLetGoOrTheScheduleIsUsedUp)
     for (const ReplacePause& pause : pauses) {
         // The file beside is made freely; it is the move over the held file that fails.
         EXPECT_EQ(pause.step, ReplaceStep::MoveOver) << StepName(pause.step);
-        EXPECT_TRUE(IsRetriedError(pause.error)) << pause.error;
+        EXPECT_TRUE(IsRetried(pause.step, pause.error)) << pause.error;
         EXPECT_EQ(pause.error, pauses.front().error);
     }
     std::cout << "[ wine     ] held with FILE_SHARE_READ: " << StepName(pauses.front().step) << " fails with error "
@@ -200,7 +195,10 @@ BOOL WINAPI RecordedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return ok;
 }
 
-const FileCalls kRecordedCalls{&RecordedCreate, &RecordedWrite, &RecordedFlush, &RecordedMove};
+const FileCalls kRecordedCalls{.createFile = &RecordedCreate,
+                               .writeFile = &RecordedWrite,
+                               .flushFileBuffers = &RecordedFlush,
+                               .moveFileEx = &RecordedMove};
 
 class RecordedFileReplace : public HeldFileReplace {
 protected:
@@ -231,13 +229,15 @@ TEST_F(RecordedFileReplace, WritesBesideFlushesThenMovesOverWithWriteThrough) {
     const FileCall& write = g_calls[1];
     const FileCall& flush = g_calls[2];
     const FileCall& move = g_calls[3];
-    EXPECT_EQ(FolderOf(create.from), FolderOf(target)) << "beside the old file, so that the move is a rename";
-    EXPECT_NE(create.from, target);
+    const std::wstring extendedTarget = ExtendedLengthPath(target);
+    EXPECT_EQ(extendedTarget.rfind(L"\\\\?\\", 0), 0u) << "every call takes the extended form";
+    EXPECT_EQ(FolderOf(create.from), FolderOf(extendedTarget)) << "beside the old file, so that the move is a rename";
+    EXPECT_NE(create.from, extendedTarget);
     EXPECT_EQ(write.file, create.file);
     EXPECT_EQ(write.number, later.size());
     EXPECT_EQ(flush.file, create.file) << "the new file itself is flushed";
     EXPECT_EQ(move.from, create.from);
-    EXPECT_EQ(move.to, target);
+    EXPECT_EQ(move.to, extendedTarget);
     EXPECT_EQ(move.number, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         << "the move returns only once it is on the disk";
 }
@@ -250,6 +250,117 @@ TEST_F(RecordedFileReplace, AFailedFlushKeepsTheOldFileAndLeavesNothingBeside) {
     EXPECT_EQ(ReadAll(target), earlier);
     EXPECT_THAT(folder.Names(), ElementsAre(L"shot.jpg")) << "nothing is left beside";
 }
+
+// ---------------------------------------------------------------------------------------------
+// What each answer of Windows costs: the calls made and the pauses waited when the create of the
+// file beside or the move over it answers an error, for a moment or for good. Wine's prefix has
+// no access rights, so a folder that refuses writes (under Program Files, a protected folder) is
+// answered here as Windows answers it: access denied at once, and for good.
+
+enum class Answering { Create, Move };
+
+constexpr int kForGood = 1'000;
+constexpr int kTries = 1 + static_cast<int>(kReplaceRetries.pausesMs.size());  // the first and one after each pause
+
+struct AnswerCase {
+    const char* name;
+    Answering step;  // the call that answers `error`
+    DWORD error;     // ERROR_SUCCESS: nothing fails
+    int times;       // how many such calls in a row answer it
+    bool replaced;
+    int creates, moves, deletes;  // the calls made
+    int pauses;                   // each of the answering step, for its error
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
+// The answers of the test that runs, and the calls counted.
+struct Answers {
+    Answering step = Answering::Create;
+    DWORD error = ERROR_SUCCESS;
+    int remaining = 0;
+    int creates = 0, moves = 0, deletes = 0;
+} g_answers;
+
+// True (with the error set) when this call answers the scripted error.
+bool Answer(Answering step) {
+    if (g_answers.error == ERROR_SUCCESS || g_answers.step != step || g_answers.remaining == 0) return false;
+    --g_answers.remaining;
+    ::SetLastError(g_answers.error);
+    return true;
+}
+
+HANDLE WINAPI AnsweringCreate(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                              DWORD disposition, DWORD flags, HANDLE templateFile) {
+    ++g_answers.creates;
+    if (Answer(Answering::Create)) return INVALID_HANDLE_VALUE;
+    return ::CreateFileW(name, access, share, security, disposition, flags, templateFile);
+}
+BOOL WINAPI AnsweringMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    ++g_answers.moves;
+    if (Answer(Answering::Move)) return FALSE;
+    return ::MoveFileExW(from, to, flags);
+}
+BOOL WINAPI CountedDelete(LPCWSTR name) {
+    ++g_answers.deletes;
+    return ::DeleteFileW(name);
+}
+
+const FileCalls kAnsweringCalls{
+    .createFile = &AnsweringCreate, .moveFileEx = &AnsweringMove, .deleteFile = &CountedDelete};
+
+class WindowsAnswers : public HeldFileReplace, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(WindowsAnswers, CostTheirCallsAndPauses) {
+    const AnswerCase& c = GetParam();
+    g_answers = Answers{c.step, c.error, c.times};
+
+    const bool replaced = WriteBesideThenReplace(
+        target, later.data(), later.size(), [&](const ReplacePause& pause) { pauses.push_back(pause); },
+        kAnsweringCalls);
+    const DWORD error = ::GetLastError();
+
+    EXPECT_EQ(replaced, c.replaced);
+    if (!c.replaced) {
+        EXPECT_EQ(error, c.error) << "the caller learns the answer";
+    }
+    EXPECT_EQ(g_answers.creates, c.creates) << "creates of the file beside";
+    EXPECT_EQ(g_answers.moves, c.moves) << "moves over the file";
+    EXPECT_EQ(g_answers.deletes, c.deletes) << "removals of the file beside";
+    ASSERT_EQ(static_cast<int>(pauses.size()), c.pauses) << "pauses on the window's thread";
+    const ReplaceStep pausedStep = c.step == Answering::Create ? ReplaceStep::CreateBeside : ReplaceStep::MoveOver;
+    for (const ReplacePause& pause : pauses) {
+        EXPECT_EQ(pause.step, pausedStep) << StepName(pause.step);
+        EXPECT_EQ(pause.error, c.error);
+    }
+    EXPECT_EQ(ReadAll(target), c.replaced ? later : earlier);
+    EXPECT_THAT(folder.Names(), ElementsAre(L"shot.jpg")) << "nothing is left beside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WindowsAnswers,
+    ::testing::Values(
+        AnswerCase{"Success", Answering::Create, ERROR_SUCCESS, 0, true, 1, 1, 0, 0},
+        AnswerCase{"SharingViolationAtCreateForAMoment", Answering::Create, ERROR_SHARING_VIOLATION, 2, true, 3, 1, 0,
+                   2},
+        AnswerCase{"SharingViolationAtCreateForGood", Answering::Create, ERROR_SHARING_VIOLATION, kForGood, false,
+                   kTries, 0, 0, kTries - 1},
+        AnswerCase{"SharingViolationAtMoveForGood", Answering::Move, ERROR_SHARING_VIOLATION, kForGood, false, 1,
+                   kTries, 1, kTries - 1},
+        AnswerCase{"LockViolationAtCreateForGood", Answering::Create, ERROR_LOCK_VIOLATION, kForGood, false, kTries, 0,
+                   0, kTries - 1},
+        AnswerCase{"LockViolationAtMoveForAMoment", Answering::Move, ERROR_LOCK_VIOLATION, 3, true, 1, 4, 0, 3},
+        AnswerCase{"LockViolationAtMoveForGood", Answering::Move, ERROR_LOCK_VIOLATION, kForGood, false, 1, kTries, 1,
+                   kTries - 1},
+        // A folder that refuses writes: no pause at all, the same failure as before.
+        AnswerCase{"AccessDeniedAtCreate", Answering::Create, ERROR_ACCESS_DENIED, kForGood, false, 1, 0, 0, 0},
+        // A viewer holding the earlier shot of the minute.
+        AnswerCase{"AccessDeniedAtMoveForAMoment", Answering::Move, ERROR_ACCESS_DENIED, 1, true, 1, 2, 0, 1},
+        AnswerCase{"AccessDeniedAtMoveForGood", Answering::Move, ERROR_ACCESS_DENIED, kForGood, false, 1, kTries, 1,
+                   kTries - 1},
+        // Not held and not for a moment: at once.
+        AnswerCase{"DiskFullAtCreate", Answering::Create, ERROR_DISK_FULL, kForGood, false, 1, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The real waits, through each writer that replaces files: the replacement itself, the

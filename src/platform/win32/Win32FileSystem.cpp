@@ -43,7 +43,8 @@ std::optional<FileAttributes> Win32FileSystem::GetAttributes(const std::string& 
     if (path.empty()) return std::nullopt;
     // The entry itself, whatever separators follow it: "file.txt\" is the file, reported as an
     // entry that is not a folder (the system would refuse the name and say nothing is there).
-    const DWORD attributes = ::GetFileAttributesW(WithoutFinalSeparators(Widen(path)).c_str());
+    const DWORD attributes =
+        m_calls.getFileAttributes(ExtendedLengthPath(WithoutFinalSeparators(Widen(path)), m_calls).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
     FileAttributes result;
     result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -54,15 +55,18 @@ std::optional<FileAttributes> Win32FileSystem::GetAttributes(const std::string& 
 
 std::optional<std::uint64_t> Win32FileSystem::FileLength(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (path.empty() || !::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (path.empty() ||
+        !m_calls.getFileAttributesEx(ExtendedLengthPath(Widen(path), m_calls).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    UniqueHandle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(m_calls.createFile(ExtendedLengthPath(Widen(path), m_calls).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
@@ -80,15 +84,20 @@ std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& pat
 }
 
 bool Win32FileSystem::ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    return !path.empty() && WriteBesideThenReplace(Widen(path), bytes.data(), bytes.size());
+    return !path.empty() && WriteBesideThenReplace(Widen(path), bytes.data(), bytes.size(), {}, m_calls);
 }
 
 std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
     const std::wstring widePattern = Widen(pattern);
+    // Only the folder is normalised: the pattern is no name, and normalising would drop a final
+    // dot ("*." for names without extension) from it.
+    const std::wstring wideFolder = Widen(folder);
+    const std::wstring search =
+        JoinFolder(wideFolder.empty() ? std::wstring() : ExtendedLengthPath(wideFolder, m_calls), widePattern);
     WIN32_FIND_DATAW data{};
-    UniqueFindHandle find(::FindFirstFileExW(JoinFolder(Widen(folder), widePattern).c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, 0));
+    UniqueFindHandle find(
+        m_calls.findFirstFileEx(search.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
     if (!find) return names;
     do {
         constexpr DWORD kExcluded = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;

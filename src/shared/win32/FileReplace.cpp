@@ -44,9 +44,7 @@ public:
     // otherwise, with GetLastError unchanged.
     bool WaitBeforeRetry(ReplaceStep step) {
         const DWORD error = ::GetLastError();
-        const auto& errors = kReplaceRetries.errors;
-        if (m_next == kReplaceRetries.pausesMs.size() || std::find(errors.begin(), errors.end(), error) == errors.end())
-            return false;
+        if (m_next == kReplaceRetries.pausesMs.size() || !IsRetried(step, error)) return false;
         const ReplacePause pause{step, error, kReplaceRetries.pausesMs[m_next++]};
         if (m_pause) {
             m_pause(pause);
@@ -62,10 +60,10 @@ private:
 };
 
 // Removes the new file after a failure, keeping the failed step's error for the caller.
-void RemoveBeside(const std::wstring& temp, const PauseFunction& pause) {
+void RemoveBeside(const std::wstring& temp, const PauseFunction& pause, const FileCalls& calls) {
     const DWORD failure = ::GetLastError();
     RetrySchedule retries(pause);
-    while (!::DeleteFileW(temp.c_str()) && retries.WaitBeforeRetry(ReplaceStep::RemoveBeside)) {}
+    while (!calls.deleteFile(temp.c_str()) && retries.WaitBeforeRetry(ReplaceStep::RemoveBeside)) {}
     ::SetLastError(failure);
 }
 
@@ -99,13 +97,16 @@ bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::siz
         ::SetLastError(ERROR_INVALID_NAME);
         return false;
     }
-    const DWORD existing = ::GetFileAttributesW(path.c_str());
+    // From here on only the extended form: the new file beside, the move and the removal all take
+    // paths built from it.
+    const std::wstring target = ExtendedLengthPath(path, calls);
+    const DWORD existing = calls.getFileAttributes(target.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     RetrySchedule retries(pause);
-    const std::wstring folder = FolderOf(path);
+    const std::wstring folder = FolderOf(target);
     std::wstring temp;
     {
         UniqueHandle file;
@@ -117,13 +118,13 @@ bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::siz
             const DWORD failure = ::GetLastError();
             file.Reset();
             ::SetLastError(failure);
-            RemoveBeside(temp, pause);
+            RemoveBeside(temp, pause, calls);
             return false;
         }
     }  // closed before the move
-    while (!calls.moveFileEx(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    while (!calls.moveFileEx(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (!retries.WaitBeforeRetry(ReplaceStep::MoveOver)) {
-            RemoveBeside(temp, pause);
+            RemoveBeside(temp, pause, calls);
             return false;
         }
     }
