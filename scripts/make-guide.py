@@ -23,7 +23,8 @@ The page rules:
   between two kana or kanji, and between kana or kanji and a digit or a circled number (①-⑳).
   Between kana or kanji and a Latin letter it stays a blank, as the guide writes "zip の". In the
   English half it is dropped only between two Japanese characters (a Japanese text broken inside).
-  Inline tags (<code>, <strong>, ...) on either side of the break do not count.
+  Inline tags (<code>, <strong>, ...) on either side of the break do not count; preformatted text
+  keeps every break.
 - The part from the heading "English" on is marked lang="en".
 - Every picture stands on its own line with its caption on the next line in emphasis
   (*caption*); the two become a figure with the caption under the picture. A picture without a
@@ -109,10 +110,11 @@ def join_lines(body, japanese):
         position = tag.end()
     visible.extend((i, body[i]) for i in range(position, len(body)))
     index = {place: n for n, (place, _) in enumerate(visible)}
+    preformatted = [m.span() for m in re.finditer(r"<pre\b.*?</pre>", body, re.S)]
     cuts = []
     for match in BREAK.finditer(body):
-        if match.start() not in index:
-            continue  # inside a tag
+        if match.start() not in index or any(a <= match.start() < b for a, b in preformatted):
+            continue  # inside a tag, or in preformatted text where every break is kept
         before = index[match.start()] - 1
         after = index[match.start()] + 1
         while after < len(visible) and visible[after][0] < match.end():
@@ -183,6 +185,7 @@ JOIN_CASES = [
     ("メテオス\nあげろ", False, "メテオスあげろ"),
     ("500\nx 375", False, "500\nx 375"),
     ("<p>一。</p>\n<p>二", True, "<p>一。</p><p>二"),
+    ("<pre><code>一\n二</code></pre>", True, "<pre><code>一\n二</code></pre>"),
 ]
 
 
