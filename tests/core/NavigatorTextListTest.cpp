@@ -322,7 +322,7 @@ TEST(ReadmeWidth, EveryLineFitsNotepadWithoutWrapping) {
     EXPECT_GT(number, 100) << "the README seems cut short";
 }
 
-INSTANTIATE_TEST_SUITE_P(Readme, NavigatorTextList, ::testing::Values(kJapanese, kEnglish),
+INSTANTIATE_TEST_SUITE_P(Guide, NavigatorTextList, ::testing::Values(kJapanese, kEnglish),
                          [](const ::testing::TestParamInfo<Half>& info) { return std::string(info.param.name); });
 
 }  // namespace
