@@ -14,7 +14,7 @@ run here, so this is the whole of its test:
   zip (no address with a scheme, no absolute or parent path) and the page loads no script, style
   sheet, font or frame;
 - the texts: UTF-8 with CR LF line ends; README.txt with a byte-order mark, Japanese first and
-  then English; LICENSE.txt the repository's LICENSE; the notice the licence texts of the versions
+  then English, run through the core tests that hold its sections, width and facts; LICENSE.txt the repository's LICENSE; the notice the licence texts of the versions
   built (scripts/notices.py);
 - the binaries: no debug sections and no symbol table, a debug link to NAME.debug, the PE time
   stamp the commit's (EPOCH), no source or build folder named inside; every load-time import on
@@ -173,14 +173,14 @@ def check_navigator_list(readme_bytes, core_tests):
         path = os.path.join(scratch, "README.txt")
         with open(path, "wb") as f:
             f.write(readme_bytes)
-        run = subprocess.run([core_tests, "--gtest_filter=Readme/NavigatorTextList.*:Readme/ReadmeSections.*",
-                              "--gtest_brief=1"],
+        run = subprocess.run([core_tests, "--gtest_filter=Readme/ReadmeSections.*:ReadmeWidth.*:"
+                              "Documents/DocumentFacts.*/README_txt", "--gtest_brief=1"],
                              env=dict(os.environ, ORB_README=path), capture_output=True, text=True)
     if run.returncode:
         print(run.stdout + run.stderr, file=sys.stderr)
-        fail("README.txt's list of the navigator's texts differs from the program's, or its sections")
-    ok("README.txt lists every navigator text of the program, in both halves, each with its meaning, "
-       "and has its sections in order")
+        fail("README.txt's sections, its width or the facts it states differ from the program's")
+    ok("README.txt has its sections in order in both halves, fits 100 columns, and its example file names "
+       "and lists of end screens are the program's")
 
 
 def check_guide(page_bytes, entries):

@@ -3,8 +3,8 @@
 #   1. builds the zip twice, in two build folders, and requires the two to be byte for byte equal;
 #   2. checks what it holds (scripts/check-package.py): exactly the five files, the HTML guide and
 #      its pictures under one top folder named after the version, the guide referring to nothing
-#      outside the zip, the texts (the README's list of navigator texts and its sections run
-#      through the core tests that hold them to the program's tables), the stripped binaries with
+#      outside the zip, the texts (the README's sections, width and facts run through the core
+#      tests that hold them to the program), the stripped binaries with
 #      only imports that Windows 7 has, each from one of its KnownDLLs (or the common controls
 #      under the manifest), so that no DLL is taken from the program's folder; the same import
 #      check on the clang build's binaries, after its self-test (planted imports, WINMM.dll among
@@ -33,7 +33,7 @@ cmp "$zip" "$zip_again" || fail "two builds of the same commit differ: $zip $zip
 echo "package: $zip, $(stat -c %s "$zip") bytes, built in $took s; the second build in another folder is byte for byte equal"
 
 epoch=$(git log -1 --format=%ct 2>/dev/null || echo "${SOURCE_DATE_EPOCH:-315532800}")
-# The core test that holds the README's list of navigator texts to the program's tables.
+# The core tests that hold the README to the program.
 cmake --preset core >/dev/null
 cmake --build --preset core --target orb_core_tests -j2 >/dev/null
 /usr/bin/python3 scripts/check-package.py "$zip" "$epoch" build/core/tests/core/orb_core_tests || fail "the zip's content"

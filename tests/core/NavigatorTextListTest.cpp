@@ -1,15 +1,15 @@
-// The players' README lists every text the navigator line can show, in both its halves, with a
-// meaning kept by hand beside each: a line opened by an arrow, and as many lines indented under it
-// as it needs. This test holds that list to the program's own texts: a text missing from the
-// list, one the program no longer has, a changed byte, a wrong colour, a text without its meaning
-// (a player who wonders what an idle remark means looks it up there too), or a line of the list
-// that belongs to no text fails it. Further tests hold each half to the sections a player expects,
-// in their order (an overview first, what to do when nothing is shot before the list of texts),
-// with the overview's list of headings naming exactly those sections, and keep every line of the
-// README within the width Notepad shows without sideways scrolling.
+// The players' guide (docs/guide.md) lists every text the navigator line can show, in both its
+// halves, with a meaning kept by hand beside each: a list item "colour 「text」" followed by its
+// meaning on the same line, going on over lines indented under it. This test holds that list to
+// the program's own texts: a text missing from the list, one the program no longer has, a changed
+// byte, a wrong colour, a text without its meaning (a player who wonders what an idle remark
+// means looks it up there too), or a line of the list that belongs to no text fails it. Further
+// tests hold each half of packaging/README.txt to the sections a player expects, in their order
+// (the installation before the use, what to do when nothing is shot after it), with the list of
+// headings at its top naming exactly those sections, and keep every line of the README within
+// the width Notepad shows without sideways scrolling.
 //
-// It reads packaging/README.txt, or the file named by ORB_README when that is set (the package
-// check points it at the README.txt inside the zip: UTF-8 with a byte-order mark and CR LF).
+// The README is packaging/README.txt, or the file named by ORB_README (Documents.h).
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -26,9 +26,13 @@
 #include "capture/SettingsCheck.h"
 #include "texts/IdleRemarks.h"
 #include "texts/Messages.h"
+#include "Documents.h"
 
 namespace orb {
 namespace {
+
+using documents::ReadGuide;
+using documents::ReadReadme;
 
 struct Text {
     std::string text;
@@ -51,8 +55,8 @@ std::vector<std::vector<Text>> ProgramTexts() {
     groups.push_back(check);
 
     groups.push_back({Listed(msg::kEditingSettings), Listed(msg::kNoGame), Listed(msg::kNoScreen)});
-    groups.push_back({Listed(msg::kProfileSaveFailed), Listed(msg::kProfileUnwritableText),
-                      Listed(msg::kProfileBroken), Listed(msg::kProfileUnreadable)});
+    groups.push_back({Listed(msg::kProfileSaveFailed), Listed(msg::kProfileUnwritableText), Listed(msg::kProfileBroken),
+                      Listed(msg::kProfileUnreadable)});
 
     std::vector<Text> remarks;
     for (const IdleRemark& remark : kIdleRemarks) remarks.push_back(Listed(remark.AsMessage()));
@@ -60,24 +64,24 @@ std::vector<std::vector<Text>> ProgramTexts() {
     return groups;
 }
 
-// How one half of the README writes its list.
+// How one half of the guide writes its list.
 struct Half {
     const char* name;
-    std::string_view heading;      // the section's first line
-    std::string_view nextSection;  // how the next section's heading starts
-    std::string_view groupOpen;    // how a group's heading starts
-    std::string_view black;        // the colour word before 「text」
+    std::string_view heading;    // the section's heading line
+    std::string_view groupOpen;  // how a group's heading starts
+    std::string_view black;      // how an item of a black text starts, before its 「
     std::string_view red;
-    std::string_view meaning;      // how a text's meaning starts (its first line)
+    std::string_view meaningOpen;  // what closes the text and opens its meaning on the same line
 };
 void PrintTo(const Half& half, std::ostream* os) { *os << half.name; }
 
-constexpr Half kJapanese{"Japanese", "■ 下の一行に出る言葉（赤い文字の意味と直し方、ひとりごと）", "■", "［", "黒", "赤",
-                          "   → "};
-constexpr Half kEnglish{"English", "* The bottom line: every message, why it is red, what to do", "* ", "[", "black",
-                        "red", "   -> "};
-// How the further lines of a meaning start: indented deeper than the arrow.
-constexpr std::string_view kMeaningGoesOn = "     ";
+constexpr Half kJapanese{"Japanese", "### 下の一行に出る言葉", "#### ", "- 黒", "- 赤", "」："};
+constexpr Half kEnglish{"English", "### The bottom line", "#### ", "- black ", "- red ", "」: "};
+// The section ends at the next heading of its level or above; a meaning goes on over lines
+// indented by two blanks.
+constexpr std::string_view kNextSection = "### ";
+constexpr std::string_view kNextHalf = "## ";
+constexpr std::string_view kMeaningGoesOn = "  ";
 
 struct Entry {
     Text text;
@@ -91,36 +95,27 @@ struct ParsedList {
     std::vector<std::string> problems;  // lines the list cannot hold
 };
 
-std::string ReadReadme() {
-    const char* overridden = std::getenv("ORB_README");
-    const std::string path = overridden && *overridden ? overridden : ORB_README_TXT;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot open " << path;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    return bytes;
-}
-
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// An entry line: the colour word, blanks, then 「text」 up to the line's last 」 (a text may hold
-// brackets of its own).
-bool ReadEntry(std::string_view line, std::string_view colour, std::string& text) {
+// An item line: the colour, 「text」, then its meaning. The text runs to the first 」 that opens the
+// meaning (a text may hold brackets of its own); `meaning` tells whether anything follows.
+bool ReadEntry(std::string_view line, std::string_view colour, std::string_view meaningOpen, std::string& text,
+               bool& meaning) {
     constexpr std::string_view open = "「";
-    constexpr std::string_view close = "」";
     if (!StartsWith(line, colour)) return false;
     std::string_view rest = line.substr(colour.size());
-    while (StartsWith(rest, " ")) rest.remove_prefix(1);
-    if (!StartsWith(rest, open) || rest.size() < open.size() + close.size() ||
-        rest.substr(rest.size() - close.size()) != close)
-        return false;
-    text = std::string(rest.substr(open.size(), rest.size() - open.size() - close.size()));
+    if (!StartsWith(rest, open)) return false;
+    rest.remove_prefix(open.size());
+    const std::size_t close = rest.find(meaningOpen);
+    if (close == std::string_view::npos) return false;
+    text = std::string(rest.substr(0, close));
+    meaning = rest.find_first_not_of(' ', close + meaningOpen.size()) != std::string_view::npos;
     return true;
 }
 
-ParsedList ParseList(const std::string& readme, const Half& half) {
+ParsedList ParseList(const std::string& guide, const Half& half) {
     ParsedList list;
-    std::istringstream lines(readme);
+    std::istringstream lines(guide);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
@@ -130,25 +125,24 @@ ParsedList ParseList(const std::string& readme, const Half& half) {
             list.found = line == half.heading;
             continue;
         }
-        if (StartsWith(line, half.nextSection)) break;
+        if (StartsWith(line, kNextSection) || StartsWith(line, kNextHalf)) break;
         if (line.empty()) continue;
         std::string text;
+        bool meaning = false;
         if (StartsWith(line, half.groupOpen)) {
             list.groups.emplace_back();
         } else if (list.groups.empty()) {
             continue;  // the section's introduction
-        } else if (ReadEntry(line, half.red, text)) {
-            list.groups.back().push_back({{text, true}, 0, number});
-        } else if (ReadEntry(line, half.black, text)) {
-            list.groups.back().push_back({{text, false}, 0, number});
-        } else if (StartsWith(line, half.meaning) && !list.groups.back().empty()) {
-            ++list.groups.back().back().meanings;
-        } else if (StartsWith(line, kMeaningGoesOn) && !list.groups.back().empty() &&
+        } else if (ReadEntry(line, half.red, half.meaningOpen, text, meaning)) {
+            list.groups.back().push_back({{text, true}, meaning ? 1 : 0, number});
+        } else if (ReadEntry(line, half.black, half.meaningOpen, text, meaning)) {
+            list.groups.back().push_back({{text, false}, meaning ? 1 : 0, number});
+        } else if (StartsWith(line, kMeaningGoesOn) && !StartsWith(line, "  -") && !list.groups.back().empty() &&
                    list.groups.back().back().meanings > 0) {
             continue;  // the meaning goes on
         } else {
-            list.problems.push_back("line " + std::to_string(number) + " is neither a group, a text nor a meaning: " +
-                                    line);
+            list.problems.push_back("line " + std::to_string(number) +
+                                    " is neither a group, a text nor a meaning: " + line);
         }
     }
     return list;
@@ -158,7 +152,7 @@ class NavigatorTextList : public ::testing::TestWithParam<Half> {};
 
 TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour) {
     const Half& half = GetParam();
-    const ParsedList list = ParseList(ReadReadme(), half);
+    const ParsedList list = ParseList(ReadGuide(), half);
     ASSERT_TRUE(list.found) << "no line \"" << half.heading << "\"";
     for (const std::string& problem : list.problems) ADD_FAILURE() << problem;
 
@@ -172,7 +166,7 @@ TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour)
             listed.push_back(entry.text);
             EXPECT_TRUE(seen.insert(entry.text.text).second) << "listed twice: 「" << entry.text.text << "」";
             EXPECT_EQ(entry.meanings, 1) << "line " << entry.lineNumber << ": 「" << entry.text.text
-                                         << "」 needs its meaning, one arrow";
+                                         << "」 needs its meaning after the text";
         }
         bool sameTexts = true;
         for (const Text& wanted : program[g]) {
@@ -195,8 +189,8 @@ TEST_P(NavigatorTextList, ListsEveryTextOfTheProgramOnceInItsGroupWithItsColour)
     }
 }
 
-// The sections of each half, in their order: the headings, and how the overview's list of
-// headings opens (the list follows on lines indented by two blanks, its names parted by
+// The sections of each half, in their order: the headings, and how the list of headings at the
+// half's top opens (the list follows on lines indented by two blanks, its names parted by
 // `separator`, each the start of a heading).
 struct Sections {
     const char* name;
@@ -209,22 +203,19 @@ void PrintTo(const Sections& sections, std::ostream* os) { *os << sections.name;
 
 const Sections kJapaneseSections{"Japanese",
                                  "■ ",
-                                 {"概要", "動作環境と、使う zip", "ファイル構成", "使い方", "撮れないとき",
-                                  "下の一行に出る言葉（赤い文字の意味と直し方、ひとりごと）",
-                                  "インストール・更新・アンインストール", "注意", "免責", "著作権・ライセンス",
-                                  "更新履歴"},
+                                 {"概要", "ファイル構成", "インストール・更新・アンインストール", "使い方",
+                                  "撮れないとき", "注意", "免責", "著作権・ライセンス", "更新履歴"},
                                  "このファイルの見出し",
                                  "／"};
-const Sections kEnglishSections{"English",
-                                "* ",
-                                {"Overview", "Requirements, and which zip", "Files", "How to use it",
-                                 "When nothing is shot", "The bottom line: every message, why it is red, what to do",
-                                 "Installing, updating, removing", "Notes", "Disclaimer", "Copyright and licences",
-                                 "Version history"},
-                                "Sections of this file",
-                                " / "};
+const Sections kEnglishSections{
+    "English",
+    "* ",
+    {"Overview", "Files", "Installing, updating, removing", "How to use it", "When nothing is shot", "Notes",
+     "Disclaimer", "Copyright and licences", "Version history"},
+    "Sections of this file",
+    " / "};
 
-// The headings and the overview's list of one half: the Japanese half ends where the English
+// The headings and the list of headings of one half: the Japanese half ends where the English
 // title begins.
 struct HalfOutline {
     std::vector<std::string> headings;
@@ -270,7 +261,7 @@ HalfOutline ReadOutline(const std::string& readme, const Sections& sections) {
 
 class ReadmeSections : public ::testing::TestWithParam<Sections> {};
 
-TEST_P(ReadmeSections, ComeInTheirOrderAndTheOverviewListsThemAll) {
+TEST_P(ReadmeSections, ComeInTheirOrderAndTheListAtTheTopNamesThemAll) {
     const Sections& sections = GetParam();
     const HalfOutline outline = ReadOutline(ReadReadme(), sections);
     EXPECT_EQ(outline.headings, std::vector<std::string>(sections.headings.begin(), sections.headings.end()));
@@ -281,15 +272,15 @@ TEST_P(ReadmeSections, ComeInTheirOrderAndTheOverviewListsThemAll) {
         bool found = false;
         for (std::size_t h = 0; h < outline.headings.size(); ++h) {
             if (StartsWith(outline.headings[h], name)) {
-                EXPECT_FALSE(named[h]) << "the overview lists 「" << name << "」 twice";
+                EXPECT_FALSE(named[h]) << "the list at the top names 「" << name << "」 twice";
                 named[h] = found = true;
                 break;
             }
         }
-        EXPECT_TRUE(found) << "the overview lists 「" << name << "」, which starts no heading";
+        EXPECT_TRUE(found) << "the list at the top names 「" << name << "」, which starts no heading";
     }
     for (std::size_t h = 0; h < named.size(); ++h)
-        EXPECT_TRUE(named[h]) << "the overview does not list 「" << outline.headings[h] << "」";
+        EXPECT_TRUE(named[h]) << "the list at the top does not name 「" << outline.headings[h] << "」";
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeSections, ::testing::Values(kJapaneseSections, kEnglishSections),
@@ -331,7 +322,7 @@ TEST(ReadmeWidth, EveryLineFitsNotepadWithoutWrapping) {
     EXPECT_GT(number, 100) << "the README seems cut short";
 }
 
-INSTANTIATE_TEST_SUITE_P(Readme, NavigatorTextList, ::testing::Values(kJapanese, kEnglish),
+INSTANTIATE_TEST_SUITE_P(Guide, NavigatorTextList, ::testing::Values(kJapanese, kEnglish),
                          [](const ::testing::TestParamInfo<Half>& info) { return std::string(info.param.name); });
 
 }  // namespace
