@@ -15,6 +15,15 @@ if(ORB_VERSION_PATCH STREQUAL "")
 endif()
 set(ORB_VERSION_TEXT "${ORB_VERSION_MAJOR}.${ORB_VERSION_MINOR}.${ORB_VERSION_PATCH}")
 set(ORB_VERSION_TEXT4 "${ORB_VERSION_TEXT}.0")
+# The release's date, as the players' readme gives it in its version history: the day of the
+# commit built (two builds of one commit agree), or, outside a git checkout, the build's day
+# (SOURCE_DATE_EPOCH where it is set).
+execute_process(COMMAND git log -1 --format=%cd --date=format:%Y/%m/%d
+                WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE ORB_RELEASE_DATE
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE orb_git_result)
+if(NOT orb_git_result EQUAL 0 OR ORB_RELEASE_DATE STREQUAL "")
+  string(TIMESTAMP ORB_RELEASE_DATE "%Y/%m/%d" UTC)
+endif()
 # The 64-bit program and the one for 32-bit Windows ship in a zip each.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(ORB_PACKAGE_NAME "Orbelshutter-${ORB_VERSION_TEXT}-win32")
