@@ -17,6 +17,19 @@
 
 namespace orb::testing {
 
+// The names of everything in `folder` (any form of path, the extended one too), without "." and "..".
+inline std::vector<std::wstring> NamesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    win32::UniqueFindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (!find) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (::FindNextFileW(find.Get(), &data));
+    return names;
+}
+
 class ScratchFolder {
 public:
     // A folder named prefix-<process>-<count> under the temporary folder.
@@ -48,17 +61,7 @@ public:
     std::wstring Leaf() const { return m_path.substr(m_path.find_last_of(L'\\') + 1); }
 
     // The names of everything in the folder.
-    std::vector<std::wstring> Names() const {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW data{};
-        win32::UniqueFindHandle find(::FindFirstFileW((m_path + L"\\*").c_str(), &data));
-        if (!find) return names;
-        do {
-            const std::wstring name = data.cFileName;
-            if (name != L"." && name != L"..") names.push_back(name);
-        } while (::FindNextFileW(find.Get(), &data));
-        return names;
-    }
+    std::vector<std::wstring> Names() const { return NamesIn(m_path); }
 
 private:
     void Make() {

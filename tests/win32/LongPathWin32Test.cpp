@@ -155,15 +155,7 @@ void RemoveTree(const std::wstring& folder) {
 
 // The names in `folder`, read through the extended form.
 std::vector<std::wstring> NamesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data{};
-    UniqueFindHandle find(::FindFirstFileW((std::wstring(kPrefix) + folder + L"\\*").c_str(), &data));
-    if (!find) return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (::FindNextFileW(find.Get(), &data));
-    return names;
+    return orb::testing::NamesIn(std::wstring(kPrefix) + folder);
 }
 
 class LongFolder {
