@@ -1,7 +1,8 @@
 // Where libraries come from: the narrowed search (NarrowLibrarySearch), imgctl.dll's own imports,
 // winmm's clock loaded from System32. The search is tested in fresh processes (searchprobe.exe in
 // bin/search-probe, its "program's folder"): a library once loaded is found by its name whatever
-// the search.
+// the search. That the program's own start narrows it is checked in the running tool
+// (tests/e2e/LibrarySearchE2eTest.cpp).
 #include <gtest/gtest.h>
 #include <windows.h>
 
