@@ -1,10 +1,13 @@
 // Profile names are widened to full-width characters as they are typed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "settings/NameWidening.h"
+#include "settings/Utf8.h"
 
 namespace orb {
 namespace {
@@ -50,6 +53,65 @@ const WidenCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Characters, NameWidening, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The full-width forms of U+FF61 to U+FF9F in order, written out here once.
+constexpr std::u16string_view kFullWidthOfHalfWidthKana =
+    u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリ"
+    u"ルレロワン゛゜";
+constexpr char32_t kFirstHalfWidthKana = 0xFF61;
+constexpr char32_t kLastHalfWidthKana = 0xFF9F;
+static_assert(kFullWidthOfHalfWidthKana.size() == kLastHalfWidthKana - kFirstHalfWidthKana + 1);
+
+// The kana that carry a sound mark as one character, and those characters.
+constexpr std::u16string_view kTakesVoicedMark = u"ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎﾜｦ";
+constexpr std::u16string_view kVoiced = u"ヴガギグゲゴザジズゼゾダヂヅデドバビブベボヷヺ";
+constexpr std::u16string_view kTakesSemiVoicedMark = u"ﾊﾋﾌﾍﾎ";
+constexpr std::u16string_view kSemiVoiced = u"パピプペポ";
+static_assert(kTakesVoicedMark.size() == kVoiced.size() && kTakesSemiVoicedMark.size() == kSemiVoiced.size());
+
+std::string Utf8Of(char32_t c) {
+    std::string text;
+    AppendUtf8(text, c);
+    return text;
+}
+
+std::string Hex(char32_t c) {
+    char text[16] = {};
+    std::snprintf(text, sizeof(text), "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// Every half-width katakana and mark alone gives its full-width form.
+TEST(NameWideningRange, EveryHalfWidthKanaGivesItsFullWidthForm) {
+    for (char32_t c = kFirstHalfWidthKana; c <= kLastHalfWidthKana; ++c) {
+        SCOPED_TRACE(Hex(c));
+        EXPECT_EQ(WidenName(Utf8Of(c)), Utf8Of(kFullWidthOfHalfWidthKana[c - kFirstHalfWidthKana]));
+    }
+}
+
+// Every half-width character of the range followed by each sound mark: the composed kana where
+// there is one, otherwise the character's full-width form and the full-width mark.
+TEST(NameWideningRange, EveryHalfWidthKanaWithEachMarkJoinsWhereAComposedFormExists) {
+    struct Mark {
+        char32_t half;
+        char16_t full;
+        std::u16string_view takers;
+        std::u16string_view joined;
+    };
+    const Mark marks[] = {{0xFF9E, u'゛', kTakesVoicedMark, kVoiced},
+                          {0xFF9F, u'゜', kTakesSemiVoicedMark, kSemiVoiced}};
+    for (const Mark& mark : marks) {
+        for (char32_t c = kFirstHalfWidthKana; c <= kLastHalfWidthKana; ++c) {
+            SCOPED_TRACE(Hex(c) + " " + Hex(mark.half));
+            const std::size_t taker = mark.takers.find(static_cast<char16_t>(c));
+            const std::string expected =
+                taker != std::u16string_view::npos
+                    ? Utf8Of(mark.joined[taker])
+                    : Utf8Of(kFullWidthOfHalfWidthKana[c - kFirstHalfWidthKana]) + Utf8Of(mark.full);
+            EXPECT_EQ(WidenName(Utf8Of(c) + Utf8Of(mark.half)), expected);
+        }
+    }
+}
 
 struct CaretCase {
     const char* text;

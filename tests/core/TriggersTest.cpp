@@ -259,8 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
 // edge of the box has a point on it: the smallest such rectangle.
 TEST(SampleBoxTest, IsTheSmallestRectangleOfThePointsAtAnySize) {
     const CaptureSettings all;
-    for (const auto& [width, height] : Positions{{640, 480}, {641, 479}, {800, 600}, {1366, 768}, {333, 250},
-                                                 {1920, 1440}, {3, 2}}) {
+    for (const auto& [width, height] :
+         Positions{{640, 480}, {641, 479}, {800, 600}, {1366, 768}, {333, 250}, {1920, 1440}, {3, 2}}) {
         SCOPED_TRACE(::testing::Message() << width << " x " << height);
         const PixelRect box = SampleBox(all, ClientRect{0, 0, width, height});
         bool left = false, top = false, right = false, bottom = false;
@@ -268,7 +268,8 @@ TEST(SampleBoxTest, IsTheSmallestRectangleOfThePointsAtAnySize) {
             for (const SamplePoint& p : screen.points) {
                 const auto [x, y] = PointPosition(p, width, height);
                 if (x >= width || y >= height) continue;
-                EXPECT_TRUE(x >= box.x && y >= box.y && x < box.x + box.width && y < box.y + box.height) << p.x << "," << p.y;
+                EXPECT_TRUE(x >= box.x && y >= box.y && x < box.x + box.width && y < box.y + box.height)
+                    << p.x << "," << p.y;
                 left |= x == box.x;
                 top |= y == box.y;
                 right |= x == box.x + box.width - 1;
@@ -445,6 +446,26 @@ TEST_F(TriggerFixture, EveryCopyIsOfTheSizeAskedForWhenOneSideChanges) {
         EXPECT_EQ(buffers.whole.image.Width(), width);
         EXPECT_EQ(buffers.whole.image.Height(), height);
     }
+}
+
+// Each copy has a buffer of its own, kept from tick to tick: while the game keeps its size neither
+// is made anew, the box's buffer measures the box and the whole copy's the client area.
+TEST_F(TriggerFixture, EachCopyKeepsItsOwnBufferWhileTheGameKeepsItsSize) {
+    SetClient(640, 480);
+    Paint(kTimeUpSignature);
+    const PixelRect box = SampleBox(settings, desktop.client);
+    for (int tick = 1; tick <= 3; ++tick) {
+        SCOPED_TRACE(::testing::Message() << "tick " << tick);
+        IGameLook& look = Look();
+        EXPECT_TRUE(ShowsEndScreen(look.Box(), *FindEndScreen(Trigger::TimeUp)));
+        EXPECT_TRUE(ShowsEndScreen(look.Whole(), *FindEndScreen(Trigger::TimeUp)));
+        EXPECT_EQ(buffers.box.image.Width(), box.width);
+        EXPECT_EQ(buffers.box.image.Height(), box.height);
+        EXPECT_EQ(buffers.whole.image.Width(), 640);
+        EXPECT_EQ(buffers.whole.image.Height(), 480);
+    }
+    EXPECT_EQ(buffers.box.resizes, 1);
+    EXPECT_EQ(buffers.whole.resizes, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,19 +32,32 @@ const DecodeCase kDecodeCases[] = {
     {"surrogate", "\xED\xA0\x80", 0xED, 1, false},
     {"past U+10FFFF", "\xF4\x90\x80\x80", 0xF4, 1, false},
     {"lead past F4", "\xF5\x80\x80\x80", 0xF5, 1, false},
-    {"truncated", "\xE3\x81", 0xE3, 1, false},
+    {"truncated two", "\xC3", 0xC3, 1, false},
+    {"truncated three", "\xE3\x81", 0xE3, 1, false},
+    {"truncated four", "\xF0\x9F\x98", 0xF0, 1, false},
     {"broken continuation", "\xE3\x41\x82", 0xE3, 1, false},
 };
 
+// Each case amid other bytes, at the end of the text, and as the whole text: a sequence that ends
+// where the text ends is complete, one cut off there is not.
 TEST(Utf8Test, DecodesOneCharacterOrPassesOneByteThrough) {
-    for (const DecodeCase& c : kDecodeCases) {
-        SCOPED_TRACE(c.name);
-        const std::string text = "x" + std::string(c.bytes) + "y";
-        std::size_t pos = 1;
-        bool valid = !c.valid;
-        EXPECT_EQ(DecodeUtf8At(text, pos, valid), c.value);
-        EXPECT_EQ(pos, 1 + c.length);
-        EXPECT_EQ(valid, c.valid);
+    struct Place {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Place places[] = {{"amid the text", "x", "y"}, {"at the end", "x", ""}, {"alone", "", ""}};
+    for (const Place& place : places) {
+        for (const DecodeCase& c : kDecodeCases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + place.name);
+            const std::string text = place.before + std::string(c.bytes) + place.after;
+            const std::size_t start = std::string_view(place.before).size();
+            std::size_t pos = start;
+            bool valid = !c.valid;
+            EXPECT_EQ(DecodeUtf8At(text, pos, valid), c.value);
+            EXPECT_EQ(pos, start + c.length);
+            EXPECT_EQ(valid, c.valid);
+        }
     }
 }
 

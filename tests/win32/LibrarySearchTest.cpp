@@ -1,11 +1,13 @@
 // Where libraries come from: the narrowed search (NarrowLibrarySearch), imgctl.dll's own imports,
 // winmm's clock loaded from System32. The search is tested in fresh processes (searchprobe.exe in
 // bin/search-probe, its "program's folder"): a library once loaded is found by its name whatever
-// the search.
+// the search. That the program's own start narrows it is checked in the running tool
+// (tests/e2e/LibrarySearchE2eTest.cpp).
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +111,7 @@ std::wstring AnyOwnDll() { return BinFolder() + L"imgctl.dll"; }
 // directory, the program's folder, PATH: so that the case after it can fail), after it none but
 // the system's. Not here: the fallback of a Windows 7 without its update, SetDllDirectoryW(L""),
 // which on Windows takes the working directory out; Wine (8.0) keeps it in the search after that
-// call, so only the call's success is seen (the library's test below).
+// call, so what it is called with is checked with stand-ins (the test after this one).
 TEST(LibrarySearch, ANameAloneFindsOnlySystemLibrariesOnceNarrowed) {
     ScratchFolder working(L"orb-search-work");
     ScratchFolder onPath(L"orb-search-path");
@@ -135,6 +137,73 @@ TEST(LibrarySearch, ANameAloneFindsOnlySystemLibrariesOnceNarrowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << Narrow(c.mode));
         EXPECT_EQ(RunProbe(c.mode, names, working.Path()), c.expected);
+    }
+}
+
+// What the stand-ins for SetDefaultDllDirectories and SetDllDirectoryW were called with, in order:
+// "defaults 0x..." with the flags, "directory \"...\"" with the text or "directory null".
+std::vector<std::string> g_searchCalls;
+
+std::string Hex(DWORD value) {
+    char text[16] = {};
+    std::snprintf(text, sizeof(text), "0x%lX", static_cast<unsigned long>(value));
+    return text;
+}
+BOOL WINAPI DefaultsTaken(DWORD flags) {
+    g_searchCalls.push_back("defaults " + Hex(flags));
+    return TRUE;
+}
+BOOL WINAPI DefaultsRefused(DWORD flags) {
+    g_searchCalls.push_back("defaults " + Hex(flags));
+    return FALSE;
+}
+void RecordDirectory(LPCWSTR folder) {
+    g_searchCalls.push_back(folder == nullptr ? "directory null" : "directory \"" + Narrow(folder) + "\"");
+}
+BOOL WINAPI DirectoryTaken(LPCWSTR folder) {
+    RecordDirectory(folder);
+    return TRUE;
+}
+BOOL WINAPI DirectoryRefused(LPCWSTR folder) {
+    RecordDirectory(folder);
+    return FALSE;
+}
+
+// SetDefaultDllDirectories where the system has it and takes the flags; otherwise the fallback
+// SetDllDirectoryW with an empty text, never null (null restores the search with the working
+// directory). Wine 8 takes either call and searches as before, so only the call shows which.
+TEST(LibrarySearch, NarrowsThroughSetDefaultDllDirectoriesElseAnEmptyDllDirectory) {
+    struct Case {
+        const char* name;
+        DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories;
+        SetDllDirectoryFn setDllDirectory;
+        LibrarySearch expected;
+        std::vector<std::string> calls;
+    };
+    const std::string system32 = "defaults " + Hex(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const Case cases[] = {
+        {"SetDefaultDllDirectories takes the flags",
+         &DefaultsTaken,
+         &DirectoryTaken,
+         LibrarySearch::SystemFolderOnly,
+         {system32}},
+        {"SetDefaultDllDirectories missing (Windows 7 without KB2533623)",
+         nullptr,
+         &DirectoryTaken,
+         LibrarySearch::WithoutWorkingDirectory,
+         {"directory \"\""}},
+        {"SetDefaultDllDirectories refuses",
+         &DefaultsRefused,
+         &DirectoryTaken,
+         LibrarySearch::WithoutWorkingDirectory,
+         {system32, "directory \"\""}},
+        {"both refuse", &DefaultsRefused, &DirectoryRefused, LibrarySearch::Unchanged, {system32, "directory \"\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_searchCalls.clear();
+        EXPECT_EQ(NarrowLibrarySearch(c.setDefaultDllDirectories, c.setDllDirectory), c.expected);
+        EXPECT_EQ(g_searchCalls, c.calls);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -660,6 +661,69 @@ TEST(BaseWindowTest, TheWindowEndsWithItsObject) {
         ASSERT_NE(::IsWindow(hwnd), FALSE);
     }
     EXPECT_EQ(::IsWindow(hwnd), FALSE);
+}
+
+// A window whose handler, like the main window's, ends the message loop when its window goes
+// (PostQuitMessage at WM_DESTROY), and notes every message it is handed once its destructor has
+// begun: by then the derived part is gone, and any call into it is a call into a dead object.
+class EndingWindow : public BaseWindow<EndingWindow> {
+    friend class BaseWindow<EndingWindow>;
+
+public:
+    EndingWindow() {
+        s_ending = false;
+        s_handled = 0;
+        s_late.clear();
+        m_created =
+            CreateOwnWindow(::GetModuleHandleW(nullptr), {.name = kClassName}, L"",
+                            {.exStyle = 0, .style = WS_POPUP, .x = 0, .y = 0, .width = 10, .height = 10}) != nullptr;
+    }
+    ~EndingWindow() { s_ending = true; }
+    EndingWindow(const EndingWindow&) = delete;
+    EndingWindow& operator=(const EndingWindow&) = delete;
+    bool Created() const { return m_created; }
+
+    // Kept outside the object, which is gone when they are read.
+    static inline bool s_ending = false;  // the destructor has begun
+    static inline int s_handled = 0;      // messages handled before that
+    static inline std::string s_late;     // those handed over after it, as "0x0002 0x0082 "
+
+private:
+    static constexpr wchar_t kClassName[] = L"OrbTestEndingWindow";
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (s_ending) {
+            char code[16] = {};
+            std::snprintf(code, sizeof(code), "0x%04X ", message);
+            s_late += code;
+            if (message == WM_DESTROY) ::PostQuitMessage(0);
+            return 0;
+        }
+        ++s_handled;
+        if (message == WM_DESTROY) ::PostQuitMessage(0);
+        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+    }
+
+    bool m_created = false;
+};
+
+// The object goes first and takes its window along: the window's last messages (WM_DESTROY,
+// WM_NCDESTROY) take the system's default handling and never reach what is left of the object;
+// for the main window a WM_DESTROY handled there would leave a stray WM_QUIT for the next loop.
+TEST(BaseWindowTest, NoMessageReachesTheObjectOnceItsDestructorHasBegun) {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    HWND hwnd = nullptr;
+    {
+        EndingWindow window;
+        ASSERT_TRUE(window.Created());
+        hwnd = window.Hwnd();
+        ::SendMessageW(hwnd, WM_NULL, 0, 0);
+    }
+    EXPECT_GT(EndingWindow::s_handled, 0) << "the handler was called while the object lived";
+    EXPECT_EQ(::IsWindow(hwnd), FALSE);
+    EXPECT_EQ(EndingWindow::s_late, "") << "messages handed to the object after its destructor began";
+    EXPECT_FALSE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "a WM_QUIT was left";
 }
 
 TEST(BaseWindowTest, AFailedCreationMakesNoWindowAndTellsTheDebugger) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "settings/NameWidening.h"
 #include "settings/Profile.h"
 #include "settings/ProfileList.h"
 #include "shared/win32/Handles.h"
@@ -130,6 +132,42 @@ TEST(CodePage65001, AProfileWrittenBeforeTheSwitchKeepsItsSaveFolder) {
     const ParsedProfile read = DecodeProfile(written, after);
     ASSERT_EQ(read.status, ProfileStatus::Valid);
     EXPECT_EQ(read.settings.txtDir, s.txtDir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Name widening against the system's own: LCMapStringW with LCMAP_FULLWIDTH | LCMAP_KATAKANA
+
+// The system's full-width form of `text` in Japanese, with a sound mark left on its own as the
+// spacing mark (゛ U+309B, ゜ U+309C). The system gives the combining one (U+3099, U+309A; so
+// Wine 8, where a kana and its mark otherwise join exactly as in a name); a name keeps the
+// spacing mark, which shows as a character of its own. Empty when the system maps nothing.
+std::wstring SystemFullWidth(const std::wstring& text) {
+    const LCID japanese = MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), SORT_DEFAULT);
+    wchar_t mapped[16] = {};
+    const int length = ::LCMapStringW(japanese, LCMAP_FULLWIDTH | LCMAP_KATAKANA, text.c_str(),
+                                      static_cast<int>(text.size()), mapped, 16);
+    std::wstring wide(mapped, length > 0 ? static_cast<std::size_t>(length) : 0);
+    for (wchar_t& c : wide) {
+        if (c == 0x3099) c = 0x309B;
+        if (c == 0x309A) c = 0x309C;
+    }
+    return wide;
+}
+
+// Every half-width katakana and mark (U+FF61-U+FF9F) alone, and followed by each sound mark.
+TEST(NameWideningAgainstTheSystem, EveryHalfWidthKanaAloneAndWithEachMarkWidensAsLCMapStringDoes) {
+    for (wchar_t c = 0xFF61; c <= 0xFF9F; ++c) {
+        for (const wchar_t* mark : {L"", L"\xFF9E", L"\xFF9F"}) {
+            const std::wstring text = c + std::wstring(mark);
+            char trace[32] = {};
+            std::snprintf(trace, sizeof(trace), "U+%04X%s", static_cast<unsigned>(c),
+                          *mark == 0 ? "" : (*mark == 0xFF9E ? " U+FF9E" : " U+FF9F"));
+            SCOPED_TRACE(trace);
+            const std::wstring expected = SystemFullWidth(text);
+            ASSERT_FALSE(expected.empty()) << "LCMapStringW mapped nothing";
+            EXPECT_EQ(WidenName(Narrow(text)), Narrow(expected));
+        }
+    }
 }
 
 // The system's own code page (CP_ACP): what a profile looks like on this machine.

@@ -6,10 +6,11 @@
 
 namespace orb::win32 {
 
-LibrarySearch NarrowLibrarySearch(DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories) noexcept {
+LibrarySearch NarrowLibrarySearch(DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories,
+                                  SetDllDirectoryFn setDllDirectory) noexcept {
     if (setDefaultDllDirectories != nullptr && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
         return LibrarySearch::SystemFolderOnly;
-    return ::SetDllDirectoryW(L"") ? LibrarySearch::WithoutWorkingDirectory : LibrarySearch::Unchanged;
+    return setDllDirectory(L"") ? LibrarySearch::WithoutWorkingDirectory : LibrarySearch::Unchanged;
 }
 
 int DpiOfWindow(HWND window, const DynCalls& calls) noexcept {

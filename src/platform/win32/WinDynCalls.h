@@ -60,7 +60,7 @@ inline HMODULE LoadSystemLibrary(const wchar_t* name, const DynCalls& calls) noe
 
 // The DLLs the lists above come from, in the order they are looked up, with how each is found.
 // kernel32 comes before winmm: how winmm.dll is loaded depends on SetDefaultDllDirectories.
-#define ORB_DYN_CALL_DLLS(X)                                         \
+#define ORB_DYN_CALL_DLLS(X)                                       \
     X(L"kernel32.dll", ORB_KERNEL32_DYN_CALLS, LoadedSystemModule) \
     X(L"user32.dll", ORB_USER32_DYN_CALLS, LoadedSystemModule)     \
     X(L"winmm.dll", ORB_WINMM_DYN_CALLS, LoadSystemLibrary)
@@ -99,10 +99,10 @@ private:
         // Each DLL's list in the order of ORB_DYN_CALL_DLLS: kernel32 comes before winmm, whose
         // loading depends on what kernel32 has.
 #define ORB_DYN_CALL_LOOKUP(name, result, parameters) calls.name = LookUpFunction<name##Fn>(module, #name);
-#define ORB_DYN_CALL_DLL_LOOKUPS(dll, list, find)                                                   \
-    {                                                                                               \
+#define ORB_DYN_CALL_DLL_LOOKUPS(dll, list, find)                                                 \
+    {                                                                                             \
         const HMODULE module = load || &find == &LoadedSystemModule ? find(dll, calls) : nullptr; \
-        list(ORB_DYN_CALL_LOOKUP)                                                                   \
+        list(ORB_DYN_CALL_LOOKUP)                                                                 \
     }
         ORB_DYN_CALL_DLLS(ORB_DYN_CALL_DLL_LOOKUPS)
 #undef ORB_DYN_CALL_DLL_LOOKUPS
@@ -137,10 +137,13 @@ enum class LibrarySearch {
 // loaded by name from then on: by the program, by Windows on its behalf (the common controls, COM,
 // the input methods, the folder dialog), and by the imports of those libraries. Through
 // SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) where the system has it; otherwise
-// SetDllDirectoryW(L""), which takes out the working directory alone. A library of the players'
-// folders is then loaded only by its full path (imgctl.dll: ImgctlLibrary).
-LibrarySearch NarrowLibrarySearch(DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories =
-                                      DynCalls::WithoutLoading().SetDefaultDllDirectories) noexcept;
+// SetDllDirectoryW(L""), which takes out the working directory alone (an empty text, not null:
+// null puts the working directory back). A library of the players' folders is then loaded only by
+// its full path (imgctl.dll: ImgctlLibrary). Tests hand in both functions.
+using SetDllDirectoryFn = BOOL(WINAPI*)(LPCWSTR);
+LibrarySearch NarrowLibrarySearch(
+    DynCalls::SetDefaultDllDirectoriesFn setDefaultDllDirectories = DynCalls::WithoutLoading().SetDefaultDllDirectories,
+    SetDllDirectoryFn setDllDirectory = &::SetDllDirectoryW) noexcept;
 
 // The LoadLibraryExW flags for a DLL given by its full path: its own imports are looked for in its
 // folder and in System32 only. Without the LOAD_LIBRARY_SEARCH_* flags (Windows 7 without
