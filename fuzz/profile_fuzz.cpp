@@ -12,11 +12,26 @@
 
 namespace {
 
-// A code page that passes bytes through unchanged, as a UTF-8 system would.
+// A code page that passes bytes through unchanged, as a system switched to UTF-8 would; before
+// the switch it was ISO 8859-1, so that bytes that are not UTF-8 take the older code page's road.
 class PassThroughCodePage : public orb::ICodePage {
 public:
     std::optional<std::string> Utf8ToAnsi(std::string_view utf8) override { return std::string(utf8); }
     std::string AnsiToUtf8(std::string_view ansi) override { return std::string(ansi); }
+    bool AnsiIsUtf8() const override { return true; }
+    std::string LegacyAnsiToUtf8(std::string_view ansi) override {
+        std::string utf8;
+        for (const char ch : ansi) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x80) {
+                utf8 += ch;
+            } else {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return utf8;
+    }
 };
 
 }  // namespace
