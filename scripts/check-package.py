@@ -45,8 +45,26 @@ GUIDE_PICTURES = "guide/"
 # What each zip holds: its binaries' PE format as objdump names it, and the manifest's processor.
 ARCHES = {"win64": {"format": "pei-x86-64", "processor": "amd64"},
           "win32": {"format": "pei-i386", "processor": "x86"}}
-# imgctl.dll's exports: the four operations of the table every caller relies on, then ours.
-IMGCTL_EXPORTS = ["DCtoDIB", "DIBtoPNG", "DIBtoJPG", "DeleteDIB", "DIBtoPNGW", "DIBtoJPGW", "DIBtoJPGUnderSizeW"]
+
+
+def imgctl_exports():
+    """imgctl.dll's exports as the one list in src/shared/win32/ImgctlExports.h gives them (the four
+    operations of the table every caller relies on, then ours), after holding imgctl.def to it."""
+    with open(os.path.join(ROOT, "src", "shared", "win32", "ImgctlExports.h"), encoding="utf-8") as f:
+        header = f.read()
+    table = re.search(r"#define ORB_IMGCTL_EXPORTS\(X\)((?:[^\n]*\\\n)*[^\n]*)", header)
+    if not table:
+        sys.exit("check-package: FAILED: no ORB_IMGCTL_EXPORTS list in ImgctlExports.h")
+    names = re.findall(r"X\((\w+)\)", table.group(1))
+    with open(os.path.join(ROOT, "src", "imgctl", "imgctl.def"), encoding="utf-8") as f:
+        definition = f.read()
+    listed = re.findall(r"^\s+(\w+)\s*$", definition.split("EXPORTS", 1)[1], re.M)
+    if listed != names:
+        sys.exit(f"check-package: FAILED: imgctl.def exports {listed}, not the list of ImgctlExports.h {names}")
+    return names
+
+
+IMGCTL_EXPORTS = imgctl_exports()
 
 
 def fail(message):

@@ -62,14 +62,23 @@ struct ImgctlLibrary::Impl {
         }
         if (!candidate) return false;
 
+        // Every export the library has, each under the name and type of its declaration.
+        struct Exports {
+#define ORB_IMGCTL_MEMBER(name) imgctl::name##Function name = nullptr;
+            ORB_IMGCTL_EXPORTS(ORB_IMGCTL_MEMBER)
+#undef ORB_IMGCTL_MEMBER
+        } found;
         const HMODULE m = candidate.Get();
-        auto toDib = LookUpFunction<imgctl::DCtoDIBFunction>(m, "DCtoDIB");
-        auto toPng = LookUpFunction<imgctl::DIBtoPNGFunction>(m, "DIBtoPNG");
-        auto toJpg = LookUpFunction<imgctl::DIBtoJPGFunction>(m, "DIBtoJPG");
-        auto remove = LookUpFunction<imgctl::DeleteDIBFunction>(m, "DeleteDIB");
+#define ORB_IMGCTL_LOOKUP(name) found.name = LookUpFunction<imgctl::name##Function>(m, #name);
+        ORB_IMGCTL_EXPORTS(ORB_IMGCTL_LOOKUP)
+#undef ORB_IMGCTL_LOOKUP
+        auto toDib = found.DCtoDIB;
+        auto toPng = found.DIBtoPNG;
+        auto toJpg = found.DIBtoJPG;
+        auto remove = found.DeleteDIB;
         if (toDib == nullptr || toPng == nullptr || toJpg == nullptr || remove == nullptr) return false;
-        auto toPngW = LookUpFunction<imgctl::DIBtoPNGWFunction>(m, "DIBtoPNGW");
-        auto toJpgW = LookUpFunction<imgctl::DIBtoJPGWFunction>(m, "DIBtoJPGW");
+        auto toPngW = found.DIBtoPNGW;
+        auto toJpgW = found.DIBtoJPGW;
         const bool wide = toPngW != nullptr && toJpgW != nullptr;
 
         module = std::move(candidate);
@@ -79,7 +88,7 @@ struct ImgctlLibrary::Impl {
         dibToJpgW = wide ? toJpgW : nullptr;
         dibToPngA = wide ? nullptr : toPng;
         dibToJpgA = wide ? nullptr : toJpg;
-        underSize = wide ? LookUpFunction<imgctl::DIBtoJPGUnderSizeWFunction>(m, "DIBtoJPGUnderSizeW") : nullptr;
+        underSize = wide ? found.DIBtoJPGUnderSizeW : nullptr;
         return true;
     }
 };

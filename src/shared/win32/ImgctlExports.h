@@ -32,14 +32,25 @@ int WINAPI DIBtoJPGW(const wchar_t* fileName, int dib, int quality, int reserved
 int WINAPI DIBtoJPGUnderSizeW(const wchar_t* fileName, int dib, double maxBytes, int reserved);
 }
 
+// Every export above, once, in the order of imgctl.def: X(name). The program's lookups take their
+// names and types from it; the package check (scripts/check-package.py) reads this list, requires
+// exactly these exports of the built library and holds imgctl.def, which the linker reads, to it.
+// A stable contract: the first four keep their names and signatures for every caller written for
+// them; what is added comes after them.
+#define ORB_IMGCTL_EXPORTS(X) \
+    X(DCtoDIB)                \
+    X(DIBtoPNG)               \
+    X(DIBtoJPG)               \
+    X(DeleteDIB)              \
+    X(DIBtoPNGW)              \
+    X(DIBtoJPGW)              \
+    X(DIBtoJPGUnderSizeW)
+
 namespace orb::imgctl {
 
-using DCtoDIBFunction = int(WINAPI*)(HDC, int, int, int, int);
-using DIBtoPNGFunction = int(WINAPI*)(const char*, int, int);
-using DIBtoJPGFunction = int(WINAPI*)(const char*, int, int, int);
-using DeleteDIBFunction = void(WINAPI*)(int);
-using DIBtoPNGWFunction = int(WINAPI*)(const wchar_t*, int, int);
-using DIBtoJPGWFunction = int(WINAPI*)(const wchar_t*, int, int, int);
-using DIBtoJPGUnderSizeWFunction = int(WINAPI*)(const wchar_t*, int, double, int);
+// name##Function: the pointer type of each export, from its declaration above.
+#define ORB_IMGCTL_FUNCTION_TYPE(name) using name##Function = decltype(&::name);
+ORB_IMGCTL_EXPORTS(ORB_IMGCTL_FUNCTION_TYPE)
+#undef ORB_IMGCTL_FUNCTION_TYPE
 
 }  // namespace orb::imgctl
