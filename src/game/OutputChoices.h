@@ -14,12 +14,12 @@ struct SizeModeDef {
     bool usesHeight;
     bool usesRate;
 };
-inline constexpr std::array<SizeModeDef, 4> kSizeModes{{
+inline constexpr auto kSizeModes = std::to_array<SizeModeDef>({
     {SizeMode::Width, true, false, false},
     {SizeMode::Height, false, true, false},
     {SizeMode::Both, true, true, false},
     {SizeMode::Percentage, false, false, true},
-}};
+});
 inline constexpr int kSizeModeCount = static_cast<int>(kSizeModes.size());
 
 enum class FileFormat { Png, JpegQuality, JpegSizeLimit };
@@ -28,11 +28,11 @@ struct FileFormatDef {
     FileFormat format;
     const char* extension;
 };
-inline constexpr std::array<FileFormatDef, 3> kFileFormats{{
+inline constexpr auto kFileFormats = std::to_array<FileFormatDef>({
     {FileFormat::Png, ".png"},
     {FileFormat::JpegQuality, ".jpg"},
     {FileFormat::JpegSizeLimit, ".jpg"},
-}};
+});
 inline constexpr int kFileFormatCount = static_cast<int>(kFileFormats.size());
 
 // The row of a choice index; nullptr outside the group (no button selected).

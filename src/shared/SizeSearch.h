@@ -5,6 +5,6 @@
 
 namespace orb {
 
-inline constexpr std::array<int, 10> kSizeSearchQualities{100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
+inline constexpr auto kSizeSearchQualities = std::to_array<int>({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
 
 }  // namespace orb

@@ -103,9 +103,10 @@ inline constexpr std::optional<GameScene> SceneFromIndex(std::intptr_t index) {
     return static_cast<GameScene>(index);
 }
 
-// The scenes' names on the command line, in scene order.
-inline constexpr std::array<std::string_view, kGameSceneCount> kSceneNames{"play", "timeup", "gameset", "survival",
-                                                                           "black"};
+// The scenes' names on the command line, in scene order: one for every scene (a scene left out
+// would not compile, rather than be named "").
+inline constexpr auto kSceneNames = std::to_array<std::string_view>({"play", "timeup", "gameset", "survival", "black"});
+static_assert(kSceneNames.size() == kGameSceneCount, "a name for every scene");
 
 inline constexpr std::optional<GameScene> SceneFromName(std::string_view name) {
     for (std::size_t i = 0; i < kSceneNames.size(); ++i)

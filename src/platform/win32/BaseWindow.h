@@ -10,6 +10,7 @@
 
 #include <cwchar>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -20,7 +21,7 @@ namespace orb::win32 {
 // The debugger's line of a failure caught in a window procedure; `what` is UTF-8.
 inline std::wstring WindowProcFailureTrace(UINT message, const char* what) {
     wchar_t head[48] = {};
-    std::swprintf(head, 48, L"window message 0x%04X failed: ", message);
+    std::swprintf(head, std::size(head), L"window message 0x%04X failed: ", message);
     std::wstring trace = head;
     if (what != nullptr) trace += WidenUtf8(what);
     return trace + L"\n";

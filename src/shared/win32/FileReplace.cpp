@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
+#include <iterator>
 
 #include "shared/win32/Handles.h"
 
@@ -21,7 +22,7 @@ UniqueHandle CreateTempBeside(const std::wstring& folder, std::wstring& tempName
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[64];
-        std::swprintf(name, 64, L"~orb%lx-%x.tmp", ::GetCurrentProcessId(), g_tempCounter.fetch_add(1));
+        std::swprintf(name, std::size(name), L"~orb%lx-%x.tmp", ::GetCurrentProcessId(), g_tempCounter.fetch_add(1));
         tempName = folder + name;
         UniqueHandle file(
             calls.createFile(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
