@@ -14,6 +14,7 @@
 #include <string>
 
 #include "EndScreenNames.h"
+#include "Fakes.h"
 #include "GameSimProcess.h"
 #include "GameSimProtocol.h"
 #include "platform/win32/DibSurface.h"
@@ -81,17 +82,19 @@ struct StretchedGame {
 
 struct WindowsCase {
     const char* name;
-    DynCalls calls;                  // what the system has of the newer functions
-    WindowGeometryCalls geometry;    // how the window queries answer
+    DynCalls calls;                // what the system has of the newer functions
+    WindowGeometryCalls geometry;  // how the window queries answer
 };
 void PrintTo(const WindowsCase& c, std::ostream* os) { *os << c.name; }
 
 WindowsCase Windows7() {
-    return {"Windows7And8", DynCalls{},
+    return {"Windows7And8",
+            DynCalls{},
             {&StretchedGame::GetClientRect, &StretchedGame::ClientToScreen, &StretchedGame::ToLogical}};
 }
 WindowsCase Windows81() {
-    WindowsCase c{"Windows81AndTenBefore1607", DynCalls{},
+    WindowsCase c{"Windows81AndTenBefore1607",
+                  DynCalls{},
                   {&StretchedGame::GetClientRect, &StretchedGame::ClientToScreen, &StretchedGame::LeavesAsItIs}};
     c.calls.PhysicalToLogicalPointForPerMonitorDPI = &StretchedGame::ToLogical;
     return c;
@@ -105,10 +108,6 @@ WindowsCase Windows10() {
     c.calls.PhysicalToLogicalPointForPerMonitorDPI = &StretchedGame::ToLogical;
     return c;
 }
-
-struct NoKeys : IKeyboard {
-    std::uint16_t GetAsyncKeyState(int) override { return 0; }
-};
 
 class StretchedGameTest : public ::testing::TestWithParam<WindowsCase> {
 protected:
@@ -139,7 +138,7 @@ TEST_P(StretchedGameTest, TheEndScreenIsRecognisedAndTheWholeCopyHasTheGamesOwnS
     game.hDC = desktop.GetDC(game.hWnd);
     ASSERT_NE(game.hDC, nullptr);
 
-    NoKeys keys;
+    fakes::FakeKeyboard keys;  // no key down
     TriggerDetector detector(keys);
     DibSurface box, whole;
     GameLook look(game, CaptureSettings{}, GameCopyBuffers{box, whole});

@@ -72,22 +72,18 @@ struct ImgctlLibrary::Impl {
 #define ORB_IMGCTL_LOOKUP(name) found.name = LookUpFunction<imgctl::name##Function>(m, #name);
         ORB_IMGCTL_EXPORTS(ORB_IMGCTL_LOOKUP)
 #undef ORB_IMGCTL_LOOKUP
-        auto toDib = found.DCtoDIB;
-        auto toPng = found.DIBtoPNG;
-        auto toJpg = found.DIBtoJPG;
-        auto remove = found.DeleteDIB;
-        if (toDib == nullptr || toPng == nullptr || toJpg == nullptr || remove == nullptr) return false;
-        auto toPngW = found.DIBtoPNGW;
-        auto toJpgW = found.DIBtoJPGW;
-        const bool wide = toPngW != nullptr && toJpgW != nullptr;
+        if (found.DCtoDIB == nullptr || found.DIBtoPNG == nullptr || found.DIBtoJPG == nullptr ||
+            found.DeleteDIB == nullptr)
+            return false;
+        const bool wide = found.DIBtoPNGW != nullptr && found.DIBtoJPGW != nullptr;
 
         module = std::move(candidate);
-        dcToDib = toDib;
-        deleteDib = remove;
-        dibToPngW = wide ? toPngW : nullptr;
-        dibToJpgW = wide ? toJpgW : nullptr;
-        dibToPngA = wide ? nullptr : toPng;
-        dibToJpgA = wide ? nullptr : toJpg;
+        dcToDib = found.DCtoDIB;
+        deleteDib = found.DeleteDIB;
+        dibToPngW = wide ? found.DIBtoPNGW : nullptr;
+        dibToJpgW = wide ? found.DIBtoJPGW : nullptr;
+        dibToPngA = wide ? nullptr : found.DIBtoPNG;
+        dibToJpgA = wide ? nullptr : found.DIBtoJPG;
         underSize = wide ? found.DIBtoJPGUnderSizeW : nullptr;
         return true;
     }
