@@ -6,6 +6,7 @@
 
 #include "capture/IdleChatter.h"
 #include "capture/NaviLineInterface.h"
+#include "capture/TickOutcome.h"
 #include "game/EndScreens.h"
 #include "game/GameWindow.h"
 #include "imaging/Compose.h"
@@ -35,18 +36,6 @@ public:
     virtual ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) = 0;
     // True when the file was written.
     virtual bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) = 0;
-};
-
-// How a tick ended; for tests and the soak run, the navigator line says the same to the player.
-enum class TickOutcome {
-    SettingsEditing,  // the main window was in front
-    NoGame,
-    CheckFailed,
-    NoScreen,         // no device context; or, for a shot, a game minimized or reading pure black
-    Idle,             // no trigger, or an end screen no longer seen in the copy for its shot
-    AlreadyCaptured,  // a trigger, but this appearance was already saved
-    Captured,
-    WriteFailed,
 };
 
 // What the tick looks at and reports to, besides its stages.

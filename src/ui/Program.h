@@ -9,6 +9,7 @@
 
 #include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
+#include "game/ReferenceFrame.h"
 #include "platform/TextEncoding.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/ImgctlLibrary.h"
@@ -55,8 +56,8 @@ struct Win32Services {
 
 class Program {
 public:
-    // picBuf's size until the first shot gives it the output size.
-    static constexpr int kPicBufWidth = 640, kPicBufHeight = 480;
+    // picBuf's size until the first shot gives it the output size: the game's own frame.
+    static constexpr int kPicBufWidth = ReferenceFrame::kWidth, kPicBufHeight = ReferenceFrame::kHeight;
 
     // Makes the window and everything it runs, fills the profile list, and shows the window
     // with `showCommand`. Null when the window cannot be created.

@@ -122,7 +122,7 @@ std::optional<std::string> Expected(const char* message) {
 }
 
 struct CheckCase {
-    const char* name;
+    std::string name;
     std::function<void(CheckInput&)> change;
     const char* expected;  // nullptr: every check passes
 };
@@ -177,9 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GreyedIsNoCondition",
                   [](CheckInput& in) { testing::SetEveryEndScreen(in.settings, 2); },
                   msg::kNoEndScreen.text},
-        CheckCase{"TimeUpAlone", [](CheckInput& in) { in.settings.chkGameSet = in.settings.chkSurvival = 0; }, nullptr},
-        CheckCase{"GameSetAlone", [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkSurvival = 0; }, nullptr},
-        CheckCase{"SurvivalAlone", [](CheckInput& in) { in.settings.chkTimeUp = in.settings.chkGameSet = 0; }, nullptr},
         // 3 to 6: the output size against the client and the minimum.
         CheckCase{"WidthEqualsClient", [](CheckInput& in) { in.size = {640, 480}; }, nullptr},
         CheckCase{"WidthJustAboveClient", [](CheckInput& in) { in.size = {640.5f, 3}; }, msg::kWidthTooLarge.text},
@@ -279,7 +276,20 @@ INSTANTIATE_TEST_SUITE_P(
                       in.savePath = R"(C:\a*b\)";
                   },
                   msg::kWildcardInSavePath.text}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return info.param.name; });
+
+// Any one end screen checked is a condition to save by: one case for each row of the table.
+std::vector<CheckCase> EachEndScreenAlone() {
+    std::vector<CheckCase> cases;
+    for (const EndScreen& screen : kEndScreens) {
+        const Trigger trigger = screen.trigger;
+        cases.push_back({std::string(screen.checkBox) + "Alone",
+                         [trigger](CheckInput& in) { testing::CheckOnly(in.settings, trigger); }, nullptr});
+    }
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(EndScreens, CheckTable, ::testing::ValuesIn(EachEndScreenAlone()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(CheckSettingsQueries, LooksForTheLibraryInTheWorkingDirectoryThenTheSaveFolder) {
     CheckInput in;

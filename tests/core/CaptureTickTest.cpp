@@ -9,6 +9,7 @@
 #include "ImagingFakes.h"
 #include "TickWorld.h"
 #include "capture/CaptureTick.h"
+#include "capture/NavigatorMessages.h"
 #include "capture/SettingsCheck.h"
 #include "imaging/FileNaming.h"
 #include "texts/Messages.h"
@@ -74,12 +75,27 @@ protected:
     ScriptedStages stages;
     CaptureTick tick{Services(), stages};
 
+    // Every tick also holds the table of messages to the tick: a message the tick shows is a row
+    // of it, and the tick ends as that row says.
     TickOutcome RunAt(std::uint32_t ms) {
         clock.ms = ms;
         stages.calls.clear();
-        return tick.Run();
+        navi.lastShown.reset();
+        const TickOutcome outcome = tick.Run();
+        EXPECT_EQ(navi.DisagreementWith(outcome), "");
+        return outcome;
     }
 };
+
+// Every way a tick ends is said on the line by some message, except a repeat of a screen already
+// saved, which leaves the line as it stands.
+TEST(NavigatorMessages, EveryWayATickEndsButARepeatHasItsMessages) {
+    for (const TickOutcome outcome : kTickOutcomes) {
+        bool said = false;
+        for (const NavigatorMessage& row : kNavigatorMessages) said = said || row.outcome == outcome;
+        EXPECT_EQ(said, outcome != TickOutcome::AlreadyCaptured) << TickOutcomeName(outcome);
+    }
+}
 
 // The minute stamp of the fake clock's time, 2007-03-23 14:39.
 constexpr char kStamp[] = " 07年03月23日 14時39分";

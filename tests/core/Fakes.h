@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capture/CaptureTick.h"
+#include "capture/NavigatorMessages.h"
 #include "game/EndScreens.h"
 #include "game/GameWindow.h"
 #include "game/WholeNumber.h"
@@ -143,7 +144,9 @@ public:
     bool isError = false;
     int sets = 0;
     std::uint32_t lastChange = 0;
+    std::optional<Message> lastShown;  // the last message asked for, also one the line already showed
     void Show(const Message& message) override {
+        lastShown = message;
         if (text == message.text) return;
         text = message.text;
         isError = message.kind == MessageKind::Problem;
@@ -151,6 +154,18 @@ public:
         ++sets;
     }
     std::uint32_t LastChange() const override { return lastChange; }
+
+    // Empty when the message last asked for (if any) is a row of the table of messages that says
+    // the tick ends as `outcome`; else what disagrees. Clear lastShown before the tick.
+    std::string DisagreementWith(TickOutcome outcome) const {
+        if (!lastShown) return {};
+        const NavigatorMessage* row = FindNavigatorMessage(lastShown->text);
+        const std::string quoted = std::string("「") + lastShown->text + "」";
+        if (row == nullptr) return quoted + " is no row of kNavigatorMessages";
+        if (!(row->message == *lastShown)) return quoted + " was shown in the other colour";
+        if (row->outcome != outcome) return quoted + " ended the tick as " + TickOutcomeName(outcome);
+        return {};
+    }
 
 private:
     IClock& m_clock;

@@ -32,8 +32,6 @@ struct SceneSize {
 };
 void PrintTo(const SceneSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
-const std::array<const Signature*, 3> kTables = {&kTimeUpSignature, &kGameSetSignature, &kSurvivalSignature};
-
 // A desktop whose game window shows a rendered scene.
 class SceneFixture {
 public:
@@ -61,31 +59,25 @@ class SceneSizes : public ::testing::TestWithParam<SceneSize> {};
 
 TEST_P(SceneSizes, PlayMatchesNoSamplePoint) {
     SceneFixture f(GetParam(), GameScene::Play);
-    for (const Signature* table : kTables) EXPECT_EQ(f.MatchingPoints(*table), 0);
+    for (const EndScreen& screen : kEndScreens) EXPECT_EQ(f.MatchingPoints(screen.points), 0) << screen.reason;
     TriggerDetector detector(f.keyboard);
     EXPECT_EQ(detector.FindTrigger(f.Look(), CaptureSettings{}), std::nullopt);
     EXPECT_EQ(f.desktop.screen.reads.size(), 1u) << "every point of every table is read from one copy";
 }
 
 TEST_P(SceneSizes, EachEndSceneMatchesItsOwnSignatureOnly) {
-    struct Expect {
-        GameScene scene;
-        const Signature* own;
-        const char* reason;
-    };
-    for (const Expect& e : {Expect{GameScene::TimeUp, &kTimeUpSignature, "TimeUp"},
-                            Expect{GameScene::GameSet, &kGameSetSignature, "GameSet"},
-                            Expect{GameScene::Survival, &kSurvivalSignature, "生存"}}) {
-        SCOPED_TRACE(e.reason);
-        SceneFixture f(GetParam(), e.scene);
-        for (const Signature* table : kTables) {
-            if (table == e.own)
-                EXPECT_EQ(f.MatchingPoints(*table), kSignaturePoints);
+    for (std::size_t row = 0; row < kEndScreens.size(); ++row) {
+        const EndScreen& own = kEndScreens[row];
+        SCOPED_TRACE(own.reason);
+        SceneFixture f(GetParam(), gamesim::EndScreenScene(row));
+        for (const EndScreen& screen : kEndScreens) {
+            if (&screen == &own)
+                EXPECT_EQ(f.MatchingPoints(screen.points), kSignaturePoints);
             else
-                EXPECT_FALSE(MatchesSignature(f.Look().Box(), *table));
+                EXPECT_FALSE(MatchesSignature(f.Look().Box(), screen.points)) << screen.reason;
         }
         TriggerDetector detector(f.keyboard);
-        EXPECT_EQ(ReasonOf(detector.FindTrigger(f.Look(), CaptureSettings{})), std::optional<std::string>(e.reason));
+        EXPECT_EQ(ReasonOf(detector.FindTrigger(f.Look(), CaptureSettings{})), std::optional<std::string>(own.reason));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EndScreenNames.h"
 #include "capture/IdleChatter.h"
 #include "texts/IdleRemarks.h"
 #include "texts/Messages.h"
@@ -91,9 +93,9 @@ TEST(IdleChatterTest, WithEveryBoxCheckedEachDrawGivesItsRemark) {
 }
 
 struct ConditionCase {
-    const char* name;
-    CheckState timeUp, gameSet, survival;
-    std::set<Trigger> silentScreens;  // the remarks that need these end screens stay silent
+    std::string name;
+    std::map<Trigger, CheckState> states;  // the end screens' boxes; a screen not named is checked
+    std::set<Trigger> silentScreens;       // the remarks that need these end screens stay silent
 };
 void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -102,9 +104,8 @@ class ConditionTable : public ::testing::TestWithParam<ConditionCase> {};
 TEST_P(ConditionTable, RemarksAboutUncheckedScreensNeverShow) {
     const ConditionCase& c = GetParam();
     CaptureSettings settings;
-    settings.chkTimeUp = c.timeUp;
-    settings.chkGameSet = c.gameSet;
-    settings.chkSurvival = c.survival;
+    testing::SetEveryEndScreen(settings, 1);
+    for (const auto& [screen, state] : c.states) testing::SetEndScreen(settings, screen, state);
     IdleChatter picker;
     IdleChatter shadow;
     std::set<int> silentEntries;
@@ -128,15 +129,23 @@ TEST_P(ConditionTable, RemarksAboutUncheckedScreensNeverShow) {
     EXPECT_EQ(silent > 0, !silentEntries.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, ConditionTable,
-    ::testing::Values(ConditionCase{"AllChecked", 1, 1, 1, {}},
-                      ConditionCase{"TimeUpOff", 0, 1, 1, {Trigger::TimeUp}},
-                      ConditionCase{"GameSetOff", 1, 0, 1, {Trigger::GameSet}},
-                      ConditionCase{"SurvivalOff", 1, 1, 0, {Trigger::Survival}},
-                      ConditionCase{"GreyedCountsAsOff", 2, 2, 1, {Trigger::TimeUp, Trigger::GameSet}},
-                      ConditionCase{"AllOff", 0, 0, 0, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Every end screen of the table off alone, then the first two greyed, then all off.
+std::vector<ConditionCase> ConditionCases() {
+    std::vector<ConditionCase> cases{{"AllChecked", {}, {}}};
+    ConditionCase allOff{"AllOff", {}, {}};
+    for (const EndScreen& screen : kEndScreens) {
+        cases.push_back({std::string(screen.checkBox) + "Off", {{screen.trigger, 0}}, {screen.trigger}});
+        allOff.states[screen.trigger] = 0;
+        allOff.silentScreens.insert(screen.trigger);
+    }
+    const Trigger first = kEndScreens[0].trigger, second = kEndScreens[1].trigger;
+    cases.push_back({"GreyedCountsAsOff", {{first, 2}, {second, 2}}, {first, second}});
+    cases.push_back(allOff);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ConditionTable, ::testing::ValuesIn(ConditionCases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(IdleChatterTest, OtherSettingsDoNotMatter) {
     CaptureSettings plain;

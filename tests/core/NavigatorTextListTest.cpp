@@ -23,8 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/Utf8.h"
-#include "capture/SettingsCheck.h"
-#include "texts/IdleRemarks.h"
+#include "capture/NavigatorMessages.h"
 #include "texts/Messages.h"
 #include "Documents.h"
 
@@ -44,23 +43,12 @@ void PrintTo(const Text& t, std::ostream* os) { *os << (t.red ? "red " : "black 
 // A message as the list shows it: red for a problem, black for news.
 Text Listed(const Message& message) { return {message.text, message.kind == MessageKind::Problem}; }
 
-// The groups of the list, in the README's order, each filled from the program's own tables, with
-// the colour each message carries there.
+// The groups of the list, in the guide's order, each filled from the program's table of messages,
+// with the colour each message carries there.
 std::vector<std::vector<Text>> ProgramTexts() {
-    std::vector<std::vector<Text>> groups;
-    groups.push_back({Listed(msg::kShotOk), Listed(msg::kShotFailed)});
-
-    std::vector<Text> check;
-    for (const SettingsProblemDef& def : kSettingsProblems) check.push_back(Listed(def.message));
-    groups.push_back(check);
-
-    groups.push_back({Listed(msg::kEditingSettings), Listed(msg::kNoGame), Listed(msg::kNoScreen)});
-    groups.push_back({Listed(msg::kProfileSaveFailed), Listed(msg::kProfileUnwritableText), Listed(msg::kProfileBroken),
-                      Listed(msg::kProfileUnreadable)});
-
-    std::vector<Text> remarks;
-    for (const IdleRemark& remark : kIdleRemarks) remarks.push_back(Listed(remark.AsMessage()));
-    groups.push_back(remarks);
+    std::vector<std::vector<Text>> groups(kMessageGroupCount);
+    for (const NavigatorMessage& row : kNavigatorMessages)
+        groups[static_cast<std::size_t>(row.group)].push_back(Listed(row.message));
     return groups;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EndScreenNames.h"
 #include "EveryFieldChanged.h"
 #include "Fakes.h"
 #include "settings/Profile.h"
@@ -227,7 +228,8 @@ const RoundTripCase kRoundTrips[] = {
     {"BlanksInsideQuotes", [](CaptureSettings& s) { s.txtWidth = "  500 "; }},
     {"CheckStateTwoEverywhere",
      [](CaptureSettings& s) {
-         s.chkTimeUp = s.chkGameSet = s.chkSurvival = s.chkKey = s.chkMosaic2 = 2;
+         testing::SetEveryEndScreen(s, 2);
+         s.chkKey = s.chkMosaic2 = 2;
          s.chkMosaic = {2, 2, 2, 2, 2, 2};
      }},
     {"AllChecked",
@@ -235,7 +237,7 @@ const RoundTripCase kRoundTrips[] = {
          s.chkKey = s.chkMosaic2 = 1;
          s.chkMosaic = {1, 1, 1, 1, 1, 1};
      }},
-    {"AllUnchecked", [](CaptureSettings& s) { s.chkTimeUp = s.chkGameSet = s.chkSurvival = 0; }},
+    {"AllUnchecked", [](CaptureSettings& s) { testing::SetEveryEndScreen(s, 0); }},
     {"HotkeyA", [](CaptureSettings& s) { s.cmbKey = "A"; }},
     {"HotkeyZ", [](CaptureSettings& s) { s.cmbKey = "Z"; }},
     {"SizeMode0", [](CaptureSettings& s) { s.optSize = 0; }},

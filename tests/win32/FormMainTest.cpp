@@ -233,10 +233,6 @@ TEST_F(FormMainTest, IsAFixedSizeWindowWithTheToolsCaptionAndClientArea) {
     ASSERT_TRUE(::GetClientRect(hwnd, &client));
     EXPECT_EQ(client.right, ScaleToDpi(kClientWidth, win32::DpiOfWindow(hwnd)));
     EXPECT_EQ(client.bottom, ScaleToDpi(kClientHeight, win32::DpiOfWindow(hwnd)));
-    if (win32::DpiOfWindow(hwnd) == kDesignDpi) {
-        EXPECT_EQ(client.right, 369);
-        EXPECT_EQ(client.bottom, 297);
-    }
 }
 
 TEST_F(FormMainTest, TheHotKeyListHoldsTheLettersWithCSelectedAndTheProfileBoxIsEmpty) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EndScreenNames.h"
 #include "Fakes.h"
 #include "GameSimProcess.h"
 #include "GameSimProtocol.h"
@@ -21,6 +22,7 @@
 #include "capture/CaptureStages.h"
 #include "capture/CaptureTick.h"
 #include "game/OutputChoices.h"
+#include "game/ReferenceFrame.h"
 #include "platform/win32/DibSurface.h"
 #include "platform/win32/ImgctlLibrary.h"
 #include "platform/win32/Win32Desktop.h"
@@ -76,11 +78,23 @@ private:
     Win32Desktop m_real;
 };
 
-// The rectangles a tick copies of the game at 640 x 480: the sample box of the three end screens,
-// that of the time-up screen alone, and the whole client area.
-constexpr PixelRect kAllScreensBox{203, 147, 211, 112};
-constexpr PixelRect kTimeUpBox{203, 169, 167, 84};
-constexpr PixelRect kWholeClient{0, 0, 640, 480};
+// The rectangles a tick copies of the game at its own 640 x 480, taken from the tables so that
+// every end screen is read here (TriggersTest holds SampleBox's arithmetic to numbers): the
+// sample box of every end screen, that of the first alone, and the whole client area.
+constexpr ClientRect kGameClient{0, 0, ReferenceFrame::kWidth, ReferenceFrame::kHeight};
+CaptureSettings EveryEndScreen() {
+    CaptureSettings settings;
+    orb::testing::SetEveryEndScreen(settings, 1);
+    return settings;
+}
+CaptureSettings FirstEndScreenOnly() {
+    CaptureSettings settings;
+    orb::testing::CheckOnly(settings, kEndScreens[0].trigger);
+    return settings;
+}
+const PixelRect kAllScreensBox = SampleBox(EveryEndScreen(), kGameClient);
+const PixelRect kFirstScreenBox = SampleBox(FirstEndScreenOnly(), kGameClient);
+constexpr PixelRect kWholeClient{0, 0, ReferenceFrame::kWidth, ReferenceFrame::kHeight};
 using Rects = std::vector<PixelRect>;
 
 // One simulator for the suite (starting one costs Wine a moment), placed apart from the other
@@ -96,6 +110,7 @@ protected:
         ASSERT_NE(s_game->Window(), nullptr) << "the simulator's window did not appear";
         ASSERT_TRUE(s_game->Show(GameScene::Play));
         ::ShowWindow(s_game->Window(), SW_RESTORE);
+        settings.settings = EveryEndScreen();
         settings.settings.txtDir = shots.PathUtf8();
         settings.settings.optFile = static_cast<Choice>(FileFormat::Png);  // lossless: the file is picBuf
         PumpMessages();
@@ -108,7 +123,9 @@ protected:
     TickOutcome Tick() {
         desktop.copies.clear();
         desktop.dcs = 0;
+        navi.lastShown.reset();
         const TickOutcome outcome = tick.Run();
+        EXPECT_EQ(navi.DisagreementWith(outcome), "");  // the line says how the tick ended
         PumpMessages();
         return outcome;
     }
@@ -148,9 +165,11 @@ TEST_F(GameReadsTest, PlayIsOneReadOfTheSampleBoxATick) {
         EXPECT_EQ(desktop.dcs, 1);
     }
     // Fewer end screens checked: a smaller box.
-    settings.settings.chkGameSet = settings.settings.chkSurvival = 0;
+    settings.settings = FirstEndScreenOnly();
+    settings.settings.txtDir = shots.PathUtf8();
     EXPECT_EQ(Tick(), TickOutcome::Idle);
-    EXPECT_EQ(desktop.copies, Rects{kTimeUpBox});
+    EXPECT_EQ(desktop.copies, Rects{kFirstScreenBox});
+    ASSERT_NE(kFirstScreenBox, kAllScreensBox) << "the first screen's points alone span a smaller box";
     EXPECT_EQ(desktop.copiesOfAnotherSize, 0);
     EXPECT_TRUE(Shots().empty());
 }
@@ -160,14 +179,18 @@ TEST_F(GameReadsTest, PlayIsOneReadOfTheSampleBoxATick) {
 // whole copy.
 TEST_F(GameReadsTest, AShotReadsTheWholeOnceAndItsPictureIsTheOneComposed) {
     struct Case {
-        const char* name;
+        std::string name;
         GameScene scene;
         bool hotkey;
-        const char* reason;
+        std::string reason;
         Rects reads;
     };
-    for (const Case& c : {Case{"end screen", GameScene::TimeUp, false, "TimeUp", {kAllScreensBox, kWholeClient}},
-                          Case{"hotkey", GameScene::Play, true, "手動保存", {kWholeClient}}}) {
+    std::vector<Case> cases;
+    for (std::size_t row = 0; row < kEndScreens.size(); ++row)
+        cases.push_back({kEndScreens[row].reason, gamesim::EndScreenScene(row), false, kEndScreens[row].reason,
+                         {kAllScreensBox, kWholeClient}});
+    cases.push_back({"hotkey", GameScene::Play, true, kManualReason, {kWholeClient}});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(s_game->Show(c.scene));
         settings.settings.chkKey = c.hotkey ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "GameSimProtocol.h"
 #include "GameSimProcess.h"
@@ -87,10 +88,13 @@ TEST_P(GameSimSizes, ScenesAreRecognisedRightAfterEachCommand) {
         GameScene scene;
         const char* reason;  // nullptr: no trigger
     };
+    // Play, then each end screen of the table.
+    std::vector<Expect> scenes{{GameScene::Play, nullptr}};
+    for (std::size_t row = 0; row < kEndScreens.size(); ++row)
+        scenes.push_back({gamesim::EndScreenScene(row), kEndScreens[row].reason});
     // Twice round, so that every scene follows another one.
     for (int round = 0; round < 2; ++round) {
-        for (const Expect& e : {Expect{GameScene::Play, nullptr}, Expect{GameScene::TimeUp, "TimeUp"},
-                                Expect{GameScene::GameSet, "GameSet"}, Expect{GameScene::Survival, "生存"}}) {
+        for (const Expect& e : scenes) {
             ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(e.scene), 0), 1);
             EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimGetScene, 0, 0), static_cast<LRESULT>(e.scene));
             const auto reason = Trigger(c.width, c.height);
@@ -102,15 +106,21 @@ TEST_P(GameSimSizes, ScenesAreRecognisedRightAfterEachCommand) {
     }
 }
 
-TEST_P(GameSimSizes, FirstTimeUpPointHasItsExactColour) {
+TEST_P(GameSimSizes, EveryEndScreensSamplePointsHaveTheirExactColours) {
     const SimCase& c = GetParam();
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, c.width, c.height), 1);
-    ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(GameScene::TimeUp), 0), 1);
-    win32::WindowDcGuard dc(s_window);
-    const SamplePoint& p = testing::kTimeUpSignature[0];
-    const int x = WholeNumber(c.width * ReferenceFrame::XFraction(p.x));
-    const int y = WholeNumber(c.height * ReferenceFrame::YFraction(p.y));
-    EXPECT_EQ(::GetPixel(dc.Get(), x, y), RGB(p.r, p.g, p.b));
+    for (std::size_t row = 0; row < kEndScreens.size(); ++row) {
+        SCOPED_TRACE(kEndScreens[row].reason);
+        ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene,
+                                 static_cast<WPARAM>(gamesim::EndScreenScene(row)), 0),
+                  1);
+        win32::WindowDcGuard dc(s_window);
+        for (const SamplePoint& p : kEndScreens[row].points) {
+            const int x = WholeNumber(c.width * ReferenceFrame::XFraction(p.x));
+            const int y = WholeNumber(c.height * ReferenceFrame::YFraction(p.y));
+            EXPECT_EQ(::GetPixel(dc.Get(), x, y), RGB(p.r, p.g, p.b)) << p.x << "," << p.y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameSimSizes,
@@ -121,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GameSimSizes,
 TEST_F(GameSimTest, UnknownCommandsChangeNothing) {
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, 640, 480), 1);
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(GameScene::GameSet), 0), 1);
-    EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, 9, 0), 0);
+    EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene, gamesim::kGameSceneCount, 0), 0);
     EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, 0, 480), 0);
     EXPECT_EQ(::SendMessageW(s_window, gamesim::kGameSimGetScene, 0, 0), static_cast<LRESULT>(GameScene::GameSet));
     EXPECT_EQ(Trigger(640, 480), std::optional<std::string>("GameSet"));

@@ -240,20 +240,6 @@ struct Tally {
     long ticks = 0;
 };
 
-const char* OutcomeName(TickOutcome outcome) {
-    switch (outcome) {
-        case TickOutcome::SettingsEditing: return "SettingsEditing";
-        case TickOutcome::NoGame: return "NoGame";
-        case TickOutcome::CheckFailed: return "CheckFailed";
-        case TickOutcome::NoScreen: return "NoScreen";
-        case TickOutcome::Idle: return "Idle";
-        case TickOutcome::AlreadyCaptured: return "AlreadyCaptured";
-        case TickOutcome::Captured: return "Captured";
-        case TickOutcome::WriteFailed: return "WriteFailed";
-    }
-    return "?";
-}
-
 // 20 000 ticks: five and a half hours of the tool at one tick a second.
 constexpr int kMeasuredTicks = 20000;
 constexpr int kStretchTicks = 100;
@@ -319,15 +305,17 @@ void ExpectTicksEndedAsTheScenesAsked(const Tally& t) {
         const auto it = t.outcomes.find(outcome);
         return it == t.outcomes.end() ? 0L : it->second;
     };
-    // Every appearance of an end screen is taken once, and every key press once.
-    EXPECT_EQ(count(TickOutcome::Captured), t.endScreenAppearances + t.keyTaps);
-    EXPECT_EQ(count(TickOutcome::AlreadyCaptured), t.endScreenTicks - t.endScreenAppearances);
-    EXPECT_EQ(count(TickOutcome::Idle), t.ticks - t.endScreenTicks - t.keyTaps);
-    EXPECT_EQ(count(TickOutcome::WriteFailed), 0);
-    EXPECT_EQ(count(TickOutcome::NoGame), 0);
-    EXPECT_EQ(count(TickOutcome::NoScreen), 0);
-    EXPECT_EQ(count(TickOutcome::CheckFailed), 0);
-    EXPECT_EQ(count(TickOutcome::SettingsEditing), 0);
+    // Every appearance of an end screen is taken once, and every key press once; no tick ends in
+    // any other way.
+    const std::map<TickOutcome, long> expected{
+        {TickOutcome::Captured, t.endScreenAppearances + t.keyTaps},
+        {TickOutcome::AlreadyCaptured, t.endScreenTicks - t.endScreenAppearances},
+        {TickOutcome::Idle, t.ticks - t.endScreenTicks - t.keyTaps},
+    };
+    for (const TickOutcome outcome : kTickOutcomes) {
+        const auto it = expected.find(outcome);
+        EXPECT_EQ(count(outcome), it == expected.end() ? 0L : it->second) << TickOutcomeName(outcome);
+    }
 }
 
 TEST_F(SoakRun, TwentyThousandTicksHoldNoMoreOfTheSystemThanAfterTheFirstHundred) {
@@ -370,7 +358,7 @@ TEST_F(SoakRun, TwentyThousandTicksHoldNoMoreOfTheSystemThanAfterTheFirstHundred
     std::printf("[ soak     ] %ld ticks in %.1f s (%.2f ms a tick); %ld end screens, %ld key presses\n", run.ticks,
                 seconds, 1000.0 * seconds / static_cast<double>(run.ticks), run.endScreenAppearances, run.keyTaps);
     for (const auto& [outcome, n] : run.outcomes)
-        std::printf("[ soak     ]   %-16s %6ld ticks\n", OutcomeName(outcome), n);
+        std::printf("[ soak     ]   %-16s %6ld ticks\n", TickOutcomeName(outcome), n);
 
     ExpectTicksEndedAsTheScenesAsked(run);
 

@@ -46,6 +46,7 @@
 
 #include "game/EndScreens.h"
 #include "game/GameWindow.h"
+#include "game/ReferenceFrame.h"
 
 namespace orb::gamesim {
 
@@ -95,8 +96,9 @@ inline constexpr std::optional<ColorChannel> ChannelFromIndex(std::intptr_t inde
     return static_cast<ColorChannel>(index);
 }
 
-inline constexpr int kDefaultClientWidth = 640;
-inline constexpr int kDefaultClientHeight = 480;
+// The client area the game is laid out for, unless --size says otherwise.
+inline constexpr int kDefaultClientWidth = ReferenceFrame::kWidth;
+inline constexpr int kDefaultClientHeight = ReferenceFrame::kHeight;
 
 inline constexpr std::optional<GameScene> SceneFromIndex(std::intptr_t index) {
     if (index < 0 || index >= kGameSceneCount) return std::nullopt;
