@@ -15,6 +15,7 @@
 #include "shared/win32/DibInfo.h"
 #include "shared/win32/FileReplace.h"
 #include "shared/win32/Handles.h"
+#include "shared/win32/Utf16.h"
 
 namespace orb::imgctl {
 namespace {
@@ -139,13 +140,8 @@ int WriteUnderSize(const wchar_t* fileName, int dib, double maxBytes) {
 
 // A name in the system's ANSI code page as UTF-16; empty when it is empty or not valid there.
 std::wstring FromAnsi(const char* name) {
-    if (name == nullptr || name[0] == '\0') return {};
-    const int length = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
-    if (length <= 1) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    if (::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, wide.data(), length) != length) return {};
-    wide.resize(static_cast<std::size_t>(length) - 1);  // without the terminator
-    return wide;
+    if (name == nullptr) return {};
+    return orb::win32::ToUtf16(CP_ACP, MB_ERR_INVALID_CHARS, name);
 }
 
 // Runs an export's work: no exception leaves the library, a failure of any kind is the result 0.

@@ -34,7 +34,7 @@ std::string ProfileNameFromFileName(std::string_view fileName) {
 
 std::vector<std::string> ListProfileNames(IFileSystem& files, const std::string& programFolder) {
     std::vector<std::string> names;
-    for (const std::string& fileName : files.ListFiles(programFolder, kProfilePattern)) {
+    for (const std::string& fileName : files.ListFiles(programFolder, std::string("*") + kProfileExtension)) {
         names.push_back(ProfileNameFromFileName(fileName));
     }
     return names;

@@ -8,14 +8,13 @@
 
 namespace orb {
 
-inline constexpr char kProfilePattern[] = "*.orb";
-
-// A file name with every ".orb" removed, matched without regard to case and scanning left to
-// right once (x.orb.orb gives x, A.ORB gives A).
+// A file name with every profile extension (kProfileExtension, settings/Profile.h) removed,
+// matched without regard to case and scanning left to right once (x.orb.orb gives x, A.ORB
+// gives A).
 std::string ProfileNameFromFileName(std::string_view fileName);
 
-// The profile names of the ordinary "*.orb" files in `programFolder`, in the order the system
-// lists them; hidden and system files are left out.
+// The profile names of the ordinary files with the profile extension in `programFolder`, in the
+// order the system lists them; hidden and system files are left out.
 std::vector<std::string> ListProfileNames(IFileSystem& files, const std::string& programFolder);
 
 }  // namespace orb

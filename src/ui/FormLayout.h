@@ -1,5 +1,6 @@
 #pragma once
-// The main window's controls: ids, names, kinds, places at 96 DPI, captions and initial states.
+// The main window's controls: ids, names, kinds, places at 96 DPI and captions. Every control
+// that holds a setting starts as the settings record's default, put there as a profile is.
 // The one list of the controls: the window creates and keeps one control a row. Header only and
 // free of Windows types, so that tests driving the window from outside can find every control
 // with GetDlgItem(window, id).
@@ -86,60 +87,59 @@ struct ControlDef {
     int parentId;  // the frame it sits in, or kIdNone for the client area
     int x, y;      // at 96 DPI, relative to the frame or the client area
     int width, height;
-    const char* caption;  // caption or initial text, UTF-8
-    bool checked;         // initial check state of a check box or option button
-    bool enabled;
+    // The caption, UTF-8; empty for a box that holds a setting's text, which starts as the
+    // settings record's default like every other setting (ui/SettingsControls.h).
+    const char* caption;
     bool groupStart;  // first option button of a group
 };
 
 // In creation order, which is also the tab order. A frame comes before its children.
 inline constexpr ControlDef kFormLayout[] = {
-    {kIdFrame1, "Frame1", ControlKind::Frame, kIdNone, 8, 8, 89, 113, "保存する状況", false, true, false},
-    {kIdChkTimeUp, "chkTimeUp", ControlKind::CheckBox, kIdFrame1, 8, 16, 73, 17, "TimeUp", true, true, false},
-    {kIdChkGameSet, "chkGameSet", ControlKind::CheckBox, kIdFrame1, 8, 32, 73, 17, "GameSet", true, true, false},
-    {kIdChkSurvival, "chkSurvival", ControlKind::CheckBox, kIdFrame1, 8, 48, 73, 17, "生存", true, true, false},
-    {kIdChkKey, "chkKey", ControlKind::CheckBox, kIdFrame1, 8, 64, 73, 17, "キー操作", false, true, false},
-    {kIdCmbKey, "cmbKey", ControlKind::DropDownList, kIdFrame1, 24, 88, 57, 20, "C", false, true, false},
+    {kIdFrame1, "Frame1", ControlKind::Frame, kIdNone, 8, 8, 89, 113, "保存する状況", false},
+    {kIdChkTimeUp, "chkTimeUp", ControlKind::CheckBox, kIdFrame1, 8, 16, 73, 17, "TimeUp", false},
+    {kIdChkGameSet, "chkGameSet", ControlKind::CheckBox, kIdFrame1, 8, 32, 73, 17, "GameSet", false},
+    {kIdChkSurvival, "chkSurvival", ControlKind::CheckBox, kIdFrame1, 8, 48, 73, 17, "生存", false},
+    {kIdChkKey, "chkKey", ControlKind::CheckBox, kIdFrame1, 8, 64, 73, 17, "キー操作", false},
+    {kIdCmbKey, "cmbKey", ControlKind::DropDownList, kIdFrame1, 24, 88, 57, 20, "", false},
 
-    {kIdFrame2, "Frame2", ControlKind::Frame, kIdNone, 104, 8, 257, 41, "設定を保存", false, true, false},
-    {kIdCmbSetting, "cmbSetting", ControlKind::ComboBox, kIdFrame2, 8, 16, 145, 20, "", false, true, false},
-    {kIdCmdSave, "cmdSave", ControlKind::Button, kIdFrame2, 160, 16, 41, 17, "保存", false, true, false},
-    {kIdCmdLoad, "cmdLoad", ControlKind::Button, kIdFrame2, 208, 16, 41, 17, "読込", false, true, false},
+    {kIdFrame2, "Frame2", ControlKind::Frame, kIdNone, 104, 8, 257, 41, "設定を保存", false},
+    {kIdCmbSetting, "cmbSetting", ControlKind::ComboBox, kIdFrame2, 8, 16, 145, 20, "", false},
+    {kIdCmdSave, "cmdSave", ControlKind::Button, kIdFrame2, 160, 16, 41, 17, "保存", false},
+    {kIdCmdLoad, "cmdLoad", ControlKind::Button, kIdFrame2, 208, 16, 41, 17, "読込", false},
 
-    {kIdFrame3, "Frame3", ControlKind::Frame, kIdNone, 104, 56, 257, 65, "大きさ", false, true, false},
-    {kIdOptSize0, "optSize(0)", ControlKind::Option, kIdFrame3, 8, 16, 73, 15, "幅指定", true, true, true},
-    {kIdOptSize1, "optSize(1)", ControlKind::Option, kIdFrame3, 8, 40, 73, 15, "高さ指定", false, true, false},
-    {kIdOptSize2, "optSize(2)", ControlKind::Option, kIdFrame3, 136, 16, 73, 15, "両方指定", false, true, false},
-    {kIdOptSize3, "optSize(3)", ControlKind::Option, kIdFrame3, 136, 40, 73, 15, "倍率指定", false, true, false},
-    {kIdTxtWidth, "txtWidth", ControlKind::NumberEdit, kIdFrame3, 88, 16, 33, 18, "500", false, true, false},
-    {kIdTxtHeight, "txtHeight", ControlKind::NumberEdit, kIdFrame3, 88, 40, 33, 18, "375", false, false, false},
-    {kIdTxtRate, "txtRate", ControlKind::NumberEdit, kIdFrame3, 216, 40, 33, 18, "100", false, false, false},
+    {kIdFrame3, "Frame3", ControlKind::Frame, kIdNone, 104, 56, 257, 65, "大きさ", false},
+    {kIdOptSize0, "optSize(0)", ControlKind::Option, kIdFrame3, 8, 16, 73, 15, "幅指定", true},
+    {kIdOptSize1, "optSize(1)", ControlKind::Option, kIdFrame3, 8, 40, 73, 15, "高さ指定", false},
+    {kIdOptSize2, "optSize(2)", ControlKind::Option, kIdFrame3, 136, 16, 73, 15, "両方指定", false},
+    {kIdOptSize3, "optSize(3)", ControlKind::Option, kIdFrame3, 136, 40, 73, 15, "倍率指定", false},
+    {kIdTxtWidth, "txtWidth", ControlKind::NumberEdit, kIdFrame3, 88, 16, 33, 18, "", false},
+    {kIdTxtHeight, "txtHeight", ControlKind::NumberEdit, kIdFrame3, 88, 40, 33, 18, "", false},
+    {kIdTxtRate, "txtRate", ControlKind::NumberEdit, kIdFrame3, 216, 40, 33, 18, "", false},
 
-    {kIdFrame5, "Frame5", ControlKind::Frame, kIdNone, 8, 128, 257, 89, "ファイル形式", false, true, false},
-    {kIdOptFile0, "optFile(0)", ControlKind::Option, kIdFrame5, 8, 16, 105, 17, "PNG(最高画質)", false, true, true},
-    {kIdOptFile1, "optFile(1)", ControlKind::Option, kIdFrame5, 8, 40, 105, 17, "JPEG(画質指定)", false, true, false},
-    {kIdOptFile2, "optFile(2)", ControlKind::Option, kIdFrame5, 8, 64, 161, 17, "JPEG(ファイルサイズ指定)", true, true,
-     false},
-    {kIdLabel5, "Label5", ControlKind::Label, kIdFrame5, 176, 42, 78, 12, "画質：", false, true, false},
-    {kIdTxtQuality, "txtQuality", ControlKind::NumberEdit, kIdFrame5, 216, 40, 33, 18, "75", false, true, false},
-    {kIdTxtFileSize, "txtFileSize", ControlKind::NumberEdit, kIdFrame5, 176, 64, 33, 18, "100", false, true, false},
-    {kIdLabel6, "Label6", ControlKind::Label, kIdFrame5, 216, 66, 39, 12, "KB", false, true, false},
+    {kIdFrame5, "Frame5", ControlKind::Frame, kIdNone, 8, 128, 257, 89, "ファイル形式", false},
+    {kIdOptFile0, "optFile(0)", ControlKind::Option, kIdFrame5, 8, 16, 105, 17, "PNG(最高画質)", true},
+    {kIdOptFile1, "optFile(1)", ControlKind::Option, kIdFrame5, 8, 40, 105, 17, "JPEG(画質指定)", false},
+    {kIdOptFile2, "optFile(2)", ControlKind::Option, kIdFrame5, 8, 64, 161, 17, "JPEG(ファイルサイズ指定)", false},
+    {kIdLabel5, "Label5", ControlKind::Label, kIdFrame5, 176, 42, 78, 12, "画質：", false},
+    {kIdTxtQuality, "txtQuality", ControlKind::NumberEdit, kIdFrame5, 216, 40, 33, 18, "", false},
+    {kIdTxtFileSize, "txtFileSize", ControlKind::NumberEdit, kIdFrame5, 176, 64, 33, 18, "", false},
+    {kIdLabel6, "Label6", ControlKind::Label, kIdFrame5, 216, 66, 39, 12, "KB", false},
 
-    {kIdFrame4, "Frame4", ControlKind::Frame, kIdNone, 272, 128, 89, 89, "モザイク", false, true, false},
-    {kIdChkMosaicP1, "chkMosaic(0)", ControlKind::CheckBox, kIdFrame4, 8, 16, 33, 17, "1P", false, true, false},
-    {kIdChkMosaicP2, "chkMosaic(1)", ControlKind::CheckBox, kIdFrame4, 48, 16, 33, 17, "2P", false, true, false},
-    {kIdChkMosaicP3, "chkMosaic(2)", ControlKind::CheckBox, kIdFrame4, 8, 32, 33, 17, "3P", false, true, false},
-    {kIdChkMosaicP4, "chkMosaic(3)", ControlKind::CheckBox, kIdFrame4, 48, 32, 33, 17, "4P", false, true, false},
-    {kIdChkMosaicP5, "chkMosaic(4)", ControlKind::CheckBox, kIdFrame4, 8, 48, 33, 17, "5P", false, true, false},
-    {kIdChkMosaicP6, "chkMosaic(5)", ControlKind::CheckBox, kIdFrame4, 48, 48, 33, 17, "6P", false, true, false},
-    {kIdChkMosaic2, "chkMosaic2", ControlKind::CheckBox, kIdFrame4, 8, 72, 73, 12, "念入りに", false, true, false},
+    {kIdFrame4, "Frame4", ControlKind::Frame, kIdNone, 272, 128, 89, 89, "モザイク", false},
+    {kIdChkMosaicP1, "chkMosaic(0)", ControlKind::CheckBox, kIdFrame4, 8, 16, 33, 17, "1P", false},
+    {kIdChkMosaicP2, "chkMosaic(1)", ControlKind::CheckBox, kIdFrame4, 48, 16, 33, 17, "2P", false},
+    {kIdChkMosaicP3, "chkMosaic(2)", ControlKind::CheckBox, kIdFrame4, 8, 32, 33, 17, "3P", false},
+    {kIdChkMosaicP4, "chkMosaic(3)", ControlKind::CheckBox, kIdFrame4, 48, 32, 33, 17, "4P", false},
+    {kIdChkMosaicP5, "chkMosaic(4)", ControlKind::CheckBox, kIdFrame4, 8, 48, 33, 17, "5P", false},
+    {kIdChkMosaicP6, "chkMosaic(5)", ControlKind::CheckBox, kIdFrame4, 48, 48, 33, 17, "6P", false},
+    {kIdChkMosaic2, "chkMosaic2", ControlKind::CheckBox, kIdFrame4, 8, 72, 73, 12, "念入りに", false},
 
-    {kIdFrame6, "Frame6", ControlKind::Frame, kIdNone, 8, 224, 353, 41, "保存場所", false, true, false},
-    {kIdTxtDir, "txtDir", ControlKind::Edit, kIdFrame6, 8, 16, 241, 18, "", false, true, false},
-    {kIdCmdDir, "cmdDir", ControlKind::Button, kIdFrame6, 256, 16, 41, 17, "参照", false, true, false},
-    {kIdCmdDirView, "cmdDirView", ControlKind::Button, kIdFrame6, 304, 16, 41, 17, "表示", false, true, false},
+    {kIdFrame6, "Frame6", ControlKind::Frame, kIdNone, 8, 224, 353, 41, "保存場所", false},
+    {kIdTxtDir, "txtDir", ControlKind::Edit, kIdFrame6, 8, 16, 241, 18, "", false},
+    {kIdCmdDir, "cmdDir", ControlKind::Button, kIdFrame6, 256, 16, 41, 17, "参照", false},
+    {kIdCmdDirView, "cmdDirView", ControlKind::Button, kIdFrame6, 304, 16, 41, 17, "表示", false},
 
-    {kIdTxtNavi, "txtNavi", ControlKind::Navi, kIdNone, 8, 272, 353, 18, msg::kInitial, false, true, false},
+    {kIdTxtNavi, "txtNavi", ControlKind::Navi, kIdNone, 8, 272, 353, 18, msg::kInitial, false},
 };
 
 inline constexpr std::size_t kControlCount = sizeof(kFormLayout) / sizeof(kFormLayout[0]);
@@ -197,7 +197,17 @@ constexpr SizeModeEnables SizeModeRule(int optSize) {
     return {};
 }
 
-// The key box's item selected at start: the default settings' letter.
-inline int InitialHotKeyIndex() { return static_cast<int>(kHotKeyLetters.find(CaptureSettings{}.cmbKey)); }
+// Whether control `id` is enabled under size mode `optSize`: the rule decides txtWidth, txtHeight
+// and txtRate; every other control is always enabled.
+constexpr bool EnabledUnderSizeMode(int id, int optSize) {
+    const SizeModeEnables enables = SizeModeRule(optSize);
+    switch (id) {
+        case kIdTxtWidth: return enables.width;
+        case kIdTxtHeight: return enables.height;
+        case kIdTxtRate: return enables.rate;
+        default: return true;
+    }
+}
+inline constexpr int kSizeModeBoxes[] = {kIdTxtWidth, kIdTxtHeight, kIdTxtRate};
 
 }  // namespace orb::ui

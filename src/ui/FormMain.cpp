@@ -5,6 +5,7 @@
 #include "platform/win32/Text.h"
 #include "shared/win32/Handles.h"
 #include "texts/Messages.h"
+#include "ui/SettingsControls.h"
 #include "ui/resources/Resource.h"
 
 namespace orb::ui {
@@ -172,6 +173,10 @@ bool FormMain::OnCreate() {
     const ControlDef& txtNavi = *FindControl(kIdTxtNavi);
     m_navi.emplace(Control(kIdTxtNavi), txtNavi.caption, m_services.clock, m_fonts);
     FillHotKeyList();
+    // Every setting starts as the settings record's default, and the boxes as its size mode asks.
+    const CaptureSettings defaults{};
+    ApplySettingsToControls(m_hwnd, defaults);
+    ApplySizeMode(defaults.optSize);
     ApplyFonts();
     ApplyDpi(m_dpi);
     return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
@@ -181,13 +186,11 @@ HWND FormMain::CreateControl(const ControlDef& def) {
     const ControlClass cls = ClassFor(def);
     const LayoutRect rect = PlacementAt(def, m_dpi);
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
-    if (!def.enabled) style |= WS_DISABLED;
     const HWND control = ::CreateWindowExW(
         cls.exStyle, cls.className, IsCombo(def) ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y, rect.width,
         rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE)), nullptr);
     if (control == nullptr) return nullptr;
-    if (def.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
     // A number box has no input context: with the IME on (as after typing a Japanese name) it
     // would take full-width digits, which read as no number at all.
     if (def.kind == ControlKind::NumberEdit) ::ImmAssociateContextEx(control, nullptr, 0);
@@ -200,7 +203,6 @@ void FormMain::FillHotKeyList() {
         const wchar_t letter[2] = {static_cast<wchar_t>(hotKey), L'\0'};
         ::SendMessageW(cmbKey, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(letter));
     }
-    ::SendMessageW(cmbKey, CB_SETCURSEL, InitialHotKeyIndex(), 0);
 }
 
 void FormMain::MakeFonts(int dpi) {
@@ -314,10 +316,7 @@ void FormMain::OnDestroy() {
 
 void FormMain::ApplySizeMode(int index) {
     if (index < 0 || index >= kSizeModeCount) return;
-    const SizeModeEnables enables = SizeModeRule(index);
-    ::EnableWindow(Control(kIdTxtWidth), enables.width);
-    ::EnableWindow(Control(kIdTxtHeight), enables.height);
-    ::EnableWindow(Control(kIdTxtRate), enables.rate);
+    for (const int box : kSizeModeBoxes) ::EnableWindow(Control(box), EnabledUnderSizeMode(box, index));
 }
 
 }  // namespace orb::ui

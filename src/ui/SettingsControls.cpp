@@ -89,34 +89,17 @@ constexpr int FirstFieldWithoutItsControl() {
 static_assert(FirstFieldWithoutItsControl() == -1,
               "a field of kSettingFields has no control of its name and kind in kFormLayout");
 
-// Clang 14 cannot build a std::string while compiling; the GCC builds (native and mingw) check it.
-#if !defined(__clang__) || __clang_major__ >= 15
-// True when every control starts as CaptureSettings{}: a check box checked when its setting is,
-// the default button of a group selected and no other, a text box holding the default text.
-constexpr bool ControlsStartAsTheDefaultSettings() {
-    CaptureSettings defaults{};
+// A box that holds a setting's text has no caption of its own: it starts as the settings
+// record's default, put there at the window's creation as a profile's settings are.
+constexpr bool TextFieldsHaveNoCaption() {
     for (std::size_t i = 0; i < kSettingFields.size(); ++i) {
-        const SettingField& field = kSettingFields[i];
-        for (int button = 0; button < ControlCountOf(field); ++button) {
-            const ControlDef& control =
-                kFormLayout[static_cast<std::size_t>(kFieldControlRows[i][static_cast<std::size_t>(button)])];
-            switch (field.kind) {
-                case FieldKind::Check:
-                    if (control.checked != IsChecked(field.number(defaults))) return false;
-                    break;
-                case FieldKind::Choice:
-                    if (control.checked != (field.number(defaults) == button)) return false;
-                    break;
-                case FieldKind::Text:
-                    if (std::string_view(control.caption) != std::string_view(field.text(defaults))) return false;
-                    break;
-            }
-        }
+        if (kSettingFields[i].kind != FieldKind::Text) continue;
+        const int row = kFieldControlRows[i][0];
+        if (std::string_view(kFormLayout[static_cast<std::size_t>(row)].caption) != "") return false;
     }
     return true;
 }
-static_assert(ControlsStartAsTheDefaultSettings(), "a control's initial state is not its default setting");
-#endif
+static_assert(TextFieldsHaveNoCaption(), "a box of a setting's text has a caption in kFormLayout");
 
 const ControlDef& FieldControlDef(std::size_t field, int button = 0) {
     return kFormLayout[static_cast<std::size_t>(kFieldControlRows[field][static_cast<std::size_t>(button)])];

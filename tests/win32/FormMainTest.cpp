@@ -114,7 +114,9 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(::GetParent(control), hwnd);
         EXPECT_NE(::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE, 0);
-        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, def.enabled);
+        // The size-mode rule as the default settings choose it; ReadSettingsGivesTheDefaultsAtStart
+        // checks every setting's starting state.
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, EnabledUnderSizeMode(def.id, CaptureSettings{}.optSize));
 
         const LONG style = ::GetWindowLongW(control, GWL_STYLE);
         switch (def.kind) {
@@ -124,11 +126,9 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
                 break;
             case ControlKind::CheckBox:
                 EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-                EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
                 break;
             case ControlKind::Option:
                 EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
-                EXPECT_EQ(Check(def.id), def.checked ? BST_CHECKED : BST_UNCHECKED);
                 EXPECT_EQ((style & WS_GROUP) != 0, def.groupStart);
                 break;
             case ControlKind::Edit:
@@ -157,8 +157,8 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
             RECT dropped{};
             ::SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
             EXPECT_GE(dropped.bottom - dropped.top, ScaleToDpi(100, dpi));
-        } else {
-            EXPECT_EQ(WindowText(control), def.caption);
+        } else if (def.kind != ControlKind::Edit && def.kind != ControlKind::NumberEdit) {
+            EXPECT_EQ(WindowText(control), def.caption);  // a box of a setting holds the setting
         }
 
         ExpectPlacedByTheTable(control, def, dpi);

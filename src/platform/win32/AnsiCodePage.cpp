@@ -3,19 +3,10 @@
 #include <windows.h>
 
 #include "platform/win32/Text.h"
+#include "shared/win32/Utf16.h"
 
 namespace orb::win32 {
 namespace {
-
-std::wstring ToWide(unsigned codePage, std::string_view bytes) {
-    if (bytes.empty()) return {};
-    const int size = static_cast<int>(bytes.size());
-    const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
-    return wide;
-}
 
 // The code page the ANSI code page was before the switch to UTF-8: what the system locale (which
 // sets the ANSI code page), or else the user's, has for programs that do not use Unicode. Windows
@@ -58,28 +49,22 @@ std::optional<std::string> AnsiCodePage::Utf8ToAnsi(std::string_view utf8) {
     if (utf8.empty()) return std::string();
     const std::wstring wide = Widen(utf8);
     if (wide.empty()) return std::nullopt;
-    const int size = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
-    const int length =
-        ::WideCharToMultiByte(m_codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
-    if (length <= 0 || usedDefault) return std::nullopt;
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(m_codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length, nullptr,
-                          &usedDefault);
-    if (usedDefault) return std::nullopt;
+    std::string ansi = FromUtf16(m_codePage, WC_NO_BEST_FIT_CHARS, wide, &usedDefault);
+    if (ansi.empty() || usedDefault) return std::nullopt;
     // Whatever a code page maps to a look-alike would not read back as the same text.
-    if (ToWide(m_codePage, ansi) != wide) return std::nullopt;
+    if (ToUtf16(m_codePage, 0, ansi) != wide) return std::nullopt;
     return ansi;
 }
 
 std::string AnsiCodePage::AnsiToUtf8(std::string_view ansi) {
     if (m_number == CP_UTF8) return std::string(ansi);
-    return Narrow(ToWide(m_codePage, ansi));
+    return Narrow(ToUtf16(m_codePage, 0, ansi));
 }
 
 std::string AnsiCodePage::LegacyAnsiToUtf8(std::string_view ansi) {
     if (m_legacyCodePage == CP_UTF8) return std::string(ansi);
-    return Narrow(ToWide(m_legacyCodePage, ansi));
+    return Narrow(ToUtf16(m_legacyCodePage, 0, ansi));
 }
 
 }  // namespace orb::win32

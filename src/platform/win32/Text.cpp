@@ -8,15 +8,7 @@ namespace orb::win32 {
 
 std::wstring Widen(std::string_view utf8) { return WidenUtf8(utf8); }
 
-std::string Narrow(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
+std::string Narrow(std::wstring_view wide) { return FromUtf16(CP_UTF8, 0, wide); }
 
 std::string WindowTextUtf8(HWND window) {
     const int length = ::GetWindowTextLengthW(window);
