@@ -218,7 +218,8 @@ TEST_F(GameReadsTest, AShotReadsTheWholeOnceAndItsPictureIsTheOneComposed) {
         EXPECT_EQ(mismatches, 0);
         std::filesystem::remove(files[0]);
         keyboard.state['C'] = 0;
-        Tick();  // the key seen up, the screen gone: the next case starts afresh
+        ASSERT_TRUE(s_game->Show(GameScene::Play));
+        EXPECT_EQ(Tick(), TickOutcome::Idle);  // the key seen up, the screen gone: the next case starts afresh
     }
 }
 
