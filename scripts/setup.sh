@@ -16,7 +16,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-noto-cjk fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nasm dpkg-dev python3 python3-pil python3-markdown
-  clang libclang-rt-14-dev lld
+  clang libclang-rt-14-dev lld clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,9 @@ source scripts/env.sh
 
 bash scripts/setup.sh
 
+echo "== format: every C++ file as .clang-format has it"
+bash scripts/check-format.sh
+
 echo "== build: portable core"
 cmake --preset core >/dev/null
 cmake --build --preset core
