@@ -22,6 +22,7 @@
 #include "Fakes.h"
 #include "GameSimProcess.h"
 #include "GameSimProtocol.h"
+#include "RecordingDesktop.h"
 #include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "capture/CaptureStages.h"
@@ -37,44 +38,7 @@
 namespace orb::win32 {
 namespace {
 
-// gamesim.exe from this program's folder, showing play at 640 x 480 where nothing covers it;
-// closed (or ended) when this goes out of scope.
-
-// A desktop that notes the game's title and each read of the game (the rectangle copied), for the
-// floor's calls.
-class RecordingDesktop : public IDesktop {
-public:
-    explicit RecordingDesktop(IDesktop& inner) : m_inner(inner) {}
-    bool IsInFront(WindowId window) override { return m_inner.IsInFront(window); }
-    WindowId FindWindowByTitle(const char* title) override {
-        this->title = title;
-        return m_inner.FindWindowByTitle(title);
-    }
-    ClientRect GetClientRect(WindowId window) override { return m_inner.GetClientRect(window); }
-    std::unique_ptr<IWindowDc> GetDC(WindowId window) override {
-        std::unique_ptr<IWindowDc> dc = m_inner.GetDC(window);
-        if (!dc) return nullptr;
-        return std::make_unique<RecordingDc>(std::move(dc), reads);
-    }
-    std::vector<PixelRect> reads;  // the rectangle of each copy
-    std::string title;
-
-private:
-    class RecordingDc : public IWindowDc {
-    public:
-        RecordingDc(std::unique_ptr<IWindowDc> inner, std::vector<PixelRect>& reads)
-            : m_inner(std::move(inner)), m_reads(reads) {}
-        bool CopyRect(const PixelRect& area, ISurface& into) override {
-            m_reads.push_back(area);
-            return m_inner->CopyRect(area, into);
-        }
-
-    private:
-        std::unique_ptr<IWindowDc> m_inner;
-        std::vector<PixelRect>& m_reads;
-    };
-    IDesktop& m_inner;
-};
+using orb::testing::RecordingDesktop;
 
 // The tick's world as the main window wires it, with the default settings plus the hotkey
 // (so the tick's one key query is part of it). The "main window" is a small window of its own
@@ -129,11 +93,11 @@ struct PlayScene {
             state.SkipWithError("gamesim.exe did not start (is it beside this program?)");
             return;
         }
-        RecordingDesktop recording(desktop);
+        RecordingDesktop recording;
         Win32Tick first(recording);
         if (first.tick.Run() != TickOutcome::Idle) state.SkipWithError("the first tick did not end idle");
         title = recording.title;
-        reads = recording.reads;
+        reads = recording.copies;
         hotkey = first.settings.settings.cmbKey.front();
         box = SampleBox(first.settings.settings, ClientRect{0, 0, size.width, size.height});
         if (reads.size() != 1 || reads[0] != box || title.empty())
@@ -278,8 +242,7 @@ void BM_FlickeringEndScreenShots(benchmark::State& state) {
     constexpr int kTicks = 60;
     double shots = 0, lost = 0, ticks = 0;
     for (auto _ : state) {
-        Win32Desktop realDesktop;
-        RecordingDesktop desktop(realDesktop);
+        RecordingDesktop desktop;
         Win32Tick world(desktop);
         world.settings.settings.txtDir = saveFolder.PathUtf8();
         StageServices services{world.keyboard, world.picBuf, world.imageLibrary, world.files};
@@ -290,10 +253,10 @@ void BM_FlickeringEndScreenShots(benchmark::State& state) {
                                           world.settings, world.files, world.imageLibrary, ProgramFolder(),
                                           GameCopyBuffers{world.boxCopy, world.wholeCopy}},
                              stages};
-            desktop.reads.clear();
+            desktop.copies.clear();
             const TickOutcome outcome = tick.Run();
             if (outcome == TickOutcome::Captured) ++shots;
-            if (outcome == TickOutcome::Idle && desktop.reads.size() > 1) ++lost;
+            if (outcome == TickOutcome::Idle && desktop.copies.size() > 1) ++lost;
             ++ticks;
             ::Sleep(37);  // off the flicker's beat
         }

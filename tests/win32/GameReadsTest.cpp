@@ -17,6 +17,7 @@
 #include "GameSimProcess.h"
 #include "GameSimProtocol.h"
 #include "ImageDecoding.h"
+#include "RecordingDesktop.h"
 #include "ScratchFolder.h"
 #include "TestWindow.h"
 #include "capture/CaptureStages.h"
@@ -38,45 +39,8 @@ using orb::testing::DecodedImage;
 using orb::testing::DecodeImageFile;
 using orb::testing::GameSimProcess;
 using orb::testing::PumpMessages;
+using orb::testing::RecordingDesktop;
 using orb::testing::ScratchFolder;
-
-// The real desktop, noting what it was asked for: device contexts, and each copy's rectangle (one
-// read of the window's pixels). A copy that succeeds must fill its surface exactly.
-class CountingDesktop : public IDesktop {
-public:
-    bool IsInFront(WindowId window) override { return m_real.IsInFront(window); }
-    WindowId FindWindowByTitle(const char* title) override { return m_real.FindWindowByTitle(title); }
-    ClientRect GetClientRect(WindowId window) override { return m_real.GetClientRect(window); }
-    std::unique_ptr<IWindowDc> GetDC(WindowId window) override {
-        std::unique_ptr<IWindowDc> dc = m_real.GetDC(window);
-        if (!dc) return nullptr;
-        ++dcs;
-        return std::make_unique<CountingDc>(std::move(dc), *this);
-    }
-
-    int dcs = 0;
-    std::vector<PixelRect> copies;
-    int copiesOfAnotherSize = 0;  // copies whose surface did not measure the rectangle asked for
-
-private:
-    class CountingDc : public IWindowDc {
-    public:
-        CountingDc(std::unique_ptr<IWindowDc> real, CountingDesktop& desktop)
-            : m_real(std::move(real)), m_desktop(desktop) {}
-        bool CopyRect(const PixelRect& area, ISurface& into) override {
-            m_desktop.copies.push_back(area);
-            const bool copied = m_real->CopyRect(area, into);
-            const ImageView pixels = into.Pixels();
-            if (copied && (pixels.width != area.width || pixels.height != area.height)) ++m_desktop.copiesOfAnotherSize;
-            return copied;
-        }
-
-    private:
-        std::unique_ptr<IWindowDc> m_real;
-        CountingDesktop& m_desktop;
-    };
-    Win32Desktop m_real;
-};
 
 // The rectangles a tick copies of the game at its own 640 x 480, taken from the tables so that
 // every end screen is read here (TriggersTest holds SampleBox's arithmetic to numbers): the
@@ -139,7 +103,7 @@ protected:
 
     // The tool's own window, small and in a corner of the display, away from the game.
     orb::testing::TestWindow mainWindow{"Orbelshutter read-count test: main window", 1990, 1490, 30, 20};
-    CountingDesktop desktop;
+    RecordingDesktop desktop;
     fakes::FakeKeyboard keyboard;
     fakes::FakeClock clock;
     fakes::FakeNavi navi{clock};
