@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Fakes.h"
 #include "GameSimProtocol.h"
 #include "GameSimProcess.h"
 #include "platform/win32/DibSurface.h"
@@ -28,10 +29,6 @@ namespace {
 using gamesim::GameScene;
 using orb::testing::GameSimProcess;
 using win32::ToWindowId;
-
-struct NoKeys : IKeyboard {
-    std::uint16_t GetAsyncKeyState(int) override { return 0; }
-};
 
 class GameSimTest : public ::testing::Test {
 protected:
@@ -61,7 +58,7 @@ protected:
         game.hDC = desktop.GetDC(game.hWnd);
         EXPECT_NE(game.hDC, nullptr);
         if (!game.hDC) return std::nullopt;
-        NoKeys keys;
+        fakes::FakeKeyboard keys;  // no key down
         TriggerDetector detector(keys);
         win32::DibSurface box, whole;
         GameLook look(game, CaptureSettings{}, GameCopyBuffers{box, whole});
