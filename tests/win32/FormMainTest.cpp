@@ -30,14 +30,8 @@ using orb::testing::DecodeImageFile;
 using orb::testing::ExpectPlacedByTheTable;
 using orb::testing::PumpMessages;
 using orb::testing::TestWindow;
-using win32::Narrow;
 using win32::Widen;
-
-std::string WindowText(HWND window) {
-    wchar_t text[512] = {};
-    ::GetWindowTextW(window, text, 512);
-    return Narrow(text);
-}
+using win32::WindowTextUtf8;
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
@@ -89,7 +83,7 @@ protected:
         return font;
     }
     void ExpectNavi(const std::string& text, COLORREF color, bool bold) const {
-        EXPECT_EQ(WindowText(Item(kIdTxtNavi)), text);
+        EXPECT_EQ(WindowTextUtf8(Item(kIdTxtNavi)), text);
         EXPECT_EQ(ColorsFor(kIdTxtNavi).text, color);
         const LONG weight = FontOf(kIdTxtNavi).lfWeight;
         if (bold) {
@@ -158,7 +152,7 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
             ::SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
             EXPECT_GE(dropped.bottom - dropped.top, ScaleToDpi(100, dpi));
         } else if (def.kind != ControlKind::Edit && def.kind != ControlKind::NumberEdit) {
-            EXPECT_EQ(WindowText(control), def.caption);  // a box of a setting holds the setting
+            EXPECT_EQ(WindowTextUtf8(control), def.caption);  // a box of a setting holds the setting
         }
 
         ExpectPlacedByTheTable(control, def, dpi);
@@ -221,7 +215,7 @@ TEST_F(FormMainTest, EveryControlLiesInsideItsFrameAndTheClientArea) {
 }
 
 TEST_F(FormMainTest, IsAFixedSizeWindowWithTheToolsCaptionAndClientArea) {
-    EXPECT_EQ(WindowText(hwnd), "Orbelshutter");
+    EXPECT_EQ(WindowTextUtf8(hwnd), "Orbelshutter");
     const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_NE(style & WS_SYSMENU, 0);
@@ -244,11 +238,11 @@ TEST_F(FormMainTest, TheHotKeyListHoldsTheLettersWithCSelectedAndTheProfileBoxIs
         EXPECT_EQ(item[0], static_cast<wchar_t>(L'A' + i));
     }
     EXPECT_EQ(::SendMessageW(cmbKey, CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(WindowText(cmbKey), "C");
+    EXPECT_EQ(WindowTextUtf8(cmbKey), "C");
 
     const HWND cmbSetting = Item(kIdCmbSetting);
     EXPECT_EQ(::SendMessageW(cmbSetting, CB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(WindowText(cmbSetting), "");
+    EXPECT_EQ(WindowTextUtf8(cmbSetting), "");
 }
 
 TEST_F(FormMainTest, StartsWithTheInitialNavigatorLineInTheWindowTextColourAndRegularType) {
@@ -341,9 +335,9 @@ protected:
             EXPECT_EQ(Check(OptSizeId(i)), i == c.index ? BST_CHECKED : BST_UNCHECKED) << i;
         EXPECT_EQ(ReadSettingsFromControls(program->Form().Hwnd()).optSize, c.index);
         // A disabled box keeps its text.
-        EXPECT_EQ(WindowText(Item(kIdTxtWidth)), "500");
-        EXPECT_EQ(WindowText(Item(kIdTxtHeight)), "375");
-        EXPECT_EQ(WindowText(Item(kIdTxtRate)), "100");
+        EXPECT_EQ(WindowTextUtf8(Item(kIdTxtWidth)), "500");
+        EXPECT_EQ(WindowTextUtf8(Item(kIdTxtHeight)), "375");
+        EXPECT_EQ(WindowTextUtf8(Item(kIdTxtRate)), "100");
     }
 };
 
@@ -409,7 +403,7 @@ TEST(NaviLineTest, AnEqualTextChangesNothingAndAnotherTakesTheTime) {
 
     navi.Show(Message{"x", MessageKind::Problem});
     EXPECT_EQ(navi.LastChange(), 777u);
-    EXPECT_EQ(WindowText(txtNavi), "x");
+    EXPECT_EQ(WindowTextUtf8(txtNavi), "x");
     EXPECT_EQ(navi.TextColor(), RGB(255, 0, 0));
     EXPECT_NE(font(), regular);
 
@@ -462,7 +456,7 @@ TEST_F(FormMainTest, Timer1RunsTheTickEverySecondFromTheStart) {
     TestWindow other("Orbelshutter test: another window", 20, 600, 100, 50);
     ASSERT_TRUE(orb::testing::BringToFront(other.Hwnd()));
     ::SendMessageW(hwnd, WM_TIMER, FormMain::kTimer1, 0);
-    EXPECT_EQ(WindowText(Item(kIdTxtNavi)), msg::kNoGame.text);
+    EXPECT_EQ(WindowTextUtf8(Item(kIdTxtNavi)), msg::kNoGame.text);
 }
 
 TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
@@ -476,7 +470,7 @@ TEST_F(FormMainTest, ATickWithTheWindowInFrontShowsThatSettingsAreBeingEdited) {
     // Later ticks show nothing new.
     program->Form().Navi().Show(Message{"何か別のこと", MessageKind::Problem});
     EXPECT_EQ(program->RunTick(), TickOutcome::SettingsEditing);
-    EXPECT_EQ(WindowText(Item(kIdTxtNavi)), "何か別のこと");
+    EXPECT_EQ(WindowTextUtf8(Item(kIdTxtNavi)), "何か別のこと");
 }
 
 TEST_F(FormMainTest, ATickWithoutTheGameShowsItInRedAndLeavesTheSettingsState) {

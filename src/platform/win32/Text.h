@@ -10,7 +10,8 @@ namespace orb::win32 {
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
 
-// A window's text (a control's caption or contents) as UTF-8, and the other way round.
+// A window's text (a control's caption or contents) as UTF-8, and the other way round; the text
+// of a window of another process is read too.
 std::string WindowTextUtf8(HWND window);
 void SetWindowTextUtf8(HWND window, std::string_view utf8);
 
