@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/Text.h"
-#include "platform/win32/Win32FileSystem.h"
+#include "BinFolder.h"
 #include "shared/win32/Handles.h"
 
 namespace orb::testing {
@@ -42,7 +41,7 @@ public:
                                   std::to_wstring(counter.fetch_add(1));
         m_held.Reset(::CreateEventW(nullptr, TRUE, FALSE, (L"Local\\" + name + L"-held").c_str()));
         m_release.Reset(::CreateEventW(nullptr, TRUE, FALSE, (L"Local\\" + name + L"-release").c_str()));
-        const std::wstring program = win32::Widen(win32::ProgramFolder()) + L"\\fileholder.exe";
+        const std::wstring program = (BinFolder() / L"fileholder.exe").wstring();
         std::wstring command = L"\"" + program + L"\" \"" + file + L"\" " + name;
         if (until == Until::NewFileBeside) command += L" --until-beside " + std::to_wstring(delayMs);
         STARTUPINFOW startup{};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BinFolder.h"
 #include "ScratchFolder.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32Desktop.h"
@@ -21,19 +22,11 @@
 namespace orb::win32 {
 namespace {
 
+using orb::testing::BinFolder;
 using orb::testing::CurrentDirectoryScope;
 using orb::testing::ScratchFolder;
 
-// The folder of the running test program, with its backslash.
-std::wstring BinFolder() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    folder.resize(folder.find_last_of(L"\\/") + 1);
-    return folder;
-}
-
-std::wstring ProbeFolder() { return BinFolder() + L"search-probe"; }
+std::wstring ProbeFolder() { return (BinFolder() / L"search-probe").wstring(); }
 
 // A copy of `from` at `to` for the scope's lifetime.
 class PlacedFile {
@@ -105,7 +98,7 @@ std::string RunProbe(const std::wstring& mode, const std::vector<std::wstring>& 
 
 // A library of ours to place under other names: any DLL of the right bitness that Wine does not
 // have built in, which it loads from the search path like Windows.
-std::wstring AnyOwnDll() { return BinFolder() + L"imgctl.dll"; }
+std::wstring AnyOwnDll() { return (BinFolder() / L"imgctl.dll").wstring(); }
 
 // Libraries named without a folder: before the narrowing each copy is found (the working
 // directory, the program's folder, PATH: so that the case after it can fail), after it none but
@@ -212,7 +205,7 @@ TEST(LibrarySearch, NarrowsThroughSetDefaultDllDirectoriesElseAnEmptyDllDirector
 // found, in the program's folder never, along PATH only on a Windows 7 without its update. The
 // loader's flags hold so without the narrowed search too.
 TEST(LibrarySearch, TheLibrarysOwnImportsComeFromItsFolderAndSystem32) {
-    const std::wstring built = BinFolder() + L"with-runtime\\";
+    const std::wstring built = (BinFolder() / L"with-runtime").wstring() + L"\\";
     ScratchFolder working(L"orb-search-lib");
     ScratchFolder onPath(L"orb-search-libpath");
     PlacedFile library(built + L"imgctl.dll", working.File(L"imgctl.dll"));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BinFolder.h"
 #include "GameSimProtocol.h"
 #include "ImageDecoding.h"
 #include "TapKey.h"
@@ -210,12 +211,6 @@ TEST(SoakTest, TheResourceCountsSeeObjectsComeAndGo) {
 // ---------------------------------------------------------------------------------------------
 // The endurance run.
 
-fs::path TestFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).parent_path();
-}
-
 // The size of a picture file when the whole of it decodes; 0 x 0 when it does not.
 SIZE DecodedSize(const fs::path& file) {
     const orb::testing::DecodedImage picture = orb::testing::DecodeImageFile(file);
@@ -248,7 +243,7 @@ constexpr WORD kHotKey = 'C';
 class SoakRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_shots = TestFolder() / "soak-scratch";
+        m_shots = orb::testing::BinFolder() / "soak-scratch";
         std::error_code error;
         fs::remove_all(m_shots, error);
         fs::create_directories(m_shots);
