@@ -77,15 +77,6 @@ fs::path BinFolder() {
     return fs::path(buffer).parent_path();
 }
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 namespace {
 struct FindData {
     DWORD pid;
@@ -159,16 +150,6 @@ void SetEditText(HWND window, const std::wstring& text) {
 void ClickButton(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
 bool IsButtonChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-bool BringToFront(HWND window) {
-    return WaitUntil(
-        [&] {
-            if (GetForegroundWindow() == window) return true;
-            SetForegroundWindow(window);
-            return GetForegroundWindow() == window;
-        },
-        std::chrono::seconds(5));
-}
 
 int CountRedPixels(HWND topLevel, RECT area) {
     HDC dc = GetDC(topLevel);

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Foreground.h"
 #include "GameSimProtocol.h"
 #include "ImageDecoding.h"
 #include "ScratchFolder.h"
 #include "TapKey.h"
+#include "WaitUntil.h"
 #include "platform/Image.h"
 #include "settings/CaptureSettings.h"
 
@@ -61,8 +63,8 @@ fs::path BinFolder();
 // A new empty folder for one test (tests/common/ScratchFolder.h).
 using orb::testing::ScratchFolder;
 
-// Polls `condition` every 50 ms until it holds or `timeout` passes; true when it held.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+// Polls a condition every 50 ms until it holds or the time is up (tests/common/WaitUntil.h).
+using orb::testing::WaitUntil;
 
 // The first visible top-level window of process `pid` with exactly this title, or nullptr.
 HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::milliseconds timeout);
@@ -78,8 +80,8 @@ void SetEditText(HWND window, const std::wstring& text);
 void ClickButton(HWND button);
 bool IsButtonChecked(HWND button);
 
-// Brings a window to the front and waits until the system says it is there.
-bool BringToFront(HWND window);
+// Brings a window to the front and waits until it is there (tests/common/Foreground.h).
+using orb::testing::BringToFront;
 
 // Counts the pixels of a window's rectangle (client coordinates of the top-level window) that are
 // clearly red (R >= 200, G and B <= 80): text drawn in RGB(255, 0, 0).

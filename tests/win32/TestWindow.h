@@ -1,37 +1,16 @@
 #pragma once
-// A plain top-level test window with a given title and client size, painted by a callback,
-// and a message pump for the tests.
+// A plain top-level test window with a given title and client size, painted by a callback (the
+// message pump and BringToFront are in Foreground.h).
 #include <windows.h>
 
 #include <functional>
 #include <string>
 
+#include "Foreground.h"
 #include "platform/win32/BaseWindow.h"
 #include "platform/win32/Text.h"
 
 namespace orb::testing {
-
-// Handles every waiting message of this thread (a WM_QUIT left by a closed main window too).
-inline void PumpMessages() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
-// Brings a window to the front and waits until it is there: a window of another process comes to
-// the front a moment after the call under Wine. False when it has not come within five seconds.
-inline bool BringToFront(HWND window) {
-    if (!::SetForegroundWindow(window)) return false;
-    for (int i = 0; i < 100 && ::GetForegroundWindow() != window; ++i) {
-        PumpMessages();
-        ::Sleep(50);
-    }
-    PumpMessages();
-    return ::GetForegroundWindow() == window;
-}
 
 class TestWindow : public win32::BaseWindow<TestWindow> {
     friend class win32::BaseWindow<TestWindow>;
