@@ -20,48 +20,6 @@ namespace orb::e2e {
 
 using Microsoft::WRL::ComPtr;
 
-Process::Process(const fs::path& exe, const std::wstring& arguments, const fs::path& workDir) {
-    std::wstring commandLine = L"\"" + exe.wstring() + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workDir.c_str(), &startup,
-                        &m_info)) {
-        m_info = {};
-    }
-}
-
-Process::~Process() { Kill(); }
-
-Process::Process(Process&& other) noexcept : m_info(other.m_info) { other.m_info = {}; }
-
-Process& Process::operator=(Process&& other) noexcept {
-    if (this != &other) {
-        Kill();
-        m_info = other.m_info;
-        other.m_info = {};
-    }
-    return *this;
-}
-
-bool Process::Running() const { return m_info.hProcess && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
-
-void Process::Kill() {
-    if (m_info.hProcess) {
-        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_info.hProcess, 0);
-            WaitForSingleObject(m_info.hProcess, 5000);
-        }
-        CloseHandle(m_info.hProcess);
-    }
-    if (m_info.hThread) CloseHandle(m_info.hThread);
-    m_info = {};
-}
-
-bool Process::WaitForExit(std::chrono::milliseconds timeout) const {
-    if (!m_info.hProcess) return true;
-    return WaitForSingleObject(m_info.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
-}
-
 OtherWindow::OtherWindow() {
     // Below the tool and the game (at most 1280 x 960 beside it), so neither is covered.
     m_hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 1100, 200, 100,
@@ -70,78 +28,18 @@ OtherWindow::OtherWindow() {
 
 OtherWindow::~OtherWindow() { DestroyWindow(m_hwnd); }
 
-fs::path BinFolder() {
-    std::wstring buffer(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    buffer.resize(length);
-    return fs::path(buffer).parent_path();
-}
-
-namespace {
-struct FindData {
-    DWORD pid;
-    const wchar_t* title;
-    HWND found;
-};
-
-BOOL CALLBACK FindProc(HWND window, LPARAM param) {
-    auto* data = reinterpret_cast<FindData*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid != data->pid || !IsWindowVisible(window)) return TRUE;
-    if (WindowText(window) != data->title) return TRUE;
-    data->found = window;
-    return FALSE;
-}
-}  // namespace
-
-HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::milliseconds timeout) {
-    FindData data{pid, title, nullptr};
-    WaitUntil(
-        [&] {
-            EnumWindows(FindProc, reinterpret_cast<LPARAM>(&data));
-            return data.found != nullptr;
-        },
-        timeout);
-    return data.found;
-}
-
 HWND FindToolDialog(HWND tool, std::chrono::milliseconds timeout) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{0, nullptr};
-    GetWindowThreadProcessId(tool, &search.pid);
-    WaitUntil(
-        [&] {
-            EnumWindows(
-                [](HWND window, LPARAM param) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(param);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(window, &pid);
-                    wchar_t className[16] = {};
-                    GetClassNameW(window, className, 16);
-                    if (pid != s->pid || !IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
-                    s->found = window;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tool, &pid);
+    return FindProcessWindow(
+        pid,
+        [](HWND window) {
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            return std::wstring(className) == L"#32770";
         },
         timeout);
-    return search.found;
 }
-
-std::wstring WindowText(HWND window) {
-    // WM_GETTEXT works across processes (the system marshals the buffer).
-    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
-
-std::string WindowTextUtf8(HWND window) { return win32::Narrow(WindowText(window)); }
 
 void SetEditText(HWND window, const std::wstring& text) {
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

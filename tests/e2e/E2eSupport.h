@@ -10,39 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "BinFolder.h"
+#include "ChildProcess.h"
 #include "Foreground.h"
+#include "GameSimProcess.h"
 #include "GameSimProtocol.h"
 #include "ImageDecoding.h"
 #include "ScratchFolder.h"
 #include "TapKey.h"
 #include "WaitUntil.h"
 #include "platform/Image.h"
+#include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
 
 namespace orb::e2e {
 
 namespace fs = std::filesystem;
 
-// A started process, ended (and waited for) when this goes out of scope.
-class Process {
-public:
-    Process() = default;
-    Process(const fs::path& exe, const std::wstring& arguments, const fs::path& workDir);
-    ~Process();
-    Process(Process&& other) noexcept;
-    Process& operator=(Process&& other) noexcept;
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    bool Running() const;
-    DWORD Id() const { return m_info.dwProcessId; }
-    void Kill();
-    // Waits up to `timeout` for the process to end by itself; true when it has ended.
-    bool WaitForExit(std::chrono::milliseconds timeout) const;
-
-private:
-    PROCESS_INFORMATION m_info{};
-};
+// A started process, ended (and waited for) when this goes out of scope; the game simulator
+// started and its window found (tests/common/ChildProcess.h, GameSimProcess.h).
+using orb::testing::ChildProcess;
+using orb::testing::FindProcessWindow;
+using orb::testing::GameSimProcess;
 
 // A plain window of the test's own, to have something else than the tool or the game in front.
 class OtherWindow {
@@ -57,8 +46,9 @@ private:
     HWND m_hwnd = nullptr;
 };
 
-// The folder of the running test program (where the built executables lie).
-fs::path BinFolder();
+// The folder of the running test program, where the built executables lie
+// (tests/common/BinFolder.h).
+using orb::testing::BinFolder;
 
 // A new empty folder for one test (tests/common/ScratchFolder.h).
 using orb::testing::ScratchFolder;
@@ -66,14 +56,11 @@ using orb::testing::ScratchFolder;
 // Polls a condition every 50 ms until it holds or the time is up (tests/common/WaitUntil.h).
 using orb::testing::WaitUntil;
 
-// The first visible top-level window of process `pid` with exactly this title, or nullptr.
-HWND FindProcessWindow(DWORD pid, const wchar_t* title, std::chrono::milliseconds timeout);
-
 // A visible dialog box (class #32770) of the tool's process, or nullptr after `timeout`.
 HWND FindToolDialog(HWND tool, std::chrono::milliseconds timeout);
 
-std::wstring WindowText(HWND window);
-std::string WindowTextUtf8(HWND window);
+// A window's text as UTF-8, of the tool's windows too (platform/win32/Text.h).
+using win32::WindowTextUtf8;
 
 // Sets a text box's text and tells its parent, as typing would.
 void SetEditText(HWND window, const std::wstring& text);

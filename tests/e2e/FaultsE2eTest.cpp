@@ -396,19 +396,19 @@ TEST(FaultsE2e, ProfileHeldOpenElsewhereIsReportedAndAFolderOfTheNameIsNoProfile
     ClickButton(session.Control(ui::kIdCmdLoad));
     EXPECT_TRUE(session.WaitForNavi(msg::kProfileUnreadable.text)) << session.Navi();
     EXPECT_TRUE(session.NaviIsRed());
-    EXPECT_EQ(WindowText(width), L"500") << "nothing was applied";
+    EXPECT_EQ(WindowTextUtf8(width), "500") << "nothing was applied";
     EXPECT_TRUE(session.ToolRunning());
 
     lock.Reset();
     ClickButton(session.Control(ui::kIdCmdLoad));
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(width) == L"320"; }, 2s)) << "the file loads once it is free";
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextUtf8(width) == "320"; }, 2s)) << "the file loads once it is free";
 
     // A folder named like a profile is no profile: loading it does nothing and says nothing.
     const std::string naviBefore = session.Navi();
     SetEditText(name, L"folder");
     ClickButton(session.Control(ui::kIdCmdLoad));
     EXPECT_EQ(session.Navi(), naviBefore);
-    EXPECT_EQ(WindowText(width), L"320");
+    EXPECT_EQ(WindowTextUtf8(width), "320");
     // Saving under its name cannot replace the folder, and says so.
     ClickButton(session.Control(ui::kIdCmdSave));
     EXPECT_TRUE(session.WaitForNavi(msg::kProfileSaveFailed.text)) << session.Navi();

@@ -90,8 +90,9 @@ TEST(LongPathE2e, ShotsGoIntoASaveFolderLongerThanMaxPathAndAProfileKeepsIt) {
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(session.Folder() / L"ＬＯＮＧ.orb"); }, 3s));
     SetEditText(session.Control(ui::kIdTxtDir), L"");
     ClickButton(session.Control(ui::kIdCmdLoad));
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(session.Control(ui::kIdTxtDir)) == folder.wstring(); }, 3s))
-        << win32::Narrow(WindowText(session.Control(ui::kIdTxtDir)));
+    const std::string folderText = win32::Narrow(folder.wstring());
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextUtf8(session.Control(ui::kIdTxtDir)) == folderText; }, 3s))
+        << WindowTextUtf8(session.Control(ui::kIdTxtDir));
     EXPECT_FALSE(session.NaviIsRed()) << session.Navi();
 }
 

@@ -18,8 +18,8 @@ ToolSession::ToolSession(const std::string& name, bool withImageLibrary)
 ToolSession::ToolSession(const Installed& installed) : m_folderPath(installed.folder) { StartTool(); }
 
 void ToolSession::StartTool() {
-    m_toolProcess = Process(Folder() / "Orbelshutter.exe", L"", Folder());
-    m_tool = FindProcessWindow(m_toolProcess.Id(), L"Orbelshutter", 15s);
+    m_toolProcess = ChildProcess(Folder() / "Orbelshutter.exe", L"", Folder());
+    m_tool = FindProcessWindow(m_toolProcess.Id(), "Orbelshutter", 15s);
     // The tool in the top-left corner and the game beside it: a covered part of a window reads
     // as black, and the navigator line must stay visible to be read.
     if (m_tool) SetWindowPos(m_tool, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -30,34 +30,29 @@ bool ToolSession::StartGame(int width, int height, gamesim::GameScene scene, con
     std::wstring arguments = L"--size " + std::to_wstring(width) + L"x" + std::to_wstring(height) + L" --scene " +
                              std::wstring(sceneName.begin(), sceneName.end()) + L" --pos 420,0";
     if (!moreArguments.empty()) arguments += L" " + moreArguments;
-    m_gameProcess = Process(BinFolder() / "gamesim.exe", arguments, BinFolder());
-    m_game = FindProcessWindow(m_gameProcess.Id(), gamesim::kGameTitleW.data(), 15s);
-    return m_game != nullptr;
+    StopGame();
+    m_game.emplace(arguments);
+    return Game() != nullptr;
 }
 
 void ToolSession::StopGame() {
-    m_gameProcess.Kill();
-    m_game = nullptr;
+    if (m_game) m_game->Kill();
+    m_game.reset();
 }
 
 bool ToolSession::CloseGame() {
-    if (!m_game) return false;
-    PostMessageW(m_game, WM_CLOSE, 0, 0);
-    const bool ended = m_gameProcess.WaitForExit(10s);
-    m_game = nullptr;
-    return ended;
+    if (Game() == nullptr) return false;
+    return m_game->Close(10s);
 }
 
 bool ToolSession::ResizeGame(int width, int height) {
-    return SendMessageW(m_game, gamesim::kGameSimResize, static_cast<WPARAM>(width), static_cast<LPARAM>(height)) == 1;
+    return SendMessageW(Game(), gamesim::kGameSimResize, static_cast<WPARAM>(width), static_cast<LPARAM>(height)) == 1;
 }
 
-bool ToolSession::ShowScene(gamesim::GameScene scene) {
-    return SendMessageW(m_game, gamesim::kGameSimSetScene, static_cast<WPARAM>(scene), 0) == 1;
-}
+bool ToolSession::ShowScene(gamesim::GameScene scene) { return m_game && m_game->Show(scene); }
 
 bool ToolSession::ShowNearMiss(gamesim::GameScene scene, gamesim::ColorChannel channel) {
-    return SendMessageW(m_game, gamesim::kGameSimSetNearMiss, static_cast<WPARAM>(scene),
+    return SendMessageW(Game(), gamesim::kGameSimSetNearMiss, static_cast<WPARAM>(scene),
                         static_cast<LPARAM>(channel)) == 1;
 }
 

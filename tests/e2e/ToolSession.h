@@ -24,6 +24,10 @@ public:
         fs::path folder;
     };
     explicit ToolSession(const Installed& installed);
+    // Ends the simulator at once, then the tool.
+    ~ToolSession() { StopGame(); }
+    ToolSession(const ToolSession&) = delete;
+    ToolSession& operator=(const ToolSession&) = delete;
 
     // Starts the simulator with a client of width x height showing `scene`; `moreArguments` go
     // on its command line after those (e.g. L"--dpi unaware").
@@ -39,7 +43,7 @@ public:
     bool ResizeGame(int width, int height);
 
     HWND Tool() const { return m_tool; }
-    HWND Game() const { return m_game; }
+    HWND Game() const { return m_game ? m_game->Window() : nullptr; }
     HWND Control(int id) const { return GetDlgItem(m_tool, id); }
     const fs::path& Folder() const { return m_folderPath; }
 
@@ -61,7 +65,7 @@ public:
         EditSettings([] {});
     }
 
-    bool BringGameToFront() { return BringToFront(m_game); }
+    bool BringGameToFront() { return BringToFront(Game()); }
     static void WaitForTicks(int ticks) { Sleep(static_cast<DWORD>(ticks * 1000 + 300)); }
 
     // The files of the save folder with this extension, waiting up to `timeout` for `count` of them.
@@ -75,10 +79,9 @@ private:
 
     std::optional<ScratchFolder> m_scratch;
     fs::path m_folderPath;
-    Process m_toolProcess;
-    Process m_gameProcess;
+    ChildProcess m_toolProcess;
+    std::optional<GameSimProcess> m_game;
     HWND m_tool = nullptr;
-    HWND m_game = nullptr;
 };
 
 }  // namespace orb::e2e
