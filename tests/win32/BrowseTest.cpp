@@ -30,13 +30,8 @@ using orb::testing::DialogWatcher;
 using win32::Narrow;
 using win32::Widen;
 
-std::wstring WindowTextOf(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
-}
+// A window's text, wide to compare with paths.
+std::wstring WindowTextOf(HWND window) { return Widen(win32::WindowTextUtf8(window)); }
 
 // A folder of its own under the temporary folder, removed afterwards.
 using TempFolder = orb::testing::ScratchFolder;
