@@ -264,8 +264,7 @@ TEST_F(DesktopTest, AMinimizedWindowIsNotReportedInFrontAndRestoredItIsAgain) {
     ASSERT_TRUE(::IsIconic(window.Hwnd()));
     EXPECT_FALSE(desktop.IsInFront(ToWindowId(window.Hwnd())));
     ::ShowWindow(window.Hwnd(), SW_RESTORE);
-    ASSERT_TRUE(::SetForegroundWindow(window.Hwnd()));
-    PumpMessages();
+    ASSERT_TRUE(orb::testing::BringToFront(window.Hwnd()));  // waits until the system has it in front
     EXPECT_TRUE(desktop.IsInFront(ToWindowId(window.Hwnd())));
 }
 
