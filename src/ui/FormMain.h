@@ -90,7 +90,7 @@ private:
     Actions m_actions;
     int m_dpi = kDesignDpi;
 
-    // The controls, one a row of kFormLayout (the children of m_hwnd, destroyed with it).
+    // The controls, one a row of kFormLayout (the children of the window, destroyed with it).
     std::array<HWND, kControlCount> m_controls{};
     UiFonts m_fonts;
     std::optional<NaviLine> m_navi;  // txtNavi, from the window's creation on

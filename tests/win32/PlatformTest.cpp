@@ -633,7 +633,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == kFail) throw std::runtime_error("planted failure");
         if (message == WM_CREATE && m_failCreate) throw 42;
-        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
     }
 
     bool m_failCreate;
@@ -701,7 +701,7 @@ private:
         }
         ++s_handled;
         if (message == WM_DESTROY) ::PostQuitMessage(0);
-        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
     }
 
     bool m_created = false;

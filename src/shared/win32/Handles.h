@@ -72,6 +72,7 @@ using UniqueGdiObject = UniqueAny<NullInvalidTraits<HGDIOBJ, DeleteGdiObject>>;
 using UniqueBitmap = UniqueAny<NullInvalidTraits<HBITMAP, DeleteGdiObject>>;
 using UniqueFont = UniqueAny<NullInvalidTraits<HFONT, DeleteGdiObject>>;
 using UniqueHmodule = UniqueAny<NullInvalidTraits<HMODULE, ::FreeLibrary>>;
+using UniqueHwnd = UniqueAny<NullInvalidTraits<HWND, ::DestroyWindow>>;
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFindHandle = UniqueAny<FindHandleTraits>;
 
