@@ -347,7 +347,7 @@ void BM_WholeShotOverAHeldFile(benchmark::State& state) {
     DefaultShot shot("Held");
     if (!shot.Compose() || !shot.stages.WriteImageFile(shot.frame, shot.name, shot.plan))
         state.SkipWithError("the earlier shot was not written");
-    UniqueHandle hold(::CreateFileW(Widen(shot.name + ".jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    UniqueFile hold(::CreateFileW(Widen(shot.name + ".jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!hold) state.SkipWithError("the earlier shot cannot be held");
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <regex>
 #include <thread>
+#include <utility>
 
 #include "capture/CaptureParameters.h"
 
@@ -24,51 +25,48 @@ Process::Process(const fs::path& exe, const std::wstring& arguments, const fs::p
     std::wstring commandLine = L"\"" + exe.wstring() + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workDir.c_str(), &startup,
-                        &m_info)) {
-        m_info = {};
+                        &info)) {
+        return;
     }
+    const win32::UniqueHandle thread(info.hThread);  // not needed
+    m_process.Reset(info.hProcess);
+    m_id = info.dwProcessId;
 }
 
-Process::~Process() { Kill(); }
-
-Process::Process(Process&& other) noexcept : m_info(other.m_info) { other.m_info = {}; }
+Process::Process(Process&& other) noexcept
+    : m_process(std::move(other.m_process)), m_id(std::exchange(other.m_id, 0)) {}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
         Kill();
-        m_info = other.m_info;
-        other.m_info = {};
+        m_process = std::move(other.m_process);
+        m_id = std::exchange(other.m_id, 0);
     }
     return *this;
 }
 
-bool Process::Running() const { return m_info.hProcess && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
+bool Process::Running() const { return m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT; }
 
 void Process::Kill() {
-    if (m_info.hProcess) {
-        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_info.hProcess, 0);
-            WaitForSingleObject(m_info.hProcess, 5000);
-        }
-        CloseHandle(m_info.hProcess);
+    if (Running()) {
+        TerminateProcess(m_process.Get(), 0);
+        WaitForSingleObject(m_process.Get(), 5000);
     }
-    if (m_info.hThread) CloseHandle(m_info.hThread);
-    m_info = {};
+    m_process.Reset();
+    m_id = 0;
 }
 
 bool Process::WaitForExit(std::chrono::milliseconds timeout) const {
-    if (!m_info.hProcess) return true;
-    return WaitForSingleObject(m_info.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+    if (!m_process) return true;
+    return WaitForSingleObject(m_process.Get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
 }
 
-OtherWindow::OtherWindow() {
+OtherWindow::OtherWindow()
     // Below the tool and the game (at most 1280 x 960 beside it), so neither is covered.
-    m_hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 1100, 200, 100,
-                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-OtherWindow::~OtherWindow() { DestroyWindow(m_hwnd); }
+    : m_window(CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 1100, 200, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
 
 fs::path BinFolder() {
     std::wstring buffer(32768, L'\0');
@@ -171,8 +169,9 @@ bool BringToFront(HWND window) {
 }
 
 int CountRedPixels(HWND topLevel, RECT area) {
-    HDC dc = GetDC(topLevel);
-    if (!dc) return 0;
+    const win32::WindowDcGuard windowDc(topLevel);
+    if (!windowDc) return 0;
+    const HDC dc = windowDc.Get();
     int red = 0;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -181,7 +180,6 @@ int CountRedPixels(HWND topLevel, RECT area) {
             if (GetRValue(c) >= 200 && GetGValue(c) <= 80 && GetBValue(c) <= 80) ++red;
         }
     }
-    ReleaseDC(topLevel, dc);
     return red;
 }
 

@@ -16,43 +16,42 @@
 #include "TapKey.h"
 #include "platform/Image.h"
 #include "settings/CaptureSettings.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::e2e {
 
 namespace fs = std::filesystem;
 
-// A started process, ended (and waited for) when this goes out of scope.
+// A started process, ended (and waited for) when this goes out of scope or another is moved in.
 class Process {
 public:
     Process() = default;
     Process(const fs::path& exe, const std::wstring& arguments, const fs::path& workDir);
-    ~Process();
+    ~Process() { Kill(); }
     Process(Process&& other) noexcept;
     Process& operator=(Process&& other) noexcept;
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
     bool Running() const;
-    DWORD Id() const { return m_info.dwProcessId; }
+    DWORD Id() const { return m_id; }
     void Kill();
     // Waits up to `timeout` for the process to end by itself; true when it has ended.
     bool WaitForExit(std::chrono::milliseconds timeout) const;
 
 private:
-    PROCESS_INFORMATION m_info{};
+    win32::UniqueHandle m_process;
+    DWORD m_id = 0;
 };
 
 // A plain window of the test's own, to have something else than the tool or the game in front.
 class OtherWindow {
 public:
     OtherWindow();
-    ~OtherWindow();
-    OtherWindow(const OtherWindow&) = delete;
-    OtherWindow& operator=(const OtherWindow&) = delete;
-    HWND Hwnd() const { return m_hwnd; }
+    HWND Hwnd() const { return m_window.Get(); }
 
 private:
-    HWND m_hwnd = nullptr;
+    win32::UniqueHwnd m_window;
 };
 
 // The folder of the running test program (where the built executables lie).

@@ -255,7 +255,7 @@ TEST_F(SaveFolderButtons, ACancelKeepsTheFolderAlreadyInTheBox) {
 // The "表示" button: an explorer window on the save path.
 std::set<DWORD> ExplorerProcesses() {
     std::set<DWORD> ids;
-    win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    win32::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return ids;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);

@@ -50,7 +50,7 @@ using orb::testing::CurrentDirectoryScope;
 
 std::vector<std::uint8_t> ReadBytes(const std::wstring& path) {
     std::vector<std::uint8_t> bytes;
-    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return bytes;
     LARGE_INTEGER size{};
     ::GetFileSizeEx(file.Get(), &size);
@@ -385,7 +385,7 @@ TEST(ImgctlLoaderTest, AFileThatIsNoLibraryFails) {
     TempFolder folder;
     TempFolder output;
     {
-        UniqueHandle fake(::CreateFileW(folder.File(L"imgctl.dll").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        UniqueFile fake(::CreateFileW(folder.File(L"imgctl.dll").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(fake);
         const char text[] = "MZ this is not a library at all";
