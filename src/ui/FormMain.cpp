@@ -267,13 +267,13 @@ void FormMain::ApplyDpi(int dpi, const RECT* suggestedWindowRect) {
 void FormMain::OnDpiChanged(int dpi, const RECT* suggested) { ApplyDpi(dpi, suggested); }
 
 void FormMain::OnCommand(int id, int code, HWND /*control*/) {
-    if (id >= kIdOptSize0 && id < kIdOptSize0 + kSizeModeCount && code == BN_CLICKED) {
-        ApplySizeMode(id - kIdOptSize0);
-        return;
-    }
     const auto run = [](const std::function<void()>& action) {
         if (action) action();
     };
+    if (id >= kIdOptSize0 && id < kIdOptSize0 + kSizeModeCount && code == BN_CLICKED) {
+        if (m_actions.sizeModeChosen) m_actions.sizeModeChosen(id - kIdOptSize0);
+        return;
+    }
     if (id == kIdCmbSetting && code == CBN_EDITCHANGE) {
         run(m_actions.settingNameEdited);
         return;
