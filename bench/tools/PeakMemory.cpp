@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ToolSession.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::e2e {
 namespace {
@@ -30,13 +31,11 @@ struct Memory {
 bool ReadMemory(HWND tool, Memory& memory) {
     DWORD pid = 0;
     ::GetWindowThreadProcessId(tool, &pid);
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    if (process == nullptr) return false;
+    const win32::UniqueHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+    if (!process) return false;
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
-    const bool ok = ::GetProcessMemoryInfo(process, &counters, sizeof(counters)) != FALSE;
-    ::CloseHandle(process);
-    if (!ok) return false;
+    if (!::GetProcessMemoryInfo(process.Get(), &counters, sizeof(counters))) return false;
     memory = Memory{counters.WorkingSetSize, counters.PeakWorkingSetSize, counters.PagefileUsage,
                     counters.PeakPagefileUsage};
     return true;

@@ -243,8 +243,8 @@ class CountingLibrary : public IImageLibrary {
 public:
     explicit CountingLibrary(IImageLibrary& inner) : m_inner(inner) {}
     bool Load() override { return m_inner.Load(); }
-    DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
-        return m_inner.DCtoDIB(surface, x, y, width, height);
+    DibHandle SurfaceToDib(ISurface& surface, int x, int y, int width, int height) override {
+        return m_inner.SurfaceToDib(surface, x, y, width, height);
     }
     std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) override {
         return m_inner.DIBtoPNG(fileName, dib);
@@ -299,7 +299,7 @@ struct DefaultShot {
     bool Compose() {
         const GameWindow game{Game(), desktop.GetDC(Game()), ClientRect{0, 0, 640, 480}};
         GameLook look(game, settings, GameCopyBuffers{boxCopy, wholeCopy});
-        frame = stages.ComposeShot(look, Trigger::TimeUp, plan).picture;
+        frame = stages.LookAndComposeShot(look, Trigger::TimeUp, plan).composed.picture;
         return frame != nullptr;
     }
     // The quality the search reaches for this picture (one whole write, counted apart).
@@ -317,7 +317,8 @@ struct DefaultShot {
 // does with a library without the search).
 void WholeShot(benchmark::State& state, bool searchInLibrary) {
     DefaultShot shot("TimeUp");
-    if (shot.simulator.Window() == nullptr || !shot.Compose()) state.SkipWithError("the simulator's end screen is not seen");
+    if (shot.simulator.Window() == nullptr || !shot.Compose())
+        state.SkipWithError("the simulator's end screen is not seen");
     shot.counting.searchInLibrary = searchInLibrary;
     shot.counting.writes = 0;
     int shots = 0;
@@ -347,8 +348,8 @@ void BM_WholeShotOverAHeldFile(benchmark::State& state) {
     DefaultShot shot("Held");
     if (!shot.Compose() || !shot.stages.WriteImageFile(shot.frame, shot.name, shot.plan))
         state.SkipWithError("the earlier shot was not written");
-    UniqueHandle hold(::CreateFileW(Widen(shot.name + ".jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile hold(::CreateFileW(Widen(shot.name + ".jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!hold) state.SkipWithError("the earlier shot cannot be held");
     for (auto _ : state) {
         if (!shot.Compose()) state.SkipWithError("composition failed");
@@ -389,7 +390,7 @@ void BM_ShotFloor(benchmark::State& state) {
         ::BitBlt(copy.Dc(), 0, 0, 640, 480, dc, 0, 0, SRCCOPY);
         ::GdiFlush();
         ::ReleaseDC(game, dc);
-        const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
+        const DibHandle dib = shot.imgctl.SurfaceToDib(shot.picBuf, 0, 0, 500, 375);
         if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality) == 0) state.SkipWithError("the write failed");
         shot.imgctl.DeleteDIB(dib);
     }
@@ -405,7 +406,7 @@ void BM_ShotEncodeAtQuality(benchmark::State& state) {
     if (!shot.Compose()) state.SkipWithError("composition failed");
     const int quality = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const DibHandle dib = shot.imgctl.DCtoDIB(shot.picBuf, 0, 0, 500, 375);
+        const DibHandle dib = shot.imgctl.SurfaceToDib(shot.picBuf, 0, 0, 500, 375);
         if (shot.imgctl.DIBtoJPG(shot.name + ".jpg", dib, quality) == 0) state.SkipWithError("the write failed");
         shot.imgctl.DeleteDIB(dib);
         benchmark::DoNotOptimize(shot.files.FileLength(shot.name + ".jpg"));

@@ -40,7 +40,7 @@ public:
     std::optional<Trigger> FindTrigger(IGameLook& look, const CaptureSettings& settings) override {
         return m_triggers.FindTrigger(look, settings);
     }
-    ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
+    ShotResult LookAndComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
         // The game may have moved on since the sample box was read: an end screen is shot only
         // from a copy that shows it, so the picture written is always one it was recognised in.
         // A copy without it is followed by another, up to m_wholeLooks; a copy that failed
@@ -48,10 +48,10 @@ public:
         const EndScreen* screen = FindEndScreen(trigger);
         const GameCopy* whole = &look.Whole();
         for (int looks = 1; screen != nullptr && !ShowsEndScreen(*whole, *screen); ++looks) {
-            if (looks >= m_wholeLooks || whole->pixels.Empty()) return ComposedFrame{.screenGone = true};
+            if (looks >= m_wholeLooks || whole->pixels.Empty()) return ShotResult{.screenGone = true};
             whole = &look.WholeAnew();
         }
-        return m_composer.ComposeFrame(*whole, plan);
+        return ShotResult{.composed = m_composer.ComposeFrame(*whole, plan)};
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) override {
         return m_writer.WriteImageFile(frame, fileName, plan);

@@ -43,8 +43,8 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     const std::string savePath = GetSavePath(settings.txtDir, m_services.programFolder);
 
     if (m_settingsDirty) {
-        if (const auto problem = CheckSettings(settings, numbers, size, clientWidth, clientHeight, savePath,
-                                               m_services.files, m_services.imageLibrary)) {
+        if (const auto problem = CheckSettingsAndLoadLibrary(settings, numbers, size, clientWidth, clientHeight,
+                                                             savePath, m_services.files, m_services.imageLibrary)) {
             m_services.navi.Show(ProblemMessage(*problem));
             return TickOutcome::CheckFailed;
         }
@@ -71,8 +71,9 @@ TickOutcome CaptureTick::RunWithGame(GameWindow& game) {
     // The name takes the minute of the trigger, before the picture is made.
     const std::string fileName = MakeFileName(savePath, ReasonText(*trigger), m_services.clock.Now());
     const ShotPlan plan = MakeShotPlan(settings, numbers, size);
-    const ComposedFrame frame = m_stages.ComposeShot(look, *trigger, plan);
-    if (frame.screenGone) return EndWithoutTrigger(settings);
+    const ShotResult shot = m_stages.LookAndComposeShot(look, *trigger, plan);
+    if (shot.screenGone) return EndWithoutTrigger(settings);
+    const ComposedFrame& frame = shot.composed;
     // A game that cannot be seen is said so, and nothing is written: a black file would be a
     // failure reported as success.
     if (frame.gameUnseen) {

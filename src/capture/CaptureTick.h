@@ -21,6 +21,13 @@
 
 namespace orb {
 
+// What the shot stage gave: the trigger's end screen no longer seen in the copies of the whole
+// client area, or else what composing the copy that shows it gave.
+struct ShotResult {
+    bool screenGone = false;   // no copy showed the end screen again: no shot is due
+    ComposedFrame composed{};  // when it did (and always for the hotkey)
+};
+
 // The stages of a tick that read the keyboard and the game's pixels or write through the image
 // library; everything else the tick decides with plain functions.
 class ICaptureStages {
@@ -29,11 +36,11 @@ public:
     // The first trigger that fires, or nullopt; the end screens are read from the look's sample
     // box.
     virtual std::optional<Trigger> FindTrigger(IGameLook& look, const CaptureSettings& settings) = 0;
-    // The shot of a trigger that fired: the whole client area copied once, an end screen looked
-    // at again in it (screenGone when it is no longer there), then the output picture left in
-    // picBuf and returned; no picture when the game cannot be seen (gameUnseen) or no complete
-    // picture was made.
-    virtual ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) = 0;
+    // The shot of a trigger that fired: the whole client area copied, an end screen recognised
+    // again in it (screenGone when no copy shows it), then the output picture composed from that
+    // copy, left in picBuf and returned; no picture when the game cannot be seen (gameUnseen) or
+    // no complete picture was made.
+    virtual ShotResult LookAndComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) = 0;
     // True when the file was written.
     virtual bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan& plan) = 0;
 };

@@ -27,10 +27,11 @@ bool SomeEndScreenEnabled(const CaptureSettings& settings) {
 
 }  // namespace
 
-std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, const SettingNumbers& numbers,
-                                             OutputSize size, int clientWidth, int clientHeight,
-                                             const std::string& savePath, IFileSystem& files,
-                                             IImageLibrary& imageLibrary) {
+std::optional<SettingsProblem> CheckSettingsAndLoadLibrary(const CaptureSettings& settings,
+                                                           const SettingNumbers& numbers, OutputSize size,
+                                                           int clientWidth, int clientHeight,
+                                                           const std::string& savePath, IFileSystem& files,
+                                                           IImageLibrary& imageLibrary) {
     if (!LoadImageLibrary(files, imageLibrary)) return SettingsProblem::NoImageLibrary;
     if (!SomeEndScreenEnabled(settings)) return SettingsProblem::NoEndScreen;
 

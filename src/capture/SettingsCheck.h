@@ -63,9 +63,10 @@ constexpr Message ProblemMessage(SettingsProblem problem) {
 // tick's own reading of the settings (capture/CaptureParameters.h). The image library must be an
 // ordinary file in the working directory that loads and serves; the check loads it (and it stays
 // loaded for the shots).
-std::optional<SettingsProblem> CheckSettings(const CaptureSettings& settings, const SettingNumbers& numbers,
-                                             OutputSize size, int clientWidth, int clientHeight,
-                                             const std::string& savePath, IFileSystem& files,
-                                             IImageLibrary& imageLibrary);
+std::optional<SettingsProblem> CheckSettingsAndLoadLibrary(const CaptureSettings& settings,
+                                                           const SettingNumbers& numbers, OutputSize size,
+                                                           int clientWidth, int clientHeight,
+                                                           const std::string& savePath, IFileSystem& files,
+                                                           IImageLibrary& imageLibrary);
 
 }  // namespace orb

@@ -11,9 +11,10 @@ namespace orb {
 // game simulator takes it).
 inline constexpr char kGameTitle[] = "MeteosOnline";
 
-// Filled afresh by each tick; the device context is released when the record goes.
+// Filled afresh by each tick. The names are the ones players know.
 struct GameWindow {
     WindowId hWnd = 0;
+    // The owner of the game window's device context: released when the record goes.
     std::unique_ptr<IWindowDc> hDC;
     ClientRect clientRect;
 };
@@ -28,9 +29,7 @@ struct GameCopy {
     ImageView pixels;
 
     // True when the copy holds the whole client area.
-    bool IsWhole() const {
-        return !pixels.Empty() && area == PixelRect{0, 0, client.Width(), client.Height()};
-    }
+    bool IsWhole() const { return !pixels.Empty() && area == PixelRect{0, 0, client.Width(), client.Height()}; }
 };
 
 }  // namespace orb

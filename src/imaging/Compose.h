@@ -27,7 +27,6 @@ bool IsPureBlack(const ImageView& image);
 struct ComposedFrame {
     ISurface* picture = nullptr;  // nullptr when no complete picture was made
     bool gameUnseen = false;      // the game's client area is empty (minimized) or reads as pure black
-    bool screenGone = false;      // the end screen was not seen again in the whole copy: no shot is due
 };
 
 // The slot area in a bufWidth x bufHeight picture whose corner lies at the given fractions of it.

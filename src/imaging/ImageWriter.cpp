@@ -11,7 +11,7 @@ bool ImageWriter::WriteImageFile(ISurface* frame, const std::string& fileName, c
     const int bufW = buffer.Empty() ? 0 : buffer.width;
     const int bufH = buffer.Empty() ? 0 : buffer.height;
     // The handle is not tested here: with a 0 handle the library's writes fail and give false.
-    const DibHandle dib = m_library.DCtoDIB(*frame, 0, 0, bufW, bufH);
+    const DibHandle dib = m_library.SurfaceToDib(*frame, 0, 0, bufW, bufH);
 
     std::int32_t written = 0;
     if (plan.format) {

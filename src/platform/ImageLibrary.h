@@ -22,8 +22,9 @@ public:
     // and a later call tries again (the player may copy the right file in while the program runs).
     // The operations below load it the same way on first use.
     virtual bool Load() = 0;
-    // A bitmap holding a copy of the rectangle of the surface; 0 when it fails.
-    virtual DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) = 0;
+    // A bitmap holding a copy of the rectangle of the surface (the library's DCtoDIB on the
+    // surface's drawing context); 0 when it fails.
+    virtual DibHandle SurfaceToDib(ISurface& surface, int x, int y, int width, int height) = 0;
     // Nonzero when a PNG of the whole bitmap was written to `fileName` (UTF-8); 0 on failure.
     virtual std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) = 0;
     // Nonzero when a JPEG at `quality` (1 to 100) was written to `fileName` (UTF-8); 0 on failure.

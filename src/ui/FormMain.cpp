@@ -135,8 +135,8 @@ std::unique_ptr<FormMain> FormMain::Create(HINSTANCE instance, Services services
 }
 
 void FormMain::Show(int showCommand) {
-    ::ShowWindow(m_hwnd, showCommand);
-    ::UpdateWindow(m_hwnd);
+    ::ShowWindow(Hwnd(), showCommand);
+    ::UpdateWindow(Hwnd());
 }
 
 LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,11 +149,11 @@ LRESULT FormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY: OnDestroy(); return 0;
         case WM_NCDESTROY: {
             // The controls are gone with the window (the window handle is let go by the base).
-            const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+            const LRESULT result = ::DefWindowProcW(Hwnd(), message, wParam, lParam);
             m_controls.fill(nullptr);
             return result;
         }
-        default: return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        default: return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
     }
 }
 
@@ -163,7 +163,7 @@ HWND FormMain::Control(int id) const {
 }
 
 bool FormMain::OnCreate() {
-    m_dpi = win32::DpiOfWindow(m_hwnd, *m_services.dynCalls);
+    m_dpi = win32::DpiOfWindow(Hwnd(), *m_services.dynCalls);
     MakeFonts(m_dpi);
 
     for (std::size_t row = 0; row < kControlCount; ++row) {
@@ -179,7 +179,7 @@ bool FormMain::OnCreate() {
     ApplySizeMode(defaults.optSize);
     ApplyFonts();
     ApplyDpi(m_dpi);
-    return ::SetTimer(m_hwnd, kTimer1, kTimer1IntervalMs, nullptr) != 0;
+    return ::SetTimer(Hwnd(), kTimer1, kTimer1IntervalMs, nullptr) != 0;
 }
 
 HWND FormMain::CreateControl(const ControlDef& def) {
@@ -188,8 +188,8 @@ HWND FormMain::CreateControl(const ControlDef& def) {
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
     const HWND control = ::CreateWindowExW(
         cls.exStyle, cls.className, IsCombo(def) ? L"" : Widen(def.caption).c_str(), style, rect.x, rect.y, rect.width,
-        rect.height, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
-        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE)), nullptr);
+        rect.height, Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(Hwnd(), GWLP_HINSTANCE)), nullptr);
     if (control == nullptr) return nullptr;
     // A number box has no input context: with the IME on (as after typing a Japanese name) it
     // would take full-width digits, which read as no number at all.
@@ -253,29 +253,29 @@ void FormMain::ApplyDpi(int dpi, const RECT* suggestedWindowRect) {
     } else {
         flags |= SWP_NOMOVE;
     }
-    ::SetWindowPos(m_hwnd, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, flags);
+    ::SetWindowPos(Hwnd(), nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, flags);
     // Correct by what the system really gave, should its frame differ from the computed one.
     RECT client{};
-    if (::GetClientRect(m_hwnd, &client) && (client.right != clientWidth || client.bottom != clientHeight)) {
+    if (::GetClientRect(Hwnd(), &client) && (client.right != clientWidth || client.bottom != clientHeight)) {
         RECT window{};
-        ::GetWindowRect(m_hwnd, &window);
-        ::SetWindowPos(m_hwnd, nullptr, 0, 0, (window.right - window.left) + clientWidth - client.right,
+        ::GetWindowRect(Hwnd(), &window);
+        ::SetWindowPos(Hwnd(), nullptr, 0, 0, (window.right - window.left) + clientWidth - client.right,
                        (window.bottom - window.top) + clientHeight - client.bottom,
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
-    ::InvalidateRect(m_hwnd, nullptr, TRUE);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void FormMain::OnDpiChanged(int dpi, const RECT* suggested) { ApplyDpi(dpi, suggested); }
 
 void FormMain::OnCommand(int id, int code, HWND /*control*/) {
-    if (id >= kIdOptSize0 && id < kIdOptSize0 + kSizeModeCount && code == BN_CLICKED) {
-        ApplySizeMode(id - kIdOptSize0);
-        return;
-    }
     const auto run = [](const std::function<void()>& action) {
         if (action) action();
     };
+    if (id >= kIdOptSize0 && id < kIdOptSize0 + kSizeModeCount && code == BN_CLICKED) {
+        if (m_actions.sizeModeChosen) m_actions.sizeModeChosen(id - kIdOptSize0);
+        return;
+    }
     if (id == kIdCmbSetting && code == CBN_EDITCHANGE) {
         run(m_actions.settingNameEdited);
         return;
@@ -306,11 +306,11 @@ LRESULT FormMain::OnCtlColorStatic(HDC dc, HWND control) {
         ::SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
     }
-    return ::DefWindowProcW(m_hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    return ::DefWindowProcW(Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
 }
 
 void FormMain::OnDestroy() {
-    ::KillTimer(m_hwnd, kTimer1);
+    ::KillTimer(Hwnd(), kTimer1);
     ::PostQuitMessage(0);
 }
 

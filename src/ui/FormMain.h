@@ -1,8 +1,8 @@
 #pragma once
 // FormMain: the tool's one window. It makes the controls of kFormLayout with their fonts and
-// colours, follows the DPI, applies the size-mode rule, holds the navigator line, and hands
-// Timer1 and the buttons' events to the actions it is given (ui/Program.h): it shows, and runs
-// nothing of its own.
+// colours, follows the DPI, applies the size-mode rule when told to, holds the navigator line, and
+// hands Timer1 and the buttons' events to the actions it is given (ui/Program.h): it shows, and
+// runs nothing of its own.
 #include <windows.h>
 
 #include <array>
@@ -37,15 +37,16 @@ public:
         const win32::DynCalls* dynCalls = &win32::DynCalls::System();
     };
 
-    // What Timer1, the profile controls and the save folder's buttons run; an empty one does
-    // nothing.
+    // What Timer1, the size-mode buttons, the profile controls and the save folder's buttons run;
+    // an empty one does nothing.
     struct Actions {
-        std::function<void()> timer1;             // every second
-        std::function<void()> saveProfile;        // cmdSave clicked
-        std::function<void()> loadProfile;        // cmdLoad clicked
-        std::function<void()> settingNameEdited;  // cmbSetting's text typed (CBN_EDITCHANGE)
-        std::function<void()> browseSaveFolder;   // cmdDir (参照) clicked
-        std::function<void()> showSaveFolder;     // cmdDirView (表示) clicked
+        std::function<void()> timer1;                   // every second
+        std::function<void()> saveProfile;              // cmdSave clicked
+        std::function<void()> loadProfile;              // cmdLoad clicked
+        std::function<void()> settingNameEdited;        // cmbSetting's text typed (CBN_EDITCHANGE)
+        std::function<void()> browseSaveFolder;         // cmdDir (参照) clicked
+        std::function<void()> showSaveFolder;           // cmdDirView (表示) clicked
+        std::function<void(int index)> sizeModeChosen;  // optSize(index) clicked
     };
 
     // Creates the window, hidden, with its controls, and starts Timer1. Null when the window
@@ -61,7 +62,8 @@ public:
     HWND Control(int id) const;
     NaviLine& Navi() { return *m_navi; }
 
-    // The size-mode rule: enables txtWidth, txtHeight, txtRate for the optSize index.
+    // The size-mode rule: enables txtWidth, txtHeight, txtRate for the optSize index. Run by the
+    // action of the size-mode buttons and by a profile's load.
     void ApplySizeMode(int index);
 
     // The LOGFONT height of the window's fonts at `dpi`.
@@ -90,7 +92,7 @@ private:
     Actions m_actions;
     int m_dpi = kDesignDpi;
 
-    // The controls, one a row of kFormLayout (the children of m_hwnd, destroyed with it).
+    // The controls, one a row of kFormLayout (the children of the window, destroyed with it).
     std::array<HWND, kControlCount> m_controls{};
     UiFonts m_fonts;
     std::optional<NaviLine> m_navi;  // txtNavi, from the window's creation on

@@ -24,6 +24,16 @@ using win32::Widen;
     return win32::ScopeExit([&flag] { flag = false; });
 }
 
+// Stops `window` from drawing for the scope; then it draws again, all of it, however the scope
+// is left.
+[[nodiscard]] auto RedrawPaused(HWND window) {
+    ::SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    return win32::ScopeExit([window] {
+        ::SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(window, nullptr, TRUE);
+    });
+}
+
 }  // namespace
 
 ProfileCommands::ProfileCommands(Services services) : m_services(std::move(services)) {
@@ -48,15 +58,13 @@ void ProfileCommands::RefreshProfileList() {
     DWORD start = 0, end = 0;
     ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const auto changing = FlagScope(m_changingName);
-    ::SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+    const auto paused = RedrawPaused(box);
     ::SendMessageW(box, CB_RESETCONTENT, 0, 0);
     for (const std::string& name : names) {
         ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(name).c_str()));
     }
     ::SetWindowTextW(box, text.c_str());
     ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(start, end));
-    ::SendMessageW(box, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(box, nullptr, TRUE);
 }
 
 void ProfileCommands::SaveProfile() {

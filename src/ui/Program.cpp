@@ -19,11 +19,10 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
     const HWND hwnd = form.Hwnd();
 
     program->m_settings = std::make_unique<ControlSettings>(hwnd);
-    program->m_tick =
-        std::make_unique<CaptureTick>(TickServices{win32::ToWindowId(hwnd), s.desktop, s.clock, form.Navi(),
-                                                   *program->m_settings, s.files, s.imageLibrary, s.programFolder,
-                                                   GameCopyBuffers{program->m_boxCopy, program->m_wholeCopy}},
-                                      program->m_stages);
+    program->m_tick = std::make_unique<CaptureTick>(
+        TickServices{win32::ToWindowId(hwnd), s.desktop, s.clock, form.Navi(), *program->m_settings, s.files,
+                     s.imageLibrary, s.programFolder, GameCopyBuffers{program->m_boxCopy, program->m_wholeCopy}},
+        program->m_stages);
     program->m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
         hwnd, *program->m_settings, s.files, s.programFolder, [&form](int index) { form.ApplySizeMode(index); },
         form.Navi(), s.confirmOverwrite, s.codePage});
@@ -34,12 +33,14 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
     ProfileCommands& profiles = *program->m_profiles;
     const std::string& folder = s.programFolder;
     form.SetActions(FormMain::Actions{
-        [&tick] { tick.Run(); },
-        [&profiles] { profiles.SaveProfile(); },
-        [&profiles] { profiles.LoadProfile(); },
-        [&profiles] { profiles.WidenProfileName(); },
-        [&form, &folder] { BrowseForFolders::BrowseSaveFolder(form.Hwnd(), form.Control(kIdTxtDir), folder); },
-        [&form, &folder] { BrowseForFolders::ShowSaveFolder(form.Control(kIdTxtDir), folder); },
+        .timer1 = [&tick] { tick.Run(); },
+        .saveProfile = [&profiles] { profiles.SaveProfile(); },
+        .loadProfile = [&profiles] { profiles.LoadProfile(); },
+        .settingNameEdited = [&profiles] { profiles.WidenProfileName(); },
+        .browseSaveFolder =
+            [&form, &folder] { BrowseForFolders::BrowseSaveFolder(form.Hwnd(), form.Control(kIdTxtDir), folder); },
+        .showSaveFolder = [&form, &folder] { BrowseForFolders::ShowSaveFolder(form.Control(kIdTxtDir), folder); },
+        .sizeModeChosen = [&form](int index) { form.ApplySizeMode(index); },
     });
     form.Show(showCommand);
     return program;

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
-// CheckSettings
+// CheckSettingsAndLoadLibrary
 
 // A file system that remembers the paths asked for.
 class RecordingFileSystem : public FakeFileSystem {
@@ -90,7 +90,7 @@ public:
     }
 };
 
-// Everything CheckSettings looks at, starting from settings that pass.
+// Everything CheckSettingsAndLoadLibrary looks at, starting from settings that pass.
 struct CheckInput {
     CaptureSettings settings;
     OutputSize size{500, 375};
@@ -109,8 +109,9 @@ struct CheckInput {
 
 // The check's answer for `in`, as the navigator line would show it.
 std::optional<std::string> CheckMessage(CheckInput& in) {
-    const auto problem = CheckSettings(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth,
-                                       in.clientHeight, in.savePath, in.files, in.library);
+    const auto problem =
+        CheckSettingsAndLoadLibrary(in.settings, ReadSettingNumbers(in.settings), in.size, in.clientWidth,
+                                    in.clientHeight, in.savePath, in.files, in.library);
     if (!problem) return std::nullopt;
     return std::string(ProblemMessage(*problem).text);
 }

@@ -34,17 +34,18 @@ public:
         calls.push_back("trigger");
         return trigger;
     }
-    ComposedFrame ComposeShot(IGameLook&, Trigger shotTrigger, const ShotPlan& plan) override {
+    ShotResult LookAndComposeShot(IGameLook&, Trigger shotTrigger, const ShotPlan& plan) override {
         calls.push_back("compose");
         EXPECT_EQ(std::optional(shotTrigger), trigger) << "the shot is of the trigger that fired";
-        if (screenGone) return ComposedFrame{.screenGone = true};
+        if (screenGone) return ShotResult{.screenGone = true};
         lastPlan = plan;
         if (clock != nullptr) {
             // The composition runs into the next minute; the shot keeps the minute it began in.
             composeStart = clock->now;
             ++clock->now.minute;
         }
-        return gameUnseen ? ComposedFrame{.gameUnseen = true} : ComposedFrame{.picture = &frame};
+        return ShotResult{.composed =
+                              gameUnseen ? ComposedFrame{.gameUnseen = true} : ComposedFrame{.picture = &frame}};
     }
     bool WriteImageFile(ISurface* written, const std::string& fileName, const ShotPlan&) override {
         calls.push_back("write");

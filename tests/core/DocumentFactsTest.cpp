@@ -109,8 +109,8 @@ std::string CheckMessageForScale(const std::string& rate) {
     fakes::FakeImageLibrary library{files};
     const SettingNumbers numbers = ReadSettingNumbers(settings);
     const OutputSize size = ComputeOutputSize(settings, numbers, 640, 480);
-    const auto problem =
-        CheckSettings(settings, numbers, size, 640, 480, GetSavePath(settings.txtDir, "C:\\Tool"), files, library);
+    const auto problem = CheckSettingsAndLoadLibrary(settings, numbers, size, 640, 480,
+                                                     GetSavePath(settings.txtDir, "C:\\Tool"), files, library);
     return problem ? ProblemMessage(*problem).text : "(no problem)";
 }
 

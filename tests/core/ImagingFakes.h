@@ -54,7 +54,7 @@ public:
         ++loads;
         return loadable;
     }
-    DibHandle DCtoDIB(ISurface&, int x, int y, int width, int height) override {
+    DibHandle SurfaceToDib(ISurface&, int x, int y, int width, int height) override {
         dibRects.push_back(PixelRect{x, y, width, height});
         return (width > 0 && height > 0) ? handleToGive : 0;
     }

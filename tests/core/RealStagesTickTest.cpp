@@ -45,10 +45,10 @@ public:
     std::optional<Trigger> FindTrigger(IGameLook& look, const CaptureSettings& settings) override {
         return m_real.FindTrigger(look, settings);
     }
-    ComposedFrame ComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
+    ShotResult LookAndComposeShot(IGameLook& look, Trigger trigger, const ShotPlan& plan) override {
         const GameCopy& whole = look.Whole();
         composed.push_back({whole.client.Width(), whole.client.Height(), plan.size});
-        return m_real.ComposeShot(look, trigger, plan);
+        return m_real.LookAndComposeShot(look, trigger, plan);
     }
     bool WriteImageFile(ISurface* frame, const std::string& fileName, const ShotPlan&) override {
         EXPECT_EQ(frame, &m_picBuf) << "the composed picture is written";
@@ -137,20 +137,20 @@ TEST_P(RealStagesCheckTable, TickShowsTheFirstFailingCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, RealStagesCheckTable,
-    ::testing::Values(
-        FailingSettingsCase{"DefaultsOnASmallGame", [](CaptureSettings&) {}, 400, 300, "幅がでかすぎですがなー"},
-        FailingSettingsCase{"NoCondition", [](CaptureSettings& s) { SetEveryEndScreen(s, 0); },
-                            640, 480, "保存条件を指定してくれませんとー"},
-        FailingSettingsCase{"HugeRateOnAnEmptyClient",
-                            [](CaptureSettings& s) {
-                                s.optSize = 3;
-                                s.txtRate = "1e400";
-                            },
-                            0, 0, "幅がでかすぎですがなー"},
-        FailingSettingsCase{"MissingFolder", [](CaptureSettings& s) { s.txtDir = "none"; }, 640, 480,
-                            "保存場所が見つかりませんよー"},
-        FailingSettingsCase{"Wildcard", [](CaptureSettings& s) { s.txtDir = "D:\\*"; }, 640, 480,
-                            "ワイルドカード禁止ですよー"}),
+    ::testing::Values(FailingSettingsCase{"DefaultsOnASmallGame", [](CaptureSettings&) {}, 400, 300,
+                                          "幅がでかすぎですがなー"},
+                      FailingSettingsCase{"NoCondition", [](CaptureSettings& s) { SetEveryEndScreen(s, 0); }, 640, 480,
+                                          "保存条件を指定してくれませんとー"},
+                      FailingSettingsCase{"HugeRateOnAnEmptyClient",
+                                          [](CaptureSettings& s) {
+                                              s.optSize = 3;
+                                              s.txtRate = "1e400";
+                                          },
+                                          0, 0, "幅がでかすぎですがなー"},
+                      FailingSettingsCase{"MissingFolder", [](CaptureSettings& s) { s.txtDir = "none"; }, 640, 480,
+                                          "保存場所が見つかりませんよー"},
+                      FailingSettingsCase{"Wildcard", [](CaptureSettings& s) { s.txtDir = "D:\\*"; }, 640, 480,
+                                          "ワイルドカード禁止ですよー"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeTriggerCase {
@@ -250,8 +250,10 @@ TEST_P(ReadTable, ReadsTheBoxToRecogniseAndTheWholeOnlyForAShot) {
 INSTANTIATE_TEST_SUITE_P(
     Ticks, ReadTable,
     ::testing::Values(
-        ReadCase{"ToolInFront", [](RealStagesTick& t) { t.desktop.foreground = kMainWindow; },
-                 TickOutcome::SettingsEditing, {}},
+        ReadCase{"ToolInFront",
+                 [](RealStagesTick& t) { t.desktop.foreground = kMainWindow; },
+                 TickOutcome::SettingsEditing,
+                 {}},
         ReadCase{"NoGame", [](RealStagesTick& t) { t.desktop.gameRunning = false; }, TickOutcome::NoGame, {}},
         ReadCase{"SettingsNotYetPassed",
                  [](RealStagesTick& t) {
@@ -259,25 +261,30 @@ INSTANTIATE_TEST_SUITE_P(
                      t.files.entries.erase("imgctl.dll");
                      t.TouchSettings();
                  },
-                 TickOutcome::CheckFailed, {}},
-        ReadCase{"NoDeviceContext", [](RealStagesTick& t) { t.desktop.dcAvailable = false; }, TickOutcome::NoScreen,
+                 TickOutcome::CheckFailed,
                  {}},
+        ReadCase{
+            "NoDeviceContext", [](RealStagesTick& t) { t.desktop.dcAvailable = false; }, TickOutcome::NoScreen, {}},
         ReadCase{"Minimized", [](RealStagesTick& t) { t.desktop.client = ClientRect{}; }, TickOutcome::Idle, {}},
         ReadCase{"MinimizedWithTheHotkey",
                  [](RealStagesTick& t) {
                      t.desktop.client = ClientRect{};
                      ReadTable::PressHotkey(t);
                  },
-                 TickOutcome::NoScreen, {}},
+                 TickOutcome::NoScreen,
+                 {}},
         ReadCase{"NoEndScreenCheckedNorHotkey",
                  [](RealStagesTick& t) {
                      ReadTable::ShowTimeUp(t);
                      SetEveryEndScreen(t.settings.settings, 0);
                  },
-                 TickOutcome::Idle, {}},
+                 TickOutcome::Idle,
+                 {}},
         ReadCase{"Play", [](RealStagesTick&) {}, TickOutcome::Idle, {kAllScreensBox}},
-        ReadCase{"PlayWithTheHotkeyChecked", [](RealStagesTick& t) { t.settings.settings.chkKey = 1; },
-                 TickOutcome::Idle, {kAllScreensBox}},
+        ReadCase{"PlayWithTheHotkeyChecked",
+                 [](RealStagesTick& t) { t.settings.settings.chkKey = 1; },
+                 TickOutcome::Idle,
+                 {kAllScreensBox}},
         ReadCase{"PlayWithOnlyTimeUpChecked", &ReadTable::CheckOnlyTimeUp, TickOutcome::Idle, {kTimeUpBox}},
         ReadCase{"EndScreen", &ReadTable::ShowTimeUp, TickOutcome::Captured, {kAllScreensBox, kWholeClient}},
         ReadCase{"EndScreenWithOnlyItChecked",
@@ -285,28 +292,34 @@ INSTANTIATE_TEST_SUITE_P(
                      ReadTable::ShowTimeUp(t);
                      ReadTable::CheckOnlyTimeUp(t);
                  },
-                 TickOutcome::Captured, {kTimeUpBox, kWholeClient}},
-        ReadCase{"EndScreenGoneByTheWholeCopy", &ReadTable::LeaveTimeUp, TickOutcome::Idle,
+                 TickOutcome::Captured,
+                 {kTimeUpBox, kWholeClient}},
+        ReadCase{"EndScreenGoneByTheWholeCopy",
+                 &ReadTable::LeaveTimeUp,
+                 TickOutcome::Idle,
                  {kAllScreensBox, kWholeClient, kWholeClient, kWholeClient}},
         ReadCase{"EndScreenWhoseWholeCopyFailed",
                  [](RealStagesTick& t) {
                      ReadTable::ShowTimeUp(t);
                      t.desktop.screen.afterRead = Image();  // a copy that fails would fail again
                  },
-                 TickOutcome::Idle, {kAllScreensBox, kWholeClient}},
+                 TickOutcome::Idle,
+                 {kAllScreensBox, kWholeClient}},
         ReadCase{"Hotkey", &ReadTable::PressHotkey, TickOutcome::Captured, {kWholeClient}},
         ReadCase{"HotkeyOnAnEndScreen",
                  [](RealStagesTick& t) {
                      ReadTable::ShowTimeUp(t);
                      ReadTable::PressHotkey(t);
                  },
-                 TickOutcome::Captured, {kWholeClient}},
+                 TickOutcome::Captured,
+                 {kWholeClient}},
         ReadCase{"BlackGameWithTheHotkey",
                  [](RealStagesTick& t) {
                      t.desktop.screen.pixels = Image(640, 480);
                      ReadTable::PressHotkey(t);
                  },
-                 TickOutcome::NoScreen, {kWholeClient}}),
+                 TickOutcome::NoScreen,
+                 {kWholeClient}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RealStagesTick, AnEndScreenAlreadySavedIsStillLookedAtInItsBoxEachTick) {

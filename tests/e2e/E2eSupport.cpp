@@ -8,6 +8,7 @@
 #include <memory>
 #include <regex>
 #include <thread>
+#include <utility>
 
 #include "capture/CaptureParameters.h"
 
@@ -20,13 +21,10 @@ namespace orb::e2e {
 
 using Microsoft::WRL::ComPtr;
 
-OtherWindow::OtherWindow() {
+OtherWindow::OtherWindow()
     // Below the tool and the game (at most 1280 x 960 beside it), so neither is covered.
-    m_hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 1100, 200, 100,
-                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-OtherWindow::~OtherWindow() { DestroyWindow(m_hwnd); }
+    : m_window(CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 1100, 200, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
 
 HWND FindToolDialog(HWND tool, std::chrono::milliseconds timeout) {
     DWORD pid = 0;
@@ -50,8 +48,9 @@ void ClickButton(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 bool IsButtonChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 int CountRedPixels(HWND topLevel, RECT area) {
-    HDC dc = GetDC(topLevel);
-    if (!dc) return 0;
+    const win32::WindowDcGuard windowDc(topLevel);
+    if (!windowDc) return 0;
+    const HDC dc = windowDc.Get();
     int red = 0;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -60,7 +59,6 @@ int CountRedPixels(HWND topLevel, RECT area) {
             if (GetRValue(c) >= 200 && GetGValue(c) <= 80 && GetBValue(c) <= 80) ++red;
         }
     }
-    ReleaseDC(topLevel, dc);
     return red;
 }
 

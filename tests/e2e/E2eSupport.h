@@ -22,6 +22,7 @@
 #include "platform/Image.h"
 #include "platform/win32/Text.h"
 #include "settings/CaptureSettings.h"
+#include "shared/win32/Handles.h"
 
 namespace orb::e2e {
 
@@ -37,13 +38,10 @@ using orb::testing::GameSimProcess;
 class OtherWindow {
 public:
     OtherWindow();
-    ~OtherWindow();
-    OtherWindow(const OtherWindow&) = delete;
-    OtherWindow& operator=(const OtherWindow&) = delete;
-    HWND Hwnd() const { return m_hwnd; }
+    HWND Hwnd() const { return m_window.Get(); }
 
 private:
-    HWND m_hwnd = nullptr;
+    win32::UniqueHwnd m_window;
 };
 
 // The folder of the running test program, where the built executables lie

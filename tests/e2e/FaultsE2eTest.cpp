@@ -385,7 +385,7 @@ TEST(FaultsE2e, ProfileHeldOpenElsewhereIsReportedAndAFolderOfTheNameIsNoProfile
 
     // Unix permissions stop no one here (the tests run as root, and Wine opens files with the
     // process's rights), so the file is made unreadable the Windows way: open without sharing.
-    win32::UniqueHandle lock(
+    win32::UniqueFile lock(
         CreateFileW(lockedFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(lock);
 

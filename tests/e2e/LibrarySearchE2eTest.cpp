@@ -20,8 +20,8 @@ namespace {
 
 // Where the module named `name` starts in process `pid`; nothing when the process has no such module.
 std::optional<std::uintptr_t> ModuleBase(DWORD pid, const std::wstring& name) {
-    win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid));
-    if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return std::nullopt;
+    win32::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid));
+    if (!snapshot) return std::nullopt;
     MODULEENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     for (BOOL more = ::Module32FirstW(snapshot.Get(), &entry); more; more = ::Module32NextW(snapshot.Get(), &entry)) {

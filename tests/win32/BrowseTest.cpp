@@ -250,7 +250,7 @@ TEST_F(SaveFolderButtons, ACancelKeepsTheFolderAlreadyInTheBox) {
 // The "表示" button: an explorer window on the save path.
 std::set<DWORD> ExplorerProcesses() {
     std::set<DWORD> ids;
-    win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    win32::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return ids;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
@@ -310,9 +310,6 @@ TEST(ShowSaveFolder, StartsAnExplorerOnTheSavePath) {
     ::WaitForSingleObject(process.Get(), 10000);
 }
 
-// A window of the test's, destroyed with its owner.
-using OwnedWindow = win32::UniqueAny<win32::NullInvalidTraits<HWND, ::DestroyWindow>>;
-
 // Windows 7 and later open the newer folder dialog with the initial folder selected but the tree
 // at its top. A tree like the dialog's, its selection far below the top and scrolled out of view
 // (as Windows leaves it), is brought into view; the tree is found as a child of the dialog or of
@@ -322,8 +319,8 @@ protected:
     void SetUp() override {
         if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
         const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-        m_dialog.Reset(::CreateWindowExW(0, L"STATIC", L"folder dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
-                                         300, 240, nullptr, nullptr, instance, nullptr));
+        m_dialog.Reset(::CreateWindowExW(0, L"STATIC", L"folder dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300,
+                                         240, nullptr, nullptr, instance, nullptr));
         ASSERT_TRUE(m_dialog);
         HWND parent = m_dialog.Get();
         if (GetParam()) {  // the newer style's namespace control between the dialog and its tree
@@ -340,7 +337,8 @@ protected:
             item.hInsertAfter = TVI_LAST;
             item.item.mask = TVIF_TEXT;
             item.item.pszText = const_cast<wchar_t*>(text.c_str());
-            m_last = reinterpret_cast<HTREEITEM>(::SendMessageW(m_tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+            m_last = reinterpret_cast<HTREEITEM>(
+                ::SendMessageW(m_tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         }
         ::SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_last));
         ::SendMessageW(m_tree, WM_VSCROLL, SB_TOP, 0);
@@ -356,7 +354,7 @@ protected:
         return rect.top >= client.top && rect.bottom <= client.bottom;
     }
 
-    OwnedWindow m_dialog;
+    win32::UniqueHwnd m_dialog;
     HWND m_tree = nullptr;
     HTREEITEM m_last = nullptr;
 };
@@ -372,8 +370,8 @@ INSTANTIATE_TEST_SUITE_P(Tree, SelectionOutOfView, ::testing::Values(false, true
 
 TEST(ShowSelectedFolderTest, ADialogWithoutATreeIsLeftAlone) {
     if (::GetDesktopWindow() == nullptr) GTEST_SKIP() << "no display";
-    OwnedWindow dialog(::CreateWindowExW(0, L"STATIC", L"no tree", WS_OVERLAPPED, 0, 0, 80, 20, nullptr,
-                                                 nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    win32::UniqueHwnd dialog(::CreateWindowExW(0, L"STATIC", L"no tree", WS_OVERLAPPED, 0, 0, 80, 20, nullptr, nullptr,
+                                               ::GetModuleHandleW(nullptr), nullptr));
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(BrowseForFolders::ShowSelectedFolder(dialog.Get()));
 }

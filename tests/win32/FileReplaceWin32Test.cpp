@@ -388,7 +388,7 @@ bool WriteThroughFileSystem(const std::wstring& path) {
 bool WriteThroughImgctl(const std::wstring& path) {
     DibSurface surface(64, 48);
     ImgctlLibrary library;
-    const DibHandle dib = library.DCtoDIB(surface, 0, 0, 64, 48);
+    const DibHandle dib = library.SurfaceToDib(surface, 0, 0, 64, 48);
     const bool written = library.DIBtoPNG(Narrow(path), dib) != 0;
     library.DeleteDIB(dib);
     return written;

@@ -28,7 +28,7 @@ protected:
             if (entry.directory) {
                 ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
             } else {
-                UniqueHandle file(
+                UniqueFile file(
                     ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
                 ASSERT_TRUE(file);
             }

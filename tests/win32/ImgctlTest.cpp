@@ -50,7 +50,7 @@ using orb::testing::CurrentDirectoryScope;
 
 std::vector<std::uint8_t> ReadBytes(const std::wstring& path) {
     std::vector<std::uint8_t> bytes;
-    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return bytes;
     LARGE_INTEGER size{};
     ::GetFileSizeEx(file.Get(), &size);
@@ -113,7 +113,9 @@ protected:
         ASSERT_TRUE(Exists(L"imgctl.dll")) << "run from the folder that holds imgctl.dll (build/bin)";
     }
     // A bitmap of the surface's whole area.
-    DibHandle Copy(DibSurface& surface) { return library.DCtoDIB(surface, 0, 0, surface.Width(), surface.Height()); }
+    DibHandle Copy(DibSurface& surface) {
+        return library.SurfaceToDib(surface, 0, 0, surface.Width(), surface.Height());
+    }
     std::vector<std::uint8_t> Jpeg(DibHandle dib, int quality, const std::wstring& name = L"shot.jpg") {
         EXPECT_NE(library.DIBtoJPG(folder.FileUtf8(name), dib, quality), 0) << "quality " << quality;
         return ReadBytes(folder.File(name));
@@ -181,7 +183,7 @@ TEST_F(ImgctlTest, CopiesARectangleOfAnyKindOfDc) {
 
     // The rectangle (5, 3, 10, 8) of both, through the two ways of copying.
     for (ISurface* surface : {static_cast<ISurface*>(&source), static_cast<ISurface*>(&twentyFourBit)}) {
-        const DibHandle dib = library.DCtoDIB(*surface, 5, 3, 10, 8);
+        const DibHandle dib = library.SurfaceToDib(*surface, 5, 3, 10, 8);
         ASSERT_NE(dib, 0);
         ASSERT_NE(library.DIBtoPNG(folder.FileUtf8(L"part.png"), dib), 0);
         library.DeleteDIB(dib);
@@ -339,12 +341,12 @@ TEST_F(ImgctlTest, HandlesNameLiveBitmapsOnly) {
 
 TEST_F(ImgctlTest, RefusesEmptyAndImpossibleRectangles) {
     DibSurface surface(8, 8);
-    EXPECT_EQ(library.DCtoDIB(surface, 0, 0, 0, 8), 0);
-    EXPECT_EQ(library.DCtoDIB(surface, 0, 0, 8, 0), 0);
-    EXPECT_EQ(library.DCtoDIB(surface, 0, 0, -8, 8), 0);
-    EXPECT_EQ(library.DCtoDIB(surface, 0, 0, 1 << 20, 1 << 20), 0);  // far beyond any screen
+    EXPECT_EQ(library.SurfaceToDib(surface, 0, 0, 0, 8), 0);
+    EXPECT_EQ(library.SurfaceToDib(surface, 0, 0, 8, 0), 0);
+    EXPECT_EQ(library.SurfaceToDib(surface, 0, 0, -8, 8), 0);
+    EXPECT_EQ(library.SurfaceToDib(surface, 0, 0, 1 << 20, 1 << 20), 0);  // far beyond any screen
     fakes::FakeSurface noDc(8, 8);
-    EXPECT_EQ(library.DCtoDIB(noDc, 0, 0, 8, 8), 0);
+    EXPECT_EQ(library.SurfaceToDib(noDc, 0, 0, 8, 8), 0);
     const DibHandle dib = Copy(surface);
     ASSERT_NE(dib, 0);
     EXPECT_EQ(library.DIBtoPNG("", dib), 0);
@@ -354,7 +356,7 @@ TEST_F(ImgctlTest, RefusesEmptyAndImpossibleRectangles) {
 // Without a usable imgctl.dll in the working directory every operation fails, quietly.
 void ExpectEveryCallFails(ImgctlLibrary& library, TempFolder& output) {
     DibSurface surface(8, 8);
-    const DibHandle dib = library.DCtoDIB(surface, 0, 0, 8, 8);
+    const DibHandle dib = library.SurfaceToDib(surface, 0, 0, 8, 8);
     EXPECT_EQ(dib, 0);
     EXPECT_EQ(library.DIBtoPNG(output.FileUtf8(L"x.png"), dib), 0);
     EXPECT_EQ(library.DIBtoJPG(output.FileUtf8(L"x.jpg"), 1, 75), 0);
@@ -375,7 +377,7 @@ TEST(ImgctlLoaderTest, AMissingLibraryFailsUntilItIsCopiedIn) {
 
     ASSERT_TRUE(::CopyFileW(built.c_str(), empty.File(L"imgctl.dll").c_str(), TRUE));
     DibSurface surface(8, 8);
-    const DibHandle dib = library.DCtoDIB(surface, 0, 0, 8, 8);
+    const DibHandle dib = library.SurfaceToDib(surface, 0, 0, 8, 8);
     EXPECT_NE(dib, 0);
     EXPECT_NE(library.DIBtoPNG(output.FileUtf8(L"late.png"), dib), 0);
     library.DeleteDIB(dib);
@@ -385,8 +387,8 @@ TEST(ImgctlLoaderTest, AFileThatIsNoLibraryFails) {
     TempFolder folder;
     TempFolder output;
     {
-        UniqueHandle fake(::CreateFileW(folder.File(L"imgctl.dll").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFile fake(::CreateFileW(folder.File(L"imgctl.dll").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(fake);
         const char text[] = "MZ this is not a library at all";
         DWORD written = 0;
@@ -528,8 +530,8 @@ class WithoutSearch : public IImageLibrary {
 public:
     explicit WithoutSearch(IImageLibrary& inner) : m_inner(inner) {}
     bool Load() override { return m_inner.Load(); }
-    DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override {
-        return m_inner.DCtoDIB(surface, x, y, width, height);
+    DibHandle SurfaceToDib(ISurface& surface, int x, int y, int width, int height) override {
+        return m_inner.SurfaceToDib(surface, x, y, width, height);
     }
     std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) override {
         return m_inner.DIBtoPNG(fileName, dib);
@@ -662,7 +664,7 @@ TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
     std::vector<std::uint8_t> wide[2];
     {
         ImgctlLibrary ours;  // from build/bin: the wide exports
-        const DibHandle dib = ours.DCtoDIB(surface, 0, 0, 64, 48);
+        const DibHandle dib = ours.SurfaceToDib(surface, 0, 0, 64, 48);
         ASSERT_NE(ours.DIBtoPNG(output.FileUtf8(L"wide.png"), dib), 0);
         ASSERT_NE(ours.DIBtoJPG(output.FileUtf8(L"wide.jpg"), dib, 60), 0);
         ours.DeleteDIB(dib);
@@ -671,7 +673,7 @@ TEST(CodePageImgctl, AsciiNamesWorkThroughTheTableExports) {
     }
     CurrentDirectoryScope scope(AnsiOnlyFolder());
     ImgctlLibrary tableOnly;
-    const DibHandle dib = tableOnly.DCtoDIB(surface, 0, 0, 64, 48);
+    const DibHandle dib = tableOnly.SurfaceToDib(surface, 0, 0, 64, 48);
     ASSERT_NE(dib, 0);
     EXPECT_FALSE(tableOnly.CanSearchSize());
     EXPECT_NE(tableOnly.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib), 0);
@@ -695,7 +697,7 @@ TEST(CodePageImgctl, ALibraryWithOnlyOneOfTheWideWritesIsUsedThroughTheTableExpo
         TempFolder output;
         CurrentDirectoryScope scope(CurrentFolder() + L"\\" + folderName);
         ImgctlLibrary half;
-        const DibHandle dib = half.DCtoDIB(surface, 0, 0, 64, 48);
+        const DibHandle dib = half.SurfaceToDib(surface, 0, 0, 64, 48);
         ASSERT_NE(dib, 0) << "the tests build bin\\" << Narrow(folderName) << "\\imgctl.dll";
         EXPECT_FALSE(half.CanSearchSize());
         EXPECT_NE(half.DIBtoPNG(output.FileUtf8(L"Shot 1.png"), dib), 0);

@@ -225,7 +225,7 @@ TEST_P(LongSaveFolder, PassesTheCheckThenTheShotLands) {
     const std::string savePath = GetSavePath(Narrow(folder.Path()), ProgramFolder());
     const CaptureSettings settings;
     const SettingNumbers numbers = ReadSettingNumbers(settings);
-    const std::optional<SettingsProblem> problem = CheckSettings(
+    const std::optional<SettingsProblem> problem = CheckSettingsAndLoadLibrary(
         settings, numbers, ComputeOutputSize(settings, numbers, 640, 480), 640, 480, savePath, files, library);
     ASSERT_EQ(problem, std::nullopt) << ProblemMessage(*problem).text;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -83,6 +84,99 @@ TEST(HandlesTest, AScopeExitRunsOnceAtTheEndUnlessReleased) {
         count.Release();
     }
     EXPECT_EQ(runs, 1);
+}
+
+// A moved scope-exit runs its action once, when its last owner ends, and not at all once that
+// owner is released.
+TEST(HandlesTest, AMovedScopeExitRunsOnceByItsLastOwner) {
+    int runs = 0;
+    auto count = [&runs] { ++runs; };
+    {
+        std::optional<ScopeExit<decltype(count)>> last;
+        {
+            ScopeExit first(count);
+            last.emplace(std::move(first));
+        }
+        EXPECT_EQ(runs, 0) << "the moved-from scope-exit ran the action";
+    }
+    EXPECT_EQ(runs, 1);
+    {
+        ScopeExit first(count);
+        ScopeExit second(std::move(first));
+        second.Release();
+    }
+    EXPECT_EQ(runs, 1) << "a released scope-exit ran the action";
+}
+
+// A named event lives while some handle to it is open: OpenEventW finds it only then.
+bool EventExists(const wchar_t* name) {
+    return static_cast<bool>(UniqueHandle(::OpenEventW(SYNCHRONIZE, FALSE, name)));
+}
+
+// A moved owner closes nothing; the last owner closes once; an owner moved onto closes what it
+// held; a released handle is the caller's.
+TEST(HandlesTest, OnlyTheLastOwnerClosesAndAReleasedHandleStaysOpen) {
+    const wchar_t kFirst[] = L"Local\\orb-handles-test-first";
+    const wchar_t kSecond[] = L"Local\\orb-handles-test-second";
+    {
+        UniqueHandle last;
+        {
+            UniqueHandle first(::CreateEventW(nullptr, TRUE, FALSE, kFirst));
+            ASSERT_TRUE(first);
+            last = std::move(first);
+            EXPECT_FALSE(first);
+            EXPECT_EQ(first.Get(), nullptr);
+        }
+        EXPECT_TRUE(EventExists(kFirst)) << "the moved-from owner closed the handle";
+        UniqueHandle second(::CreateEventW(nullptr, TRUE, FALSE, kSecond));
+        ASSERT_TRUE(second);
+        last = std::move(second);
+        EXPECT_FALSE(EventExists(kFirst)) << "the owner moved onto kept its old handle open";
+        EXPECT_TRUE(EventExists(kSecond));
+    }
+    EXPECT_FALSE(EventExists(kSecond)) << "the last owner did not close";
+
+    UniqueHandle owner(::CreateEventW(nullptr, TRUE, FALSE, kFirst));
+    ASSERT_TRUE(owner);
+    const HANDLE released = owner.Release();
+    EXPECT_FALSE(owner);
+    owner.Reset();
+    EXPECT_TRUE(EventExists(kFirst)) << "a released handle was closed";
+    ::CloseHandle(released);
+    EXPECT_FALSE(EventExists(kFirst));
+}
+
+// Each kernel-handle owner takes for "none" the value its functions fail with, and only that:
+// files, searches and snapshots fail with INVALID_HANDLE_VALUE; processes, threads and events
+// with null, and for them INVALID_HANDLE_VALUE is the current process.
+TEST(HandlesTest, EachKernelOwnerTakesItsFunctionsFailureForNone) {
+    EXPECT_EQ(UniqueFile().Get(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(UniqueFile(INVALID_HANDLE_VALUE));
+    EXPECT_EQ(UniqueFile().Release(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(UniqueFindHandle().Get(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(UniqueFindHandle(INVALID_HANDLE_VALUE));
+
+    EXPECT_EQ(UniqueHandle().Get(), nullptr);
+    EXPECT_FALSE(UniqueHandle(nullptr));
+    const UniqueHandle self(::GetCurrentProcess());  // closing the pseudo handle does nothing
+    EXPECT_TRUE(self) << "the current process taken for no process";
+    EXPECT_EQ(::GetProcessId(self.Get()), ::GetCurrentProcessId());
+
+    // The real functions' answers.
+    const orb::testing::ScratchFolder folder(L"orb-handles");
+    const std::wstring path = folder.File(L"file.bin");
+    EXPECT_FALSE(UniqueFile(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)))
+        << "a missing file opened";
+    WIN32_FIND_DATAW data{};
+    EXPECT_FALSE(UniqueFindHandle(::FindFirstFileW(path.c_str(), &data))) << "a missing file found";
+    {
+        const UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(UniqueFile(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)))
+            << "opened while held without sharing";
+    }
+    EXPECT_TRUE(UniqueFile(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)))
+        << "the file was not closed with its owner";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,7 +492,7 @@ protected:
 
     void WriteFile(const std::string& name, const std::string& content, DWORD attributes = 0) {
         const std::wstring path = Widen(PathOf(name));
-        UniqueHandle file(
+        UniqueFile file(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         DWORD written = 0;
@@ -632,7 +726,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == kFail) throw std::runtime_error("planted failure");
         if (message == WM_CREATE && m_failCreate) throw 42;
-        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
     }
 
     bool m_failCreate;
@@ -700,7 +794,7 @@ private:
         }
         ++s_handled;
         if (message == WM_DESTROY) ::PostQuitMessage(0);
-        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
     }
 
     bool m_created = false;

@@ -64,7 +64,7 @@ private:
 };
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    win32::UniqueHandle file(
+    win32::UniqueFile file(
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD written = 0;
@@ -563,7 +563,7 @@ TEST_F(ProfileWindow, SilentCasesChangeNothingAndSayNothing) {
 
 TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
     ASSERT_TRUE(WriteBytes(folder.File(L"locked.orb"), FormatProfile(CaptureSettings{})));
-    win32::UniqueHandle exclusive(::CreateFileW(folder.File(L"locked.orb").c_str(), GENERIC_READ, 0, nullptr,
+    win32::UniqueFile exclusive(::CreateFileW(folder.File(L"locked.orb").c_str(), GENERIC_READ, 0, nullptr,
                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(exclusive);
     form->Show(EveryFieldChanged());

@@ -26,10 +26,10 @@ public:
         CreateOwnWindow(
             ::GetModuleHandleW(nullptr), windowClass, win32::Widen(title).c_str(),
             {.exStyle = WS_EX_TOOLWINDOW, .style = WS_POPUP, .x = x, .y = y, .width = width, .height = height});
-        if (m_hwnd != nullptr) {
-            ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
-            ::SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            ::UpdateWindow(m_hwnd);
+        if (Hwnd() != nullptr) {
+            ::ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
+            ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::UpdateWindow(Hwnd());
             PumpMessages();
         }
     }
@@ -38,7 +38,7 @@ public:
 
     // Paints the window again, now.
     void Repaint() {
-        ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         PumpMessages();
     }
 
@@ -48,14 +48,14 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_PAINT && m_painter) {
             PAINTSTRUCT ps;
-            HDC dc = ::BeginPaint(m_hwnd, &ps);
+            HDC dc = ::BeginPaint(Hwnd(), &ps);
             RECT client;
-            ::GetClientRect(m_hwnd, &client);
+            ::GetClientRect(Hwnd(), &client);
             m_painter(dc, client);
-            ::EndPaint(m_hwnd, &ps);
+            ::EndPaint(Hwnd(), &ps);
             return 0;
         }
-        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
     }
 
     Painter m_painter;

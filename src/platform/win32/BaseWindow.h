@@ -12,8 +12,8 @@
 #include <exception>
 #include <iterator>
 #include <string>
-#include <utility>
 
+#include "shared/win32/Handles.h"
 #include "shared/win32/Utf16.h"
 
 namespace orb::win32 {
@@ -61,16 +61,16 @@ struct WindowPlacement {
 template <typename Derived>
 class BaseWindow {
 public:
-    HWND Hwnd() const { return m_hwnd; }
+    HWND Hwnd() const { return m_window.Get(); }
 
 protected:
     BaseWindow() = default;
     // The window goes with its object. The derived part is gone by now, so the window is let go
     // first: its last messages (WM_DESTROY, WM_NCDESTROY) take the system's default handling.
     ~BaseWindow() {
-        if (m_hwnd == nullptr) return;
-        ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(std::exchange(m_hwnd, nullptr));
+        if (!m_window) return;
+        ::SetWindowLongPtrW(m_window.Get(), GWLP_USERDATA, 0);
+        m_window.Reset();
     }
     BaseWindow(const BaseWindow&) = delete;
     BaseWindow& operator=(const BaseWindow&) = delete;
@@ -104,7 +104,7 @@ protected:
         if (message == WM_NCCREATE) {
             self = static_cast<Derived*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             if (self != nullptr) {
-                self->m_hwnd = hwnd;
+                self->m_window.Reset(hwnd);
                 ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
             }
         } else {
@@ -121,16 +121,18 @@ protected:
             result = Failed(message, "an exception that is no std::exception");
         }
         if (message == WM_NCDESTROY) {
-            // The window is gone: the object no longer answers for it.
+            // The window is gone: the object no longer answers for it, nor destroys it.
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            self->m_hwnd = nullptr;
+            self->m_window.Release();
         }
         return result;
     }
 
-    HWND m_hwnd = nullptr;
-
 private:
+    // The object's window, from WM_NCCREATE until it is destroyed (by the object's end, or by
+    // anyone else: then let go at WM_NCDESTROY).
+    UniqueHwnd m_window;
+
     // The answer to a message whose handling failed, after leaving its trace.
     static LRESULT Failed(UINT message, const char* what) noexcept {
         try {

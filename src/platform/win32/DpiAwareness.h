@@ -15,12 +15,15 @@ namespace orb::win32 {
 // 1607: every read is made as before) or the window's awareness cannot be read (a window
 // destroyed meanwhile). Guards of one thread end in the reverse order of their start, as local
 // variables do.
-// The thread's awareness before a change, and the function that puts it back.
+// The thread's awareness before a change, and the function that puts it back. The handle is that
+// earlier awareness.
 struct ThreadDpiAwareness {
+    using Pointer = DPI_AWARENESS_CONTEXT;
     DynCalls::SetThreadDpiAwarenessContextFn set = nullptr;
     DPI_AWARENESS_CONTEXT previous = nullptr;  // null when nothing was changed
     bool Valid() const noexcept { return previous != nullptr; }
     void Close() const noexcept { set(previous); }
+    Pointer Handle() const noexcept { return previous; }
 };
 
 class ThreadDpiAwarenessGuard : public UniqueAny<StorageTraits<ThreadDpiAwareness>> {

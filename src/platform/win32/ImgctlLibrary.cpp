@@ -95,7 +95,7 @@ ImgctlLibrary::~ImgctlLibrary() = default;
 
 bool ImgctlLibrary::Load() { return m_impl->Load(); }
 
-DibHandle ImgctlLibrary::DCtoDIB(ISurface& surface, int x, int y, int width, int height) {
+DibHandle ImgctlLibrary::SurfaceToDib(ISurface& surface, int x, int y, int width, int height) {
     HDC dc = reinterpret_cast<HDC>(surface.DeviceContext());
     if (dc == nullptr || !m_impl->Load()) return 0;
     return m_impl->dcToDib(dc, x, y, width, height);

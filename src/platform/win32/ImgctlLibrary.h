@@ -26,7 +26,7 @@ public:
     ImgctlLibrary& operator=(const ImgctlLibrary&) = delete;
 
     bool Load() override;
-    DibHandle DCtoDIB(ISurface& surface, int x, int y, int width, int height) override;
+    DibHandle SurfaceToDib(ISurface& surface, int x, int y, int width, int height) override;
     std::int32_t DIBtoPNG(const std::string& fileName, DibHandle dib) override;
     std::int32_t DIBtoJPG(const std::string& fileName, DibHandle dib, std::int32_t quality) override;
     void DeleteDIB(DibHandle dib) override;

@@ -18,13 +18,13 @@ std::atomic<unsigned> g_tempCounter{0};
 
 // A new file of a unique name in `folder`, so that the final move is a rename on one volume.
 // On failure GetLastError tells why.
-UniqueHandle CreateTempBeside(const std::wstring& folder, std::wstring& tempName, const FileCalls& calls) {
+UniqueFile CreateTempBeside(const std::wstring& folder, std::wstring& tempName, const FileCalls& calls) {
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[64];
         std::swprintf(name, std::size(name), L"~orb%lx-%x.tmp", ::GetCurrentProcessId(), g_tempCounter.fetch_add(1));
         tempName = folder + name;
-        UniqueHandle file(
+        UniqueFile file(
             calls.createFile(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return file;
         error = ::GetLastError();
@@ -32,7 +32,7 @@ UniqueHandle CreateTempBeside(const std::wstring& folder, std::wstring& tempName
     }
     tempName.clear();
     ::SetLastError(error);
-    return UniqueHandle();
+    return UniqueFile();
 }
 
 // The pauses of kReplaceRetries, handed out in turn to the steps that fail for a moment.
@@ -110,7 +110,7 @@ bool WriteBesideThenReplace(const std::wstring& path, const void* data, std::siz
     const std::wstring folder = FolderOf(target);
     std::wstring temp;
     {
-        UniqueHandle file;
+        UniqueFile file;
         while (!(file = CreateTempBeside(folder, temp, calls))) {
             if (!retries.WaitBeforeRetry(ReplaceStep::CreateBeside)) return false;
         }
