@@ -175,7 +175,7 @@ bool FormMain::OnCreate() {
     FillHotKeyList();
     // Every setting starts as the settings record's default, and the boxes as its size mode asks.
     const CaptureSettings defaults{};
-    ApplySettingsToControls(m_hwnd, defaults);
+    ApplySettingsToControls(Hwnd(), defaults);
     ApplySizeMode(defaults.optSize);
     ApplyFonts();
     ApplyDpi(m_dpi);
