@@ -171,6 +171,22 @@ constexpr LayoutRect ClientPlacement(const ControlDef& control) {
     return rect;
 }
 
+// The frames and the navigator line lie side by side in the client area: a frame moved or grown
+// onto another fails the build.
+constexpr bool TopLevelControlsApart() {
+    for (std::size_t a = 0; a < kControlCount; ++a)
+        for (std::size_t b = a + 1; b < kControlCount; ++b) {
+            const ControlDef& p = kFormLayout[a];
+            const ControlDef& q = kFormLayout[b];
+            if (p.parentId != kIdNone || q.parentId != kIdNone) continue;
+            const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
+                               q.y + q.height <= p.y;
+            if (!apart) return false;
+        }
+    return true;
+}
+static_assert(TopLevelControlsApart(), "two frames of kFormLayout overlap");
+
 // A length at 96 DPI scaled to `dpi`, rounded to the nearest pixel (as MulDiv does).
 constexpr int ScaleToDpi(int value, int dpi) {
     const long long product = static_cast<long long>(value) * dpi;

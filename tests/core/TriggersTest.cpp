@@ -228,6 +228,13 @@ void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class SampleBoxTable : public ::testing::TestWithParam<BoxCase> {};
 
+// Every screen of the table: the "All" cases' boxes, written as numbers, fail when a row is added.
+std::vector<Trigger> EveryScreen() {
+    std::vector<Trigger> triggers;
+    for (const EndScreen& screen : kEndScreens) triggers.push_back(screen.trigger);
+    return triggers;
+}
+
 TEST_P(SampleBoxTable, HoldsThePointsOfTheCheckedScreensAndNoMore) {
     const BoxCase& c = GetParam();
     CaptureSettings s;
@@ -241,18 +248,18 @@ TEST_P(SampleBoxTable, HoldsThePointsOfTheCheckedScreensAndNoMore) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SampleBoxTable,
     ::testing::Values(
-        BoxCase{"AllAt640", 640, 480, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, kAllScreensBox},
+        BoxCase{"AllAt640", 640, 480, EveryScreen(), kAllScreensBox},
         BoxCase{"TimeUpAt640", 640, 480, {Trigger::TimeUp}, {203, 169, 167, 84}},
         BoxCase{"GameSetAt640", 640, 480, {Trigger::GameSet}, {220, 164, 171, 80}},
         BoxCase{"SurvivalAt640", 640, 480, {Trigger::Survival}, {238, 147, 176, 112}},
         BoxCase{"TimeUpAndGameSetAt640", 640, 480, {Trigger::TimeUp, Trigger::GameSet}, {203, 164, 188, 89}},
         BoxCase{"NoneChecked", 640, 480, {}, {}},
-        BoxCase{"AllAt1280", 1280, 960, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {406, 294, 421, 223}},
+        BoxCase{"AllAt1280", 1280, 960, EveryScreen(), {406, 294, 421, 223}},
         // 101.5, 206.5 and 73.5 round to the even neighbours 102, 206 and 74.
-        BoxCase{"AllAt320", 320, 240, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {102, 74, 105, 56}},
+        BoxCase{"AllAt320", 320, 240, EveryScreen(), {102, 74, 105, 56}},
         // A client area too small for most points: only those within it count.
-        BoxCase{"AllAt1x1", 1, 1, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {0, 0, 1, 1}},
-        BoxCase{"Minimized", 0, 0, {Trigger::TimeUp, Trigger::GameSet, Trigger::Survival}, {}}),
+        BoxCase{"AllAt1x1", 1, 1, EveryScreen(), {0, 0, 1, 1}},
+        BoxCase{"Minimized", 0, 0, EveryScreen(), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // At any size, every point of a checked screen within the client area lies in the box, and each

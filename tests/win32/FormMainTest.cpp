@@ -558,8 +558,9 @@ TEST_F(FormMainTest, FollowsAChangeOfDpi) {
     ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     RECT client{};
     ::GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, 738);
-    EXPECT_EQ(client.bottom, 594);
+    EXPECT_EQ(client.right, ScaleToDpi(kClientWidth, 192));
+    EXPECT_EQ(client.bottom, ScaleToDpi(kClientHeight, 192));
+    EXPECT_EQ(ScaleToDpi(kClientWidth, 192), 2 * kClientWidth) << "twice the size at twice the DPI";
     for (const ControlDef& def : kFormLayout) {
         SCOPED_TRACE(def.name);
         const LayoutRect at96 = ClientPlacement(def);

@@ -550,7 +550,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenProfileFile,
 TEST_F(ProfileWindow, SilentCasesChangeNothingAndSayNothing) {
     ASSERT_TRUE(::CreateDirectoryW(folder.File(L"folder.orb").c_str(), nullptr));
     std::string old = FormatProfile(CaptureSettings{});
-    old.replace(old.find("104"), 3, "103");
+    // A magic of no format this program knows: the current one with its number made 000.
+    const std::string magic = kProfileMagic;
+    ASSERT_NE(old.find(magic), std::string::npos);
+    old.replace(old.find(magic) + magic.size() - 3, 3, "000");
     ASSERT_TRUE(WriteBytes(folder.File(L"old.orb"), old));
     form->Show(EveryFieldChanged());
     for (const char* name : {"", "missing", "folder", "old"}) {

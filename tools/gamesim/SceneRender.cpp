@@ -78,7 +78,7 @@ struct Glyph {
     std::array<std::uint8_t, 7> rows;  // 5 bits each, the highest bit at the left
 };
 
-constexpr std::array<Glyph, 23> kGlyphs{{
+constexpr auto kGlyphs = std::to_array<Glyph>({
     {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
     {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
     {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
@@ -102,9 +102,9 @@ constexpr std::array<Glyph, 23> kGlyphs{{
     {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
     {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
     {' ', {0, 0, 0, 0, 0, 0, 0}},
-}};
+});
 
-const Glyph* FindGlyph(char c) {
+constexpr const Glyph* FindGlyph(char c) {
     for (const Glyph& g : kGlyphs)
         if (g.c == c) return &g;
     return nullptr;
@@ -294,6 +294,15 @@ constexpr bool EveryEndScreenHasABanner() {
     return true;
 }
 static_assert(EveryEndScreenHasABanner(), "the simulator has no picture of an end screen");
+
+// The font draws nothing for a character it lacks: a caption must be made of its characters.
+constexpr bool EveryCaptionHasItsGlyphs() {
+    for (const Banner& banner : kBanners)
+        for (const char c : std::string_view(banner.caption))
+            if (FindGlyph(c) == nullptr) return false;
+    return true;
+}
+static_assert(EveryCaptionHasItsGlyphs(), "a banner's caption holds a character the simulator's font lacks");
 
 const Banner& BannerOf(const EndScreen& screen) {
     for (const Banner& banner : kBanners)
