@@ -123,11 +123,13 @@ TEST(HandlesTest, OnlyTheLastOwnerClosesAndAReleasedHandleStaysOpen) {
         {
             UniqueHandle first(::CreateEventW(nullptr, TRUE, FALSE, kFirst));
             ASSERT_TRUE(first);
-            last = std::move(first);
+            UniqueHandle middle(std::move(first));  // moved by construction, then by assignment
             EXPECT_FALSE(first);
             EXPECT_EQ(first.Get(), nullptr);
+            last = std::move(middle);
+            EXPECT_FALSE(middle);
         }
-        EXPECT_TRUE(EventExists(kFirst)) << "the moved-from owner closed the handle";
+        EXPECT_TRUE(EventExists(kFirst)) << "a moved-from owner closed the handle";
         UniqueHandle second(::CreateEventW(nullptr, TRUE, FALSE, kSecond));
         ASSERT_TRUE(second);
         last = std::move(second);
