@@ -179,8 +179,8 @@ constexpr bool TopLevelControlsApart() {
             const ControlDef& p = kFormLayout[a];
             const ControlDef& q = kFormLayout[b];
             if (p.parentId != kIdNone || q.parentId != kIdNone) continue;
-            const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
-                               q.y + q.height <= p.y;
+            const bool apart =
+                p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y || q.y + q.height <= p.y;
             if (!apart) return false;
         }
     return true;

@@ -61,7 +61,7 @@ int Run(int argc, wchar_t** argv) {
     const std::wstring folder = file.substr(0, file.find_last_of(L"\\/") + 1);
     const std::set<std::wstring> before = NamesIn(folder);
     UniqueFile hold(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!hold) return HolderExit::kCannotOpen;
     ::SetEvent(held.Get());
 

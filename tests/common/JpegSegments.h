@@ -72,7 +72,8 @@ inline QuantTables ReadQuantTables(JpegBytes jpeg) {
             QuantTable table{};
             for (std::size_t k = 0; k < 64; ++k) {
                 const std::size_t e = p + 1 + k * size;
-                table[static_cast<std::size_t>(natural[k])] = size == 1 ? payload[e] : (payload[e] << 8 | payload[e + 1]);
+                table[static_cast<std::size_t>(natural[k])] =
+                    size == 1 ? payload[e] : (payload[e] << 8 | payload[e + 1]);
             }
             tables[number] = table;
             p += 1 + 64 * size;
@@ -110,7 +111,8 @@ inline QuantTables StandardQuantTables(int quality) {
     const long scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
     const auto scaled = [&](const QuantTable& base) {
         QuantTable table{};
-        for (std::size_t i = 0; i < 64; ++i) table[i] = static_cast<int>(std::clamp((base[i] * scale + 50) / 100, 1L, 255L));
+        for (std::size_t i = 0; i < 64; ++i)
+            table[i] = static_cast<int>(std::clamp((base[i] * scale + 50) / 100, 1L, 255L));
         return table;
     };
     return QuantTables{{0, scaled(kLuminance)}, {1, scaled(kChrominance)}};

@@ -162,7 +162,7 @@ TEST_P(SlotMosaicAt640, FirstSlotBecomesBlocksOfTheirAverage) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, SlotMosaicAt640,
                          ::testing::Values(MosaicCase{"Fine", 0, 5}, MosaicCase{"Coarse", 1, 10},
-                                         MosaicCase{"GreyedIsNotThorough", 2, 5}),
+                                           MosaicCase{"GreyedIsNotThorough", 2, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MosaicSlotAreaTest, FollowsTheOutputSize) {
@@ -291,7 +291,7 @@ TEST_F(ComposeTest, AFreshComposerPixelatesItsFirstSlotInTwentyByEighteenBlocks)
 // A game that copies as pure black cannot be seen; one drawn pixel, however dark, is a picture.
 struct BlackCase {
     const char* name;
-    int x, y;     // the one pixel changed from black, or -1
+    int x, y;  // the one pixel changed from black, or -1
     Bgra colour;
     bool unseen;
 };
@@ -317,15 +317,14 @@ TEST_P(PureBlackGame, IsUnseenOnlyWhenEveryPixelIsBlack) {
     EXPECT_EQ(composed.picture, c.unseen ? nullptr : &picBuf);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PureBlackGame,
-    ::testing::Values(BlackCase{"AllBlack", -1, -1, {}, true},
-                    // The fourth byte is no colour: BitBlt leaves it 0, other copies may not.
-                    BlackCase{"OnlyTheFourthByteSet", 639, 479, Bgra{0, 0, 0, 255}, true},
-                    BlackCase{"LastPixelBlueOne", 639, 479, Bgra{1, 0, 0, 0}, false},
-                    BlackCase{"FirstPixelGreenOne", 0, 0, Bgra{0, 1, 0, 0}, false},
-                    BlackCase{"MiddlePixelRedOne", 320, 240, Bgra{0, 0, 1, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PureBlackGame,
+                         ::testing::Values(BlackCase{"AllBlack", -1, -1, {}, true},
+                                           // The fourth byte is no colour: BitBlt leaves it 0, other copies may not.
+                                           BlackCase{"OnlyTheFourthByteSet", 639, 479, Bgra{0, 0, 0, 255}, true},
+                                           BlackCase{"LastPixelBlueOne", 639, 479, Bgra{1, 0, 0, 0}, false},
+                                           BlackCase{"FirstPixelGreenOne", 0, 0, Bgra{0, 1, 0, 0}, false},
+                                           BlackCase{"MiddlePixelRedOne", 320, 240, Bgra{0, 0, 1, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PureBlack, AnEmptyImageIsNotBlackAndTheStrideIsFollowed) {
     EXPECT_FALSE(IsPureBlack(ImageView{}));
@@ -396,7 +395,8 @@ TEST_P(BrokenComposition, LeavesNoFrameAndTheWriteFails) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenComposition,
                          ::testing::Values(Broken::ZeroWidth, Broken::ZeroHeight, Broken::NegativeSize,
-                                         Broken::EmptyClient, Broken::NoCopy, Broken::APartOnly, Broken::ResizeFails));
+                                           Broken::EmptyClient, Broken::NoCopy, Broken::APartOnly,
+                                           Broken::ResizeFails));
 
 TEST_F(ComposeTest, MosaicOnAnEmptyBufferDoesNothing) {
     composer.ApplyMosaic(52.0 / 640, 76.0 / 480, 20, 18);

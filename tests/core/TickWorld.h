@@ -17,7 +17,8 @@ struct TickWorld {
         files.AddDirectory(kProgramFolder);
     }
     TickServices Services() {
-        return TickServices{kMainWindow, desktop, clock, navi, settings, files, library, kProgramFolder, copies.Buffers()};
+        return TickServices{kMainWindow, desktop,        clock,           navi, settings, files,
+                            library,     kProgramFolder, copies.Buffers()};
     }
 
     FakeDesktop desktop;

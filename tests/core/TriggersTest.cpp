@@ -253,13 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"GameSetAt640", 640, 480, {Trigger::GameSet}, {220, 164, 171, 80}},
         BoxCase{"SurvivalAt640", 640, 480, {Trigger::Survival}, {238, 147, 176, 112}},
         BoxCase{"TimeUpAndGameSetAt640", 640, 480, {Trigger::TimeUp, Trigger::GameSet}, {203, 164, 188, 89}},
-        BoxCase{"NoneChecked", 640, 480, {}, {}},
-        BoxCase{"AllAt1280", 1280, 960, EveryScreen(), {406, 294, 421, 223}},
+        BoxCase{"NoneChecked", 640, 480, {}, {}}, BoxCase{"AllAt1280", 1280, 960, EveryScreen(), {406, 294, 421, 223}},
         // 101.5, 206.5 and 73.5 round to the even neighbours 102, 206 and 74.
         BoxCase{"AllAt320", 320, 240, EveryScreen(), {102, 74, 105, 56}},
         // A client area too small for most points: only those within it count.
-        BoxCase{"AllAt1x1", 1, 1, EveryScreen(), {0, 0, 1, 1}},
-        BoxCase{"Minimized", 0, 0, EveryScreen(), {}}),
+        BoxCase{"AllAt1x1", 1, 1, EveryScreen(), {0, 0, 1, 1}}, BoxCase{"Minimized", 0, 0, EveryScreen(), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // At any size, every point of a checked screen within the client area lies in the box, and each

@@ -200,10 +200,11 @@ TEST(CaptureE2e, AScreenOffAnEndScreenInOneChannelIsNotShot) {
     ToolSession session("nearmiss");
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::Play));
     ASSERT_TRUE(session.BringGameToFront());  // the default settings: every end screen checked
-    std::size_t shots = 0;                     // so far; each case is to add none
+    std::size_t shots = 0;                    // so far; each case is to add none
     for (const GameScene scene : gamesim::kEndScreenScenes) {
         for (int channel = 0; channel < gamesim::kColorChannelCount; ++channel) {
-            SCOPED_TRACE(::testing::Message() << "scene " << static_cast<int>(scene) << ", channel " << "RGB"[channel]);
+            SCOPED_TRACE(::testing::Message() << "scene " << static_cast<int>(scene) << ", channel "
+                                              << "RGB"[channel]);
             ASSERT_TRUE(session.ShowNearMiss(scene, static_cast<gamesim::ColorChannel>(channel)));
             ToolSession::WaitForTicks(1);
             const std::size_t now = FilesWithExtension(session.Folder(), L".jpg").size();

@@ -93,8 +93,7 @@ protected:
         ASSERT_NE(m_window->Hwnd(), nullptr);
         // What the checks below rest on: the window has the awareness it was made in, and the
         // thread another one, so that a switch and a restore both show.
-        ASSERT_TRUE(Same(WindowContext(m_window->Hwnd()), GetParam().window))
-            << Name(WindowContext(m_window->Hwnd()));
+        ASSERT_TRUE(Same(WindowContext(m_window->Hwnd()), GetParam().window)) << Name(WindowContext(m_window->Hwnd()));
         ASSERT_TRUE(Same(ThreadContext(), GetParam().caller)) << Name(ThreadContext());
         ASSERT_FALSE(Same(GetParam().window, GetParam().caller));
     }

@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Shared, RealAttributesTable, ::testing::ValuesIn(orb::t
 // stay (here two set by the test, without the one the program adds).
 TEST(FailCriticalErrorsQuietly, AddsItsFlagAndKeepsTheOthers) {
     const UINT before = ::GetErrorMode();
-    const UINT inherited = (before & ~static_cast<UINT>(SEM_FAILCRITICALERRORS)) | SEM_NOGPFAULTERRORBOX |
-                           SEM_NOOPENFILEERRORBOX;
+    const UINT inherited =
+        (before & ~static_cast<UINT>(SEM_FAILCRITICALERRORS)) | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
     ::SetErrorMode(inherited);
     FailCriticalErrorsQuietly();
     const UINT after = ::GetErrorMode();

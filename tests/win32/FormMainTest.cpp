@@ -118,9 +118,7 @@ TEST_F(FormMainTest, EveryControlOfTheLayoutExistsWithItsCaptionStateAndPlace) {
                 EXPECT_EQ(ClassOf(control), L"Button");
                 EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
                 break;
-            case ControlKind::CheckBox:
-                EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-                break;
+            case ControlKind::CheckBox: EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX); break;
             case ControlKind::Option:
                 EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
                 EXPECT_EQ((style & WS_GROUP) != 0, def.groupStart);

@@ -151,7 +151,10 @@ TEST_F(GameReadsTest, AShotReadsTheWholeOnceAndItsPictureIsTheOneComposed) {
     };
     std::vector<Case> cases;
     for (std::size_t row = 0; row < kEndScreens.size(); ++row)
-        cases.push_back({kEndScreens[row].reason, gamesim::EndScreenScene(row), false, kEndScreens[row].reason,
+        cases.push_back({kEndScreens[row].reason,
+                         gamesim::EndScreenScene(row),
+                         false,
+                         kEndScreens[row].reason,
                          {kAllScreensBox, kWholeClient}});
     cases.push_back({"hotkey", GameScene::Play, true, kManualReason, {kWholeClient}});
     for (const Case& c : cases) {

@@ -108,9 +108,9 @@ TEST_P(GameSimSizes, EveryEndScreensSamplePointsHaveTheirExactColours) {
     ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimResize, c.width, c.height), 1);
     for (std::size_t row = 0; row < kEndScreens.size(); ++row) {
         SCOPED_TRACE(kEndScreens[row].reason);
-        ASSERT_EQ(::SendMessageW(s_window, gamesim::kGameSimSetScene,
-                                 static_cast<WPARAM>(gamesim::EndScreenScene(row)), 0),
-                  1);
+        ASSERT_EQ(
+            ::SendMessageW(s_window, gamesim::kGameSimSetScene, static_cast<WPARAM>(gamesim::EndScreenScene(row)), 0),
+            1);
         win32::WindowDcGuard dc(s_window);
         for (const SamplePoint& p : kEndScreens[row].points) {
             const int x = WholeNumber(c.width * ReferenceFrame::XFraction(p.x));

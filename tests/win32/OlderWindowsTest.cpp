@@ -109,7 +109,7 @@ TEST(DynCallsTest, FallbacksAgreeWithTheNewerFunctionsOnAWindowAtTheSystemsDpi) 
 // functions of Windows 10 played by fakes that record what they were asked.
 namespace fake {
 DPI_AWARENESS g_threadAwareness = DPI_AWARENESS_UNAWARE;
-std::vector<DPI_AWARENESS_CONTEXT> g_asked;   // what SetProcessDpiAwarenessContext was asked, in order
+std::vector<DPI_AWARENESS_CONTEXT> g_asked;  // what SetProcessDpiAwarenessContext was asked, in order
 DPI_AWARENESS_CONTEXT g_accepted = nullptr;  // the one context it accepts
 
 DPI_AWARENESS_CONTEXT WINAPI GetThreadContext() { return DPI_AWARENESS_CONTEXT_SYSTEM_AWARE; }
@@ -130,11 +130,19 @@ struct EnsureCase {
 
 TEST(DynCallsTest, AnUnawareProcessIsMadePerMonitorAwareWithTheBestContextTheSystemTakes) {
     const EnsureCase cases[] = {
-        {"already aware", DPI_AWARENESS_PER_MONITOR_AWARE, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2,
-         win32::ProcessDpiAwareness::AlreadyAware, {}},
-        {"v2 taken", DPI_AWARENESS_UNAWARE, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2,
-         win32::ProcessDpiAwareness::MadePerMonitorAware, {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2}},
-        {"only v1 taken (Wine 8)", DPI_AWARENESS_UNAWARE, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE,
+        {"already aware",
+         DPI_AWARENESS_PER_MONITOR_AWARE,
+         DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2,
+         win32::ProcessDpiAwareness::AlreadyAware,
+         {}},
+        {"v2 taken",
+         DPI_AWARENESS_UNAWARE,
+         DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2,
+         win32::ProcessDpiAwareness::MadePerMonitorAware,
+         {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2}},
+        {"only v1 taken (Wine 8)",
+         DPI_AWARENESS_UNAWARE,
+         DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE,
          win32::ProcessDpiAwareness::MadePerMonitorAware,
          {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE}},
     };

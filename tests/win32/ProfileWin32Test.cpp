@@ -567,7 +567,7 @@ TEST_F(ProfileWindow, SilentCasesChangeNothingAndSayNothing) {
 TEST_F(ProfileWindow, AFileThatCannotBeReadSaysSoWithoutHarm) {
     ASSERT_TRUE(WriteBytes(folder.File(L"locked.orb"), FormatProfile(CaptureSettings{})));
     win32::UniqueFile exclusive(::CreateFileW(folder.File(L"locked.orb").c_str(), GENERIC_READ, 0, nullptr,
-                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(exclusive);
     form->Show(EveryFieldChanged());
     form->SetName("locked");
@@ -749,8 +749,8 @@ TEST_P(OwnDialogInFront, IsNotTheToolInFrontTheSettingsAreCheckedAndTheGameIsSho
         ASSERT_TRUE(WriteBytes(folder.File(L"ｏｗｎ.orb"), "earlier"));
     }
     // The library in the working directory, so that the check passes and the shot is written.
-    ASSERT_TRUE(::CopyFileW(Widen(win32::ProgramFolder() + "\\imgctl.dll").c_str(), folder.File(L"imgctl.dll").c_str(),
-                            FALSE));
+    ASSERT_TRUE(
+        ::CopyFileW(Widen(win32::ProgramFolder() + "\\imgctl.dll").c_str(), folder.File(L"imgctl.dll").c_str(), FALSE));
     orb::testing::ScratchFolder saveFolder(L"orb-own-dialog");
     orb::testing::GameSimProcess game(L"--size 640x480 --scene play --pos 400,300");
     ASSERT_NE(game.Window(), nullptr) << "the simulator's window did not appear";

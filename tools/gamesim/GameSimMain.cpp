@@ -276,7 +276,8 @@ private:
         if (dc && m_frame && m_memoryDc) {
             win32::SelectObjectGuard select(m_memoryDc.Get(), m_frame.Get());
             if (select.Selected())
-                ::BitBlt(dc, 0, 0, m_frameWidth, m_frameHeight, m_memoryDc.Get(), 0, 0, m_blackShown ? BLACKNESS : SRCCOPY);
+                ::BitBlt(dc, 0, 0, m_frameWidth, m_frameHeight, m_memoryDc.Get(), 0, 0,
+                         m_blackShown ? BLACKNESS : SRCCOPY);
         }
         ::EndPaint(Hwnd(), &ps);
     }

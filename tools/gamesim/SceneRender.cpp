@@ -330,8 +330,8 @@ void DrawBanner(ImageView& view, const Layout& layout, const EndScreen& screen) 
 void PaintSamplePoints(ImageView& view, const Signature& signature, std::optional<ColorChannel> nearMiss) {
     const int half = PatchHalfSize(view.width, view.height);
     for (std::size_t i = 0; i < signature.size(); ++i) {
-        const SamplePoint p = nearMiss && i + 1 == signature.size() ? NearMissPoint(signature[i], *nearMiss)
-                                                                    : signature[i];
+        const SamplePoint p =
+            nearMiss && i + 1 == signature.size() ? NearMissPoint(signature[i], *nearMiss) : signature[i];
         const int cx = ScaledX(p.x, view.width);
         const int cy = ScaledY(p.y, view.height);
         Fill(view, PixelRect{cx - half, cy - half, 2 * half + 1, 2 * half + 1},

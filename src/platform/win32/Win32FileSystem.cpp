@@ -65,8 +65,8 @@ std::optional<std::uint64_t> Win32FileSystem::FileLength(const std::string& path
 std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
     UniqueFile file(m_calls.createFile(ExtendedLengthPath(Widen(path), m_calls).c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
