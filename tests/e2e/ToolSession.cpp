@@ -19,7 +19,8 @@ ToolSession::ToolSession(const Installed& installed) : m_folderPath(installed.fo
 
 void ToolSession::StartTool() {
     m_toolProcess = ChildProcess(Folder() / "Orbelshutter.exe", L"", Folder());
-    m_tool = FindProcessWindow(m_toolProcess.Id(), "Orbelshutter", 15s);
+    // A first start in Wine's virtual desktop has been seen to take more than 15 s on a busy machine.
+    m_tool = FindProcessWindow(m_toolProcess.Id(), "Orbelshutter", 30s);
     // The tool in the top-left corner and the game beside it: a covered part of a window reads
     // as black, and the navigator line must stay visible to be read.
     if (m_tool) SetWindowPos(m_tool, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -48,6 +48,7 @@ class ToolDialogInFront : public ::testing::TestWithParam<DialogCase> {};
 TEST_P(ToolDialogInFront, IsNotTheToolInFrontTheSettingsAreCheckedAndTheGameIsShot) {
     const DialogCase& c = GetParam();
     ToolSession session(c.name);
+    ASSERT_NE(session.Tool(), nullptr) << "the tool's window did not appear";
     ASSERT_TRUE(session.StartGame(640, 480, GameScene::TimeUp));
     session.EditSettings([&] {
         if (c.widthTooLarge) SetEditText(session.Control(ui::kIdTxtWidth), L"9999");
