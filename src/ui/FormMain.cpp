@@ -173,10 +173,8 @@ bool FormMain::OnCreate() {
     const ControlDef& txtNavi = *FindControl(kIdTxtNavi);
     m_navi.emplace(Control(kIdTxtNavi), txtNavi.caption, m_services.clock, m_fonts);
     FillHotKeyList();
-    // Every setting starts as the settings record's default, and the boxes as its size mode asks.
-    const CaptureSettings defaults{};
-    ApplySettingsToControls(Hwnd(), defaults);
-    ApplySizeMode(defaults.optSize);
+    // Every setting starts as the settings record's default, the boxes as its size mode asks.
+    ApplySettingsToControls(Hwnd(), CaptureSettings{});
     ApplyFonts();
     ApplyDpi(m_dpi);
     return ::SetTimer(Hwnd(), kTimer1, kTimer1IntervalMs, nullptr) != 0;
@@ -314,9 +312,6 @@ void FormMain::OnDestroy() {
     ::PostQuitMessage(0);
 }
 
-void FormMain::ApplySizeMode(int index) {
-    if (index < 0 || index >= kSizeModeCount) return;
-    for (const int box : kSizeModeBoxes) ::EnableWindow(Control(box), EnabledUnderSizeMode(box, index));
-}
+void FormMain::ApplySizeMode(int index) { ApplySizeModeRule(Hwnd(), index); }
 
 }  // namespace orb::ui

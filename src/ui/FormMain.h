@@ -62,8 +62,9 @@ public:
     HWND Control(int id) const;
     NaviLine& Navi() { return *m_navi; }
 
-    // The size-mode rule: enables txtWidth, txtHeight, txtRate for the optSize index. Run by the
-    // action of the size-mode buttons and by a profile's load.
+    // The size-mode rule: enables txtWidth, txtHeight, txtRate for the optSize index
+    // (ApplySizeModeRule). Run by the action of the size-mode buttons; putting settings into the
+    // controls applies it too.
     void ApplySizeMode(int index);
 
     // The LOGFONT height of the window's fonts at `dpi`.

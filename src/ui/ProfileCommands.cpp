@@ -86,7 +86,6 @@ void ProfileCommands::LoadProfile() {
 
 void ProfileCommands::ApplySettings(const CaptureSettings& settings) {
     ApplySettingsToControls(m_services.mainWindow, settings);
-    if (m_services.applySizeMode) m_services.applySizeMode(settings.optSize);
 }
 
 void ProfileCommands::WidenProfileName() {

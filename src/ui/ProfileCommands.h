@@ -22,10 +22,7 @@ public:
         const ISettingsSource& settings;  // the controls' current values
         IFileSystem& files;
         std::string programFolder;  // where the listed profiles are
-        // The size-mode rule for optSize(index), run once a load has set the buttons
-        // (FormMain::ApplySizeMode).
-        std::function<void(int index)> applySizeMode;
-        INaviLine& navi;  // where the messages of saving and loading go
+        INaviLine& navi;            // where the messages of saving and loading go
         // The overwrite question; empty for the message box of msg::kOverwriteQuestion (OK / Cancel).
         std::function<bool()> confirmOverwrite = {};
         // The code page of profile files; null for the system's ANSI code page.

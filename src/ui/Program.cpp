@@ -24,8 +24,7 @@ std::unique_ptr<Program> Program::Start(HINSTANCE instance, int showCommand, Pro
                      s.imageLibrary, s.programFolder, GameCopyBuffers{program->m_boxCopy, program->m_wholeCopy}},
         program->m_stages);
     program->m_profiles = std::make_unique<ProfileCommands>(ProfileCommands::Services{
-        hwnd, *program->m_settings, s.files, s.programFolder, [&form](int index) { form.ApplySizeMode(index); },
-        form.Navi(), s.confirmOverwrite, s.codePage});
+        hwnd, *program->m_settings, s.files, s.programFolder, form.Navi(), s.confirmOverwrite, s.codePage});
     // The profile list of the program folder.
     program->m_profiles->RefreshProfileList();
 

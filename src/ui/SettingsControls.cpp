@@ -175,6 +175,11 @@ CaptureSettings ReadSettingsFromControls(HWND form) {
     return settings;
 }
 
+void ApplySizeModeRule(HWND form, int optSize) {
+    if (optSize < 0 || optSize >= kSizeModeCount) return;
+    for (const int box : kSizeModeBoxes) ::EnableWindow(::GetDlgItem(form, box), EnabledUnderSizeMode(box, optSize));
+}
+
 void ApplySettingsToControls(HWND form, const CaptureSettings& settings) {
     for (std::size_t f = 0; f < kSettingFields.size(); ++f) {
         const SettingField& field = kSettingFields[f];
@@ -195,6 +200,7 @@ void ApplySettingsToControls(HWND form, const CaptureSettings& settings) {
                 break;
         }
     }
+    ApplySizeModeRule(form, settings.optSize);
 }
 
 }  // namespace orb::ui

@@ -12,8 +12,13 @@ CaptureSettings ReadSettingsFromControls(HWND form);
 
 // Puts every field into its control. A check state of 2 shows as greyed (the box becomes a
 // three-state box until 0 or 1 is set); an option index selects that button and clears the
-// others of its group; a drop-down list selects the item with exactly that text.
+// others of its group; a drop-down list selects the item with exactly that text. The size boxes
+// are then enabled as the size mode asks (ApplySizeModeRule).
 void ApplySettingsToControls(HWND form, const CaptureSettings& settings);
+
+// Enables txtWidth, txtHeight and txtRate as size mode `optSize` uses them; an index outside the
+// group changes nothing.
+void ApplySizeModeRule(HWND form, int optSize);
 
 // The settings source of the tick and the profile buttons: the controls of `form`, read afresh
 // at every call.
